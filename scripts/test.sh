@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds odelab and runs every test: once with warnings as errors, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -e
+cd "$(dirname "$0")/.."
+sh scripts/packages.sh
+jobs="$(nproc)"
+cmake -S . -B build -DODELAB_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+cmake -S . -B build-sanitize -DODELAB_WERROR=ON -DODELAB_SANITIZE=ON -DODELAB_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j"$jobs")
