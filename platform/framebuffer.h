@@ -1,6 +1,7 @@
 // An indexed-colour screen: one byte per pixel holding a colour 0-15.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
