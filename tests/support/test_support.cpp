@@ -69,4 +69,39 @@ RunResult run_command(const std::string& command)
     return result;
 }
 
+std::string shell_quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+ScreenRun run_odelab(const std::string& keys, const std::string& data_dir, const std::string& extra)
+{
+    ScreenRun result;
+    TempDir out;
+    const std::string png = out.file("screen.png");
+    const std::string command = shell_quote(ODELAB_BINARY) + " --headless --data "
+        + shell_quote(data_dir) + " --keys " + shell_quote(keys) + " --out " + shell_quote(png)
+        + " " + extra + " 2>&1";
+    result.run = run_command(command);
+    result.has_image = read_indexed_png(png, result.image);
+    return result;
+}
+
+void copy_dir(const std::string& from, const std::string& to)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(),
+                std::filesystem::path(to) / entry.path().filename(),
+                std::filesystem::copy_options::overwrite_existing);
+}
+
 } // namespace testing_support

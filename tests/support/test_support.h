@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
+
 namespace testing_support {
 
 // A fresh temporary directory, removed with its contents at destruction.
@@ -36,5 +38,23 @@ struct RunResult {
 };
 // Runs a command line through the shell, capturing standard output.
 RunResult run_command(const std::string& command);
+
+// Quotes a string for the shell.
+std::string shell_quote(const std::string& s);
+
+// One run of the program in the scripted display: its exit status, its
+// console output and the screen it wrote.
+struct ScreenRun {
+    RunResult run;
+    IndexedImage image;
+    bool has_image = false;
+};
+// Runs the odelab program headless in `data_dir` with the key script `keys`
+// and reads the picture it wrote. `extra` is added to the command line.
+ScreenRun run_odelab(
+    const std::string& keys, const std::string& data_dir, const std::string& extra = "");
+
+// Copies every file of directory `from` into `to` (made if missing).
+void copy_dir(const std::string& from, const std::string& to);
 
 } // namespace testing_support
