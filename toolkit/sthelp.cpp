@@ -1,0 +1,159 @@
+#include "toolkit/sthelp.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "toolkit/font.h"
+
+StHelp StH[30];
+StHelp* sss = &StH[0];
+
+namespace {
+
+// Bottom-left corner and length of a help line on the screen.
+struct Place {
+    int x, y, len;
+};
+
+Place place_of(const StHelp& h)
+{
+    Place p;
+    if (h.Xmin == -1 || h.Ymin == -1) {
+        p.x = Dx;
+        p.y = pymax - Dy;
+    } else {
+        p.x = h.Xmin + Dx;
+        p.y = h.Ymin + Dy;
+    }
+    p.len = h.lenth_text_pic == -1 ? pxmax - Dx : h.lenth_text_pic;
+    return p;
+}
+
+// The bar of a help line, as high as the current font plus three rows.
+void draw_bar(const StHelp& h, const Place& p)
+{
+    setfillstyle(SOLID_FILL, h.cf);
+    bar(p.x, p.y - y_font - 2, p.x + p.len, p.y);
+}
+
+} // namespace
+
+void LoadStHelp(int n, const char* t, int x, int y, int len, int cfp, int ctp, int k, int c1,
+    int c2, int c3, int c4, int c5, int c6, int c7, int c8)
+{
+    if (n < 0 || n > 29) {
+        Error(3);
+        return;
+    }
+    StHelp& h = StH[n];
+    h.text = t;
+    h.Xmin = x;
+    h.Ymin = y;
+    h.lenth_text_pic = len;
+    if (kcr == 0) {
+        cfp = 0;
+        ctp = 1;
+    }
+    h.cf = cfp;
+    h.c = ctp;
+    h.k = k;
+    const int codes[8] = { c1, c2, c3, c4, c5, c6, c7, c8 };
+    for (int i = 0; i < 8; ++i)
+        h.cod[i] = codes[i];
+    sss = &StH[0];
+}
+
+void OutStHelp(int n)
+{
+    // The old hint is erased with the height of whatever font is current.
+    draw_bar(*sss, place_of(*sss));
+
+    // A number out of range, or a line never defined, shows the fallback line.
+    if (n < 0 || n > 29 || StH[n].text == nullptr)
+        n = 0;
+    sss = &StH[n];
+    const Place p = place_of(*sss);
+    UseFont(1, sss->c);
+    draw_bar(*sss, p);
+    OutTextxy(p.x, p.y, sss->text, 1);
+}
+
+void NulStHelp()
+{
+    sss = &StH[0];
+}
+
+int key_up()
+{
+    // Only the eight stored codes can ever be listed, whatever the count says.
+    const int k = sss->k < 0 ? 0 : sss->k > 8 ? 8 : sss->k;
+    for (;;) {
+        const int code = getch();
+        for (int i = 0; i < k; ++i)
+            if (code == sss->cod[i])
+                return code;
+    }
+}
+
+void define_program_help_lines()
+{
+    struct Line {
+        int n;
+        const char* text;
+        int cf, c, k;
+        int cod[8];
+    };
+    // Colours come from the colour scheme, read when the lines are defined.
+    const Line lines[] = {
+        { 0, "ERROR: Несуществующая подсказка        ESC - Выход"_cp866, 1, 5, 1,
+            { 27, 0, 0, 0, 0, 0, 0, 0 } },
+        { 1, " ∙-Смещение     ENTER-Выбор     F10-Выход"_cp866, k1chf, k1ch, 4,
+            { 72, 80, 13, 68, 0, 0, 0, 0 } },
+        { 2, " ∙-Смещение  F1-Общая инф. ENTER-Постp.мет. F9-Демонстрация  ESC-Выход"_cp866, k2chf,
+            k2ch, 6, { 72, 80, 59, 13, 67, 27, 0, 0 } },
+        { 3, " ∙-Смещение   ENTER-Выбоp   F9-Эксперимент   ESC-Выход"_cp866, k3chf, k3ch, 5,
+            { 72, 80, 13, 67, 27, 0, 0, 0 } },
+        { 4, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k4chf, k4ch, 4,
+            { 72, 80, 13, 27, 0, 0, 0, 0 } },
+        { 6, " ∙-Просмотр текста  PgUp, PgDn -Листание  F9-Демонстрация  ESC-Выход"_cp866, k6chf,
+            k6ch, 6, { 72, 80, 73, 81, 67, 27, 0, 0 } },
+        { 7, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k7chf, k7ch, 4,
+            { 72, 80, 13, 27, 0, 0, 0, 0 } },
+        { 9, " ∙-Просмотр текста  PgUp, PgDn -Листание   F9-Эксперимент  ESC-Выход"_cp866, k3chf,
+            k3ch, 6, { 72, 80, 73, 81, 67, 27, 0, 0 } },
+        { 10, " ∙-Просмотр текста   PgUp, PgDn -Листание    ESC-Выход"_cp866, k2chf, k2ch, 5,
+            { 72, 80, 73, 81, 27, 0, 0, 0 } },
+        { 11, "В Н И М А Н И Е : любая клавиша останов_подолжение расчета  ESC-Выход"_cp866, k5chf,
+            k5ch, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { 13, "Бесконечное значение правой части ESC-Выход"_cp866, k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { 14, " Точное решение не предусмотрено  ESC-Выход"_cp866, k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { 15, " Неопределена правая часть уравнения  ESC-Выход"_cp866, k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { 17, " Выход за границы окна  ESC-Выход"_cp866, k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { 18, " CTRL ■ - Смещение  'Серый +' - смена знака   ENTER-Выбор  "_cp866, k5chf, k5ch, 5,
+            { 75, 77, 115, 116, 27, 0, 0, 0 } },
+        { 19, " /CTRL/ ∙,■ HOME, END, PgUp, PgDn - Смещение     ENTER-Выбор  "_cp866, k5chf, k5ch,
+            8, { 71, 79, 73, 81, 75, 77, 132, 27 } },
+        { 23, "PgUp - быстро,PgDn - медленно,ENTER - шаг           ESC-стоп"_cp866, k5chf, k5ch, 4,
+            { 73, 81, 13, 27, 0, 0, 0, 0 } },
+        { 24, "Любая клавиша  - останов демонстрации               ESC - Выход"_cp866, k5chf, k5ch,
+            1, { 27, 0, 0, 0, 0, 0, 0, 0 } },
+        { 25, "    'Серый +' - смена знака шага       ENTER - Выбор "_cp866, k5chf, k5ch, 5,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+    };
+    for (const Line& l : lines)
+        LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],
+            l.cod[4], l.cod[5], l.cod[6], l.cod[7]);
+}
+
+void sthelp_reset()
+{
+    for (StHelp& h : StH)
+        h = StHelp {};
+    sss = &StH[0];
+}

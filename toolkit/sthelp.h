@@ -1,0 +1,45 @@
+// The status help line at the bottom of the screen and the key input of the
+// menu and text screens: each numbered help line carries its hint and the key
+// codes accepted while it is shown; key_up swallows every other key.
+#pragma once
+
+struct StHelp {
+    const char* text; // CP866 hint, stored, not copied
+    int lenth_text_pic; // bar length in pixels; -1 = full width
+    int cf; // bar colour
+    int c; // text colour
+    int Xmin; // left edge (layout); -1 = default position
+    int Ymin; // bottom edge (layout); -1 = default position
+    int k; // number of accepted codes, 0..8
+    int cod[8];
+};
+
+extern StHelp StH[30];
+// The help line shown last.
+extern StHelp* sss;
+
+// Splits a BIOS key word: ch[0] character code, ch[1] scan code.
+union inkey {
+    int i;
+    char ch[2];
+};
+
+// Defines help line n (0..29; otherwise Error(3) and nothing stored): text t,
+// bottom-left x, y and length len (-1 = defaults), bar colour cfp, text
+// colour ctp (0 and 1 on a monochrome display), k of the eight codes.
+void LoadStHelp(int n, const char* t, int x, int y, int len, int cfp, int ctp, int k, int c1,
+    int c2, int c3, int c4, int c5, int c6, int c7, int c8);
+// Erases the current help line and shows line n (0 for a number outside
+// 0..29 or a line never defined); font 1 in its text colour stays current.
+void OutStHelp(int n);
+// Makes line 0 current without drawing.
+void NulStHelp();
+// Waits for a key code that the current help line accepts and returns it.
+int key_up();
+
+// Defines the program's help lines (0..25), in ascending number, with the
+// colours of the colour scheme.
+void define_program_help_lines();
+
+// Clears the table, for tests.
+void sthelp_reset();
