@@ -29,5 +29,8 @@ extern const char* NamePic[4];
 // the caller then ends the program.
 int configure();
 
+// The driver directory read from "bgi_way.dat" (at most 19 characters).
+const char* driver_directory();
+
 // Back to the values before configure(), for tests.
 void config_reset();

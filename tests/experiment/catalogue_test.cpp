@@ -1,0 +1,272 @@
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "experiment/catalogue.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+constexpr uint16_t kEnter = 0x1C0D;
+
+class EnterBackend : public Backend {
+public:
+    explicit EnterBackend(int& waits)
+        : m_waits(waits)
+    { }
+    void wait_key() override
+    {
+        ++m_waits;
+        kbd::push_key(kEnter);
+    }
+    bool poll_key() override { return false; }
+    void delay(unsigned) override { }
+
+private:
+    int& m_waits;
+};
+
+// The eleven numbers of a group in file order.
+std::vector<double> group_of(const equations& e)
+{
+    return { e.step, e.minX, e.maxX, e.minY, e.maxY, e.H0, e.E0, e.hmin, e.hmax, e.emin, e.emax };
+}
+std::vector<double> group_of(const equation& e)
+{
+    return { e.step, e.minX, e.maxX, e.minY, e.maxY, e.H0, e.E0, e.hmin, e.hmax, e.emin, e.emax };
+}
+
+// A value exact in binary, distinct for every equation n and position k.
+double value_of(int n, int k)
+{
+    return n * 16 + k + 0.25 * (k % 4) - (k % 2 ? 300 : 0);
+}
+
+// Two words and 13 groups, separated by a mixture of blanks, tabs, CR LF
+// and LF.
+std::string full_file()
+{
+    const char* const separators[] = { " ", "\t", "\r\n", "\n", "   ", " \t\n" };
+    std::string s = "Шаг\r\n\tТочность ";
+    int i = 0;
+    for (int n = 1; n <= 13; ++n)
+        for (int k = 0; k < 11; ++k) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", value_of(n, k));
+            s += buf;
+            s += separators[i++ % 6];
+        }
+    return s;
+}
+
+bool all_zero(const equations& e)
+{
+    for (double v : group_of(e))
+        if (v != 0)
+            return false;
+    return e.currentX == 0 && e.currentY == 0 && e.text1[0] == 0 && e.text2[0] == 0;
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue_reset();
+        kbd::reset();
+        set_backend(std::make_unique<EnterBackend>(waits));
+        dir.enter();
+    }
+    void TearDown() override
+    {
+        set_backend(nullptr);
+        kbd::reset();
+        catalogue_reset();
+    }
+
+    // Loads `text` as "data_eq.dat" and returns what the loader printed.
+    std::string load(const std::string& text, int16_t count = 13)
+    {
+        dir.write("data_eq.dat", text);
+        testing::internal::CaptureStdout();
+        origin_conditions(count);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    TempDir dir;
+    int waits = 0;
+};
+
+TEST_F(CatalogueTest, FullFileFillsEquationsOneToThirteen)
+{
+    EXPECT_EQ(load(full_file() + " 999 trailing words"), "");
+    EXPECT_EQ(waits, 0);
+    EXPECT_STREQ(origin.text1, "Шаг");
+    EXPECT_STREQ(origin.text2, "Точность");
+    EXPECT_TRUE(all_zero(origins[0]));
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<double> got = group_of(origins[n]);
+        for (int k = 0; k < 11; ++k)
+            EXPECT_EQ(got[k], value_of(n, k)) << "position " << k + 1;
+        EXPECT_EQ(origins[n].currentX, 0);
+        EXPECT_EQ(origins[n].text1[0], 0);
+    }
+}
+
+TEST_F(CatalogueTest, EveryNumberPassesThroughAFloat)
+{
+    std::string text = "a b";
+    for (int i = 0; i < 143; ++i)
+        text += " 0.1";
+    load(text);
+    const double nearest = static_cast<double>(0.1f);
+    EXPECT_NE(nearest, 0.1);
+    for (int n = 1; n <= 13; ++n)
+        for (double v : group_of(origins[n]))
+            EXPECT_EQ(v, nearest);
+    EXPECT_EQ(origins[13].maxY, 0.100000001490116119384765625);
+}
+
+TEST_F(CatalogueTest, UnreadNumbersKeepTheLastValueRead)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int read; // numbers read before the reading got stuck
+        double last;
+    };
+    std::string numbers = "w1 w2";
+    for (int i = 1; i <= 30; ++i)
+        numbers += " " + std::to_string(i);
+    const Case cases[] = {
+        { "file ends early", numbers, 30, 30 },
+        { "a word among the numbers", numbers + " x 31 32", 30, 30 },
+        { "no numbers at all", "w1 w2", 0, 0 },
+        { "number glued to a word", "w1 w2 1 2 3abc 4", 3, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue_reset();
+        load(c.text);
+        int i = 0;
+        for (int n = 1; n <= 13; ++n)
+            for (double v : group_of(origins[n])) {
+                ++i;
+                EXPECT_EQ(v, i <= c.read ? i : c.last) << "number " << i;
+            }
+    }
+}
+
+TEST_F(CatalogueTest, HeadWordsAreCutTo49Characters)
+{
+    const std::string long_word(60, 'x');
+    load(long_word + " " + std::string(49, 'y') + " 7 8");
+    EXPECT_EQ(std::string(origin.text1), std::string(49, 'x'));
+    // The rest of the long word is not taken as the second word.
+    EXPECT_EQ(std::string(origin.text2), std::string(49, 'y'));
+    EXPECT_EQ(origins[1].step, 7);
+    EXPECT_EQ(origins[1].minX, 8);
+}
+
+TEST_F(CatalogueTest, OnlyTheRequestedGroupsAreRead)
+{
+    load(full_file(), 2);
+    EXPECT_EQ(origins[2].emax, value_of(2, 10));
+    EXPECT_TRUE(all_zero(origins[3]));
+    // More than the table holds reads the 13 there are.
+    catalogue_reset();
+    load(full_file(), 20);
+    EXPECT_EQ(origins[13].emax, value_of(13, 10));
+}
+
+TEST_F(CatalogueTest, MissingFileIsReportedAndLeavesZeros)
+{
+    kbd::push_key(kEnter);
+    testing::internal::CaptureStdout();
+    origin_conditions(13);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error number: 100\n");
+    EXPECT_EQ(kbd::pending(), 0);
+    EXPECT_EQ(waits, 0);
+    for (const equations& e : origins)
+        EXPECT_TRUE(all_zero(e));
+    EXPECT_EQ(origin.text1[0], 0);
+}
+
+TEST_F(CatalogueTest, TakingUpAnEquationKeepsStartPointAndWords)
+{
+    load(full_file());
+    origin.currentX = -1.25;
+    origin.currentY = 3.5;
+    init_current_conditions(5);
+    EXPECT_EQ(group_of(origin), group_of(origins[5]));
+    EXPECT_EQ(origin.currentX, -1.25);
+    EXPECT_EQ(origin.currentY, 3.5);
+    EXPECT_STREQ(origin.text1, "Шаг");
+
+    // The student's changes live in origin only; taking the equation up
+    // again brings the catalogue values back.
+    origin.H0 = -origin.H0 * 2;
+    origin.E0 = 1e-3f;
+    init_current_conditions(5);
+    EXPECT_EQ(group_of(origin), group_of(origins[5]));
+
+    // Numbers outside 1..13 change nothing.
+    for (int16_t n : { 0, 14, -1 }) {
+        init_current_conditions(n);
+        EXPECT_EQ(group_of(origin), group_of(origins[5]));
+    }
+}
+
+// The catalogue shipped with the program: every equation readable and
+// drawn where the plotting code expects it.
+TEST_F(CatalogueTest, ShippedCatalogue)
+{
+    const std::string shipped = testing_support::read_file(ODELAB_DATA_DIR "/data_eq.dat");
+    ASSERT_FALSE(shipped.empty()) << "build the data first";
+    EXPECT_EQ(load(shipped), "");
+    EXPECT_STREQ(origin.text1, "\x98\xa0\xa3"); // "Шаг" in code page 866
+    EXPECT_GT(std::strlen(origin.text2), 0u);
+
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        const equations& e = origins[n];
+        EXPECT_LT(e.minX, e.maxX);
+        EXPECT_LT(e.minY, e.maxY);
+        if (n != 13) {
+            // The window centre shows (0, 0), for equation 8 (0, 1).
+            EXPECT_EQ(e.minX, -e.maxX);
+            if (n == 8)
+                EXPECT_NEAR(e.minY + e.maxY, 2.0, 1e-6);
+            else
+                EXPECT_EQ(e.minY, -e.maxY);
+        }
+        // The entry keys hold a value one increment inside its bounds: the
+        // starting values lie there already.
+        EXPECT_GT(e.step, 0);
+        EXPECT_GE(e.H0, e.hmin + e.step * 0.999);
+        EXPECT_LE(e.H0, e.hmax - e.step * 0.999);
+        EXPECT_GE(e.E0, e.emin + e.step * 0.999);
+        EXPECT_LE(e.E0, e.emax - e.step * 0.999);
+    }
+    // The region boundaries reach the plot area's outline exactly.
+    EXPECT_EQ(origins[1].maxX, 4);
+    EXPECT_EQ(origins[3].maxX, 3);
+    EXPECT_EQ(origins[2].maxX, 5);
+    EXPECT_EQ(origins[2].maxY, 10);
+    // The parabola's chords from (-2, -2) start on the bottom outline.
+    EXPECT_EQ(210 / (origins[6].maxY - origins[6].minY) * 2, 105);
+    EXPECT_LE(origins[6].minX, -2);
+
+    // Equation 13: the demonstration's start point (-1.6, 4) lies inside.
+    EXPECT_LT(origins[13].minX, -1.62);
+    EXPECT_GT(origins[13].maxY, 4.0);
+}
+
+} // namespace
