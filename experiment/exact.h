@@ -1,0 +1,21 @@
+// Exact solutions: the trace of the solution through the start point of the
+// current equation in the phase window, segment by segment, from the closed
+// form of each equation (or the exact flow of the linear and rotational
+// systems).
+#pragma once
+
+// Traces the exact solution through (currentX, currentY) of `origin` in the
+// exact-solution colour, forwards or backwards by the sign of H0, until it
+// nears the edge of the plot range, a stop rule ends it, or Esc is pressed
+// at a pause. Offers the sign change of the step first.
+void exsol();
+
+// Draws the segment from model point (xp, yp) to (x, y) in window num, with
+// the phase window's scale and origin pixel, in colour co; nothing when an
+// end pixel lies outside the window's outer rectangle (bounds included).
+void display_faza_window(int num, float x, float y, float xp, float yp, int co);
+
+// -1, 0 or 1: 0 when -Dalta <= xi <= Dalta; 1 when xi < -Dalta and r > 1 or
+// xi > Dalta and r < 1; else -1. With Dalta 0 and r = |y| it is the sign of
+// the slope x / (1 - y^2) of equation 7.
+int usl(float xi, float Dalta, float r);

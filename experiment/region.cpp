@@ -1,0 +1,92 @@
+// The region where the right-hand side is undefined: boundary segments in
+// colour 1 through the trajectories' mapping, then a flood fill that stops at
+// them and at the inner outline of the phase window (also colour 1).
+#include "experiment/region.h"
+
+#include "app/config.h"
+#include "experiment/catalogue.h"
+#include "experiment/exact.h"
+#include "platform/graphics.h"
+#include "toolkit/window.h"
+
+using ld = long double;
+
+namespace {
+
+// Boundary colour, and the fill's border colour.
+constexpr int co = 1;
+
+// Hatch style: slanted lines in colour 7 on a colour display, wide dots in
+// colour 1 on a monochrome one.
+void region_fill_style()
+{
+    const int cry1 = kcr != 0 ? LTSLASH_FILL : WIDE_DOT_FILL;
+    const int cry2 = kcr != 0 ? 7 : 1;
+    setfillstyle(cry1, cry2);
+}
+
+// A boundary segment from the first end (rigxp, rigyp) to the second (rigx, rigy).
+void segment(float rigxp, float rigyp, float rigx, float rigy)
+{
+    display_faza_window(5, rigx, rigy, rigxp, rigyp, co);
+}
+
+// The parabola y = -x^2/2 as a chain of chords 0.1 wide from x = -2, the
+// increments accumulated in float; chords with an end outside the window
+// are skipped by the segment routine.
+void parabola_chords()
+{
+    float rigxp = -2;
+    float rigyp = -2;
+    do {
+        const float rigx = static_cast<float>(static_cast<ld>(rigxp) + 0.1);
+        const float rigy = static_cast<float>((-static_cast<ld>(rigx) * rigx) / 2);
+        segment(rigxp, rigyp, rigx, rigy);
+        rigxp = rigx;
+        rigyp = rigy;
+    } while (!(rigxp > 3));
+}
+
+} // namespace
+
+void reg_yes()
+{
+    const window_frame& w = frame[5];
+    const int left = w.startx + Dx;
+    const int right = w.endx + Dx;
+    const int top = w.starty + Dy;
+    const int bottom = w.endy + Dy;
+
+    switch (N_prim) {
+    case 1:
+        segment(-4, 1, 4, 1);
+        region_fill_style();
+        floodfill(left + 200, top + 10, co);
+        segment(-4, -1, 4, -1);
+        region_fill_style();
+        floodfill(left + 200, bottom - 10, co);
+        break;
+    case 2:
+        segment(-5, 10, 5, -10);
+        segment(-5, -10, 5, 10);
+        region_fill_style();
+        floodfill(left + 20, top + 120, co);
+        floodfill(right - 20, top + 120, co);
+        break;
+    case 3:
+        segment(-3, 2, 3, 2);
+        region_fill_style();
+        floodfill(left + 200, top + 10, co);
+        segment(-3, -2, 3, -2);
+        region_fill_style();
+        floodfill(left + 200, bottom - 10, co);
+        break;
+    case 6:
+        parabola_chords();
+        region_fill_style();
+        floodfill(left + 200, bottom - 20, co);
+        break;
+    default:
+        break;
+    }
+}
