@@ -231,6 +231,28 @@ uint8_t safe_row(uint8_t row, uint8_t above, uint8_t below)
     return row ^ static_cast<uint8_t>(1u << best);
 }
 
+namespace {
+
+// Hand-drawn 8 x 8 letters. Uni2-VGA8 draws Г, П and Ф with box-drawing
+// bitmaps; in an 8-row font these three are always taken from here.
+const uint8_t* replacement_8x8(int code)
+{
+    static constexpr uint8_t ge[8] = { 0xFE, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00 };
+    static constexpr uint8_t pe[8] = { 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00 };
+    static constexpr uint8_t ef[8] = { 0x18, 0x7E, 0xDB, 0xDB, 0xDB, 0x7E, 0x18, 0x00 };
+    switch (code) {
+    case 0x83:
+        return ge;
+    case 0x8F:
+        return pe;
+    case 0x94:
+        return ef;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 bool make_fnt(const Font& font, FntFont& out, std::string& error)
 {
     out = FntFont {};
@@ -259,6 +281,12 @@ bool make_fnt(const Font& font, FntFont& out, std::string& error)
         }
         const std::vector<uint8_t>& glyph = font.glyphs[static_cast<size_t>(found->second)];
         uint8_t* dst = out.bytes.data() + 2 + static_cast<size_t>(code) * h;
+        if (const uint8_t* fix = h == 8 ? replacement_8x8(code) : nullptr) {
+            for (int r = 0; r < h; ++r)
+                dst[r] = fix[r];
+            out.replaced.push_back(code);
+            continue;
+        }
         for (int r = 0; r < h; ++r)
             dst[r] = glyph[static_cast<size_t>(r)];
         for (int r = 0; r < h; ++r) {

@@ -42,6 +42,8 @@ struct RowFix {
 struct FntFont {
     std::vector<uint8_t> bytes; // the .fnt file: height, width, 256 glyphs
     std::vector<RowFix> fixes;
+    // Letters taken from hand-drawn glyphs instead of the font's.
+    std::vector<int> replaced;
 };
 
 // Builds the .fnt file of code page 866 from `font`: code 0 and 0x20 blank,
