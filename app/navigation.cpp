@@ -1,0 +1,370 @@
+#include "app/navigation.h"
+
+#include <cstdlib>
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "demo/demo_screen.h"
+#include "experiment/catalogue.h"
+#include "experiment/navigation.h"
+#include "experiment/screen.h"
+#include "platform/graphics.h"
+#include "toolkit/background.h"
+#include "toolkit/graf.h"
+#include "toolkit/menu.h"
+#include "toolkit/pgtext.h"
+#include "toolkit/sthelp.h"
+#include "toolkit/window.h"
+
+namespace {
+
+constexpr int kUp = 72;
+constexpr int kDown = 80;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kF1 = 59;
+constexpr int kF9 = 67;
+constexpr int kF10 = 68;
+constexpr int kPgUp = 73;
+constexpr int kPgDn = 81;
+
+// Problems: the equation each one studies and the page text that explains it.
+struct Problem {
+    int equation;
+    int text;
+};
+constexpr Problem kProblems[6] = { { 0, 0 }, { 7, 6 }, { 1, 7 }, { 8, 9 }, { 10, 8 }, { 11, 10 } };
+
+// Selects menu `n`, draws it and its help line and marks its current item.
+// Returns the marked item, or -1 after reporting a failed selection.
+int show_menu(int n, int help)
+{
+    const int r = UseMenu(n);
+    if (r != 0) {
+        Errorg(r);
+        return -1;
+    }
+    menu_out();
+    NulStHelp();
+    OutStHelp(help);
+    return NumMarkGo(0);
+}
+
+// Text paging keys shared by the text screens. Returns true when `key` was one.
+bool page_text(int key, int text, int window)
+{
+    switch (key) {
+    case kUp:
+        N_str = static_cast<int16_t>(N_str - 1);
+        break;
+    case kDown:
+        N_str = static_cast<int16_t>(N_str + 1);
+        break;
+    case kPgUp:
+        N_str = static_cast<int16_t>(N_str - Kstr_w);
+        break;
+    case kPgDn:
+        N_str = static_cast<int16_t>(N_str + Kstr_w);
+        break;
+    default:
+        return false;
+    }
+    WritePgTxt(text, window);
+    return true;
+}
+
+// Methods screen, step 1: background, title bar and picture 1 at the given
+// monochrome y offset (it differs after a return from the construction screen).
+int draw_methods_screen(int mono_dy)
+{
+    standard_background(k2cf, k2cr, k2cr1);
+    int r = UseWind(2);
+    if (r != 0)
+        return r;
+    out_wind();
+    r = UseWind(3);
+    if (r != 0)
+        return r;
+    out_wind();
+    if (kcr)
+        OutGraf(Gr1, 3, 8, 7);
+    else
+        OutGraf(Gr1, 3, -31, mono_dy);
+    return 0;
+}
+
+// Shows the general information text over the methods screen and puts back
+// what it covered. Returns false after an error report.
+bool general_information()
+{
+    const int left = 325 + Dx, top = 50 + Dy, right = 623 + Dx, bottom = 320 + Dy;
+    void* saved = std::malloc(imagesize(left, top, right, bottom));
+    if (!saved) {
+        Errorg(6);
+        return false;
+    }
+    getimage(left, top, right, bottom, saved);
+    N_str = 0;
+    const int r = WritePgTxt(1, 13);
+    if (r != 0) {
+        std::free(saved);
+        Errorg(r);
+        return false;
+    }
+    NulStHelp();
+    OutStHelp(10);
+    for (;;) {
+        const int key = key_up();
+        if (key == kEsc)
+            break;
+        page_text(key, 1, 13);
+    }
+    putimage(left, top, saved, COPY_PUT);
+    std::free(saved);
+    NulStHelp();
+    OutStHelp(2);
+    return true;
+}
+
+// Method construction screen, step 1: background, window 7 and the picture
+// already loaded into slot 2.
+int draw_construction_screen(int dx, int dy)
+{
+    standard_background(k6cf, k6cr, k6cr1);
+    const int r = UseWind(7);
+    if (r != 0)
+        return r;
+    out_wind();
+    OutGraf(Gro, 7, dx, dy);
+    return 0;
+}
+
+} // namespace
+
+int Kadr1()
+{
+    standard_background(k1cf, k1cr, k1cr1);
+    int r = UseMenu(1);
+    if (r != 0) {
+        Errorg(r);
+        return 0;
+    }
+    menu_out();
+    r = UseWind(1);
+    if (r != 0)
+        return r;
+    out_wind();
+    OutGraf(Gr0, 1, kcr ? 35 : 2, 8);
+    NulStHelp();
+    OutStHelp(1);
+    int num = NumMarkGo(0);
+    for (;;) {
+        switch (key_up()) {
+        case kUp:
+            num = NumMarkGo(-1);
+            break;
+        case kDown:
+            num = NumMarkGo(1);
+            break;
+        case kEnter:
+            return NumActiveGo(num);
+        case kF10:
+            return 0;
+        default:
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
+int Kadr2()
+{
+    int r = draw_methods_screen(12);
+    if (r != 0)
+        return r;
+    int num = show_menu(2, 2);
+    if (num < 0)
+        return 0;
+    for (;;) {
+        switch (key_up()) {
+        case kUp:
+            num = NumMarkGo(-1);
+            break;
+        case kDown:
+            num = NumMarkGo(1);
+            break;
+        case kEnter:
+            N_met = NumActiveGo(num);
+            if (Kadr6() != 0) {
+                r = draw_methods_screen(6);
+                if (r != 0)
+                    return r;
+                num = show_menu(2, 2);
+                if (num < 0)
+                    return 0;
+            }
+            break;
+        case kF9:
+            N_met = NumActiveGo(num);
+            N_kadr = 2;
+            if (Kadr7() == -1) {
+                r = draw_methods_screen(12);
+                if (r != 0)
+                    return r;
+                num = show_menu(2, 2);
+                if (num < 0)
+                    return 0;
+            }
+            break;
+        case kF1:
+            if (!general_information())
+                return 0;
+            break;
+        case kEsc:
+            return 0;
+        default:
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
+int Kadr6()
+{
+    // The method number indexes the picture names: check it before loading.
+    if (N_met < 1 || N_met > 4) {
+        Errorg(2);
+        return 0;
+    }
+    standard_background(k6cf, k6cr, k6cr1);
+    int r = UseWind(7);
+    if (r != 0)
+        return r;
+    out_wind();
+    r = LoadGraf(Gro, NamePic[N_met - 1], 2);
+    if (r != 0) {
+        // Nothing is released: the methods screen redraws itself and goes on.
+        Errorg(r);
+        return 1;
+    }
+    if (kcr)
+        OutGraf(Gro, 7, 9, 4);
+    else
+        OutGraf(Gro, 7, -31, 6);
+
+    const int text = N_met + 1;
+    N_str = 0;
+    r = WritePgTxt(text, 8);
+    if (r != 0) {
+        Errorg(r);
+        return 0;
+    }
+    NulStHelp();
+    OutStHelp(6);
+    for (;;) {
+        const int key = key_up();
+        if (page_text(key, text, 8))
+            continue;
+        if (key == kF9) {
+            N_kadr = 6;
+            Kadr7();
+            r = kcr ? draw_construction_screen(8, 7) : draw_construction_screen(-31, 6);
+            if (r != 0)
+                return r;
+            N_str = 0;
+            WritePgTxt(text, 8);
+            NulStHelp();
+            OutStHelp(6);
+        } else if (key == kEsc) {
+            return 1;
+        } else {
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
+int Kadr3()
+{
+    standard_background(k3cf, k3cr, k3cr1);
+    int num = show_menu(3, 3);
+    if (num < 0)
+        return 0;
+    for (;;) {
+        const int key = key_up();
+        switch (key) {
+        case kUp:
+            num = NumMarkGo(-1);
+            break;
+        case kDown:
+            num = NumMarkGo(1);
+            break;
+        case kEnter:
+        case kF9: {
+            N_och = NumActiveGo(num);
+            if (N_och < 1 || N_och > 5) {
+                Errorg(2);
+                return 0;
+            }
+            N_prim = static_cast<int16_t>(kProblems[N_och].equation);
+            bool redraw;
+            if (key == kEnter) {
+                redraw = Kadr3a() == 1;
+            } else {
+                N_kadr = 3;
+                redraw = Kadr5() == -2;
+            }
+            if (redraw) {
+                standard_background(k3cf, k3cr, k3cr1);
+                num = show_menu(3, 3);
+                if (num < 0)
+                    return 0;
+            }
+            break;
+        }
+        case kEsc:
+            return 0;
+        default:
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
+int Kadr3a()
+{
+    if (N_och < 1 || N_och > 5) {
+        Errorg(2);
+        return 0;
+    }
+    const int text = kProblems[N_och].text;
+    standard_background(k3cf, k3cr, k3cr1);
+    N_str = 0;
+    const int r = WritePgTxt(text, 14);
+    if (r != 0) {
+        Errorg(r);
+        return 0;
+    }
+    NulStHelp();
+    OutStHelp(9);
+    for (;;) {
+        const int key = key_up();
+        if (page_text(key, text, 14))
+            continue;
+        if (key == kF9) {
+            N_kadr = 5;
+            if (Kadr5() == -2) {
+                standard_background(k3cf, k3cr, k3cr1);
+                N_str = 0;
+                WritePgTxt(text, 14);
+                NulStHelp();
+                OutStHelp(9);
+            }
+        } else if (key == kEsc) {
+            return 1;
+        } else {
+            Errorg(2);
+            return 0;
+        }
+    }
+}
