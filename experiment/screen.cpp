@@ -1,0 +1,532 @@
+// The experiment screen with its eleven actions, the equation choice screen
+// that leads to it, and the keyboard entry of the start point with its
+// snapping onto special solutions.
+#include "experiment/screen.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "demo/plot_window.h"
+#include "experiment/catalogue.h"
+#include "experiment/exact.h"
+#include "experiment/methods.h"
+#include "experiment/navigation.h"
+#include "experiment/param_entry.h"
+#include "experiment/region.h"
+#include "experiment/rhs.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "toolkit/background.h"
+#include "toolkit/equ.h"
+#include "toolkit/font.h"
+#include "toolkit/menu.h"
+#include "toolkit/sthelp.h"
+#include "toolkit/window.h"
+
+using ld = long double;
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kF10 = 68;
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kCtrlLeft = 115;
+constexpr int kCtrlRight = 116;
+constexpr int kCtrlEnd = 117;
+constexpr int kCtrlPgDn = 118;
+constexpr int kCtrlHome = 119;
+constexpr int kCtrlPgUp = 132;
+
+constexpr int kEquations = 13;
+
+// The phase window and its start-point read-outs.
+constexpr int kPhase = 5;
+constexpr int kReadX = 19;
+constexpr int kReadY = 20;
+
+// Exact absolute value in extended precision.
+ld mag(ld v)
+{
+    return v < 0 ? -v : v;
+}
+
+// World units per pixel of the plot area (374 x 210 pixels).
+float pixel_width()
+{
+    return static_cast<float>((static_cast<ld>(origin.maxX) - origin.minX) / 374);
+}
+
+float pixel_height()
+{
+    return static_cast<float>((static_cast<ld>(origin.maxY) - origin.minY) / 210);
+}
+
+// ---------------------------------------------------------------------------
+// Start-point entry
+
+// A cursor move: pixels right (dx) and down (dy) per step, and the step.
+struct Move {
+    int dx;
+    int dy;
+    int d;
+};
+
+Move move_of(int key)
+{
+    constexpr int S = 2; // small step
+    constexpr int B = 10; // big step (Ctrl)
+    switch (key) {
+    case kLeft:
+        return { -1, 0, S };
+    case kRight:
+        return { 1, 0, S };
+    case kUp:
+        return { 0, -1, S };
+    case kDown:
+        return { 0, 1, S };
+    case kHome:
+        return { -1, -1, S };
+    case kPgUp:
+        return { 1, -1, S };
+    case kEnd:
+        return { -1, 1, S };
+    case kPgDn:
+        return { 1, 1, S };
+    case kCtrlLeft:
+        return { -1, 0, B };
+    case kCtrlRight:
+        return { 1, 0, B };
+    case kCtrlHome:
+        return { -1, -1, B };
+    case kCtrlPgUp:
+        return { 1, -1, B };
+    case kCtrlEnd:
+        return { -1, 1, B };
+    case kCtrlPgDn:
+        return { 1, 1, B };
+    default:
+        return { 0, 0, 0 };
+    }
+}
+
+// The cursor position being edited and the start point that moves with it.
+struct Cursor {
+    int x;
+    int y;
+    float x_step;
+    float y_step;
+
+    // n pixels right (negative: left); the point follows by n pixel widths.
+    void shift_x(int n)
+    {
+        if (n == 0)
+            return;
+        x += n;
+        origin.currentX
+            = static_cast<double>(static_cast<ld>(origin.currentX) + n * static_cast<ld>(x_step));
+    }
+    // n pixels down (negative: up); screen y grows downwards, the model's upwards.
+    void shift_y(int n)
+    {
+        if (n == 0)
+            return;
+        y += n;
+        origin.currentY
+            = static_cast<double>(static_cast<ld>(origin.currentY) - n * static_cast<ld>(y_step));
+    }
+};
+
+// Prints the start point in the read-outs of plot window num.
+void show_start_point(int num)
+{
+    display_digit(num + 14, 3, 3, static_cast<float>(origin.currentX));
+    display_digit(num + 15, 3, 3, static_cast<float>(origin.currentY));
+}
+
+// The cursor column of the start point after a snap: the plot area's left
+// edge plus the point's distance from minX in pixels. A pixel width that is
+// zero or not a number (an all-zero catalogue), or a distance no screen
+// holds, leaves the column as it was.
+void place_cursor_column(window_frame& w, float x_step)
+{
+    if (!(x_step > 0))
+        return;
+    const ld kp = (static_cast<ld>(origin.currentX) - origin.minX) / x_step;
+    constexpr ld limit = 1.0e6L;
+    if (!(kp > -limit && kp < limit))
+        return;
+    w.cursorx = w.startx + Dx + 8 + static_cast<int>(kp);
+}
+
+// ---------------------------------------------------------------------------
+// Experiment screen
+
+// Background of the experiment screen: like the navigation screens' but with
+// a thin frame and a panel closer to the screen edge.
+void experiment_background()
+{
+    cleardevice();
+    setfillstyle(SOLID_FILL, k5cf);
+    bar(Dx, Dy, pxmax - Dx, pymax - Dy - 16);
+
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(k5cr);
+    rectangle(Dx + 3, Dy + 2, pxmax - Dx - 3, pymax - Dy - 18);
+
+    // A monochrome screen has no second colour for the panel: close dots instead.
+    if (kcr)
+        setfillstyle(INTERLEAVE_FILL, k5cf);
+    else
+        setfillstyle(CLOSE_DOT_FILL, 1);
+    setcolor(k5cr1);
+    bar(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
+    rectangle(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
+}
+
+// How a drawing or an action ended.
+struct Outcome {
+    enum Kind { ok, window_failed, reported } kind;
+    int code; // of the failed UseWind
+};
+
+constexpr Outcome kOk { Outcome::ok, 0 };
+
+Outcome window_failure(int code)
+{
+    return { Outcome::window_failed, code };
+}
+
+// Draws the whole screen for equation N_prim (steps 1 to 9).
+Outcome draw_experiment_screen()
+{
+    N_Kadr = 1;
+    experiment_background();
+    init_current_conditions(N_prim);
+
+    for (int n : { 5, 6, 15, 23, 24, 16, 17, 18 }) {
+        const int r = UseWind(n);
+        if (r != 0)
+            return window_failure(r);
+        out_wind();
+    }
+
+    int r = WriteEqu(N_prim + 5, 6);
+    if (r == 0)
+        r = UseMenu(5);
+    if (r != 0) {
+        Errorg(r);
+        return { Outcome::reported, 0 };
+    }
+    menu_out();
+    NulStHelp();
+    OutStHelp(1);
+
+    for (int n : { 5, 15, 23, 24, 16 }) {
+        r = window_22_30(n);
+        if (r != 0)
+            return window_failure(r);
+    }
+    reg_yes();
+    return kOk;
+}
+
+// The run's own read-out of its last point is replaced by the start point.
+Outcome start_point_readout()
+{
+    UseFont(1, frame[kPhase].cr2);
+    int r = display_digit(kReadX, 3, 3, static_cast<float>(origin.currentX));
+    if (r == 0)
+        r = display_digit(kReadY, 3, 3, static_cast<float>(origin.currentY));
+    return r == 0 ? kOk : window_failure(r);
+}
+
+// Menu items 2 to 11.
+Outcome perform_item(int item)
+{
+    if (item < 2 || item > 11) {
+        Errorg(2);
+        return { Outcome::reported, 0 };
+    }
+    // Items 4 and 5 edit the step and the tolerance in their panels; all
+    // others work in the phase window.
+    const int window = item == 4 ? 23 : item == 5 ? 24 : kPhase;
+
+    switch (item) {
+    case 2:
+        NulStHelp();
+        break;
+    case 3:
+        OutStHelp(19);
+        break;
+    case 4:
+    case 5:
+        OutStHelp(18);
+        break;
+    default:
+        break;
+    }
+    const int r = UseWind(window);
+    if (r != 0)
+        return window_failure(r);
+
+    switch (item) {
+    case 2:
+        field_direct();
+        reg_yes();
+        return kOk;
+    case 3:
+        move_cursor(kPhase);
+        return kOk;
+    case 4:
+    case 5:
+        paramets(window);
+        return kOk;
+    case 6:
+    case 7:
+    case 9:
+        meth(item - 5);
+        return start_point_readout();
+    case 8:
+        KKK = 0;
+        meth(3);
+        return start_point_readout();
+    case 10:
+        exsol();
+        return start_point_readout();
+    default: // 11: the phase window empty again, with its region and cursor
+        out_wind();
+        reg_yes();
+        draw_bar(kPhase);
+        return kOk;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int Kadr4()
+{
+    standard_background(k4cf, k4cr, k4cr1);
+    const int r = UseMenu(4);
+    if (r != 0) {
+        Errorg(r);
+        return 0;
+    }
+    menu_out();
+    NulStHelp();
+    OutStHelp(4);
+    int num = NumMarkGo(0);
+
+    for (;;) {
+        switch (key_up()) {
+        case kUp:
+            num = NumMarkGo(-1);
+            break;
+        case kDown:
+            num = NumMarkGo(1);
+            break;
+        case kEnter: {
+            const int item = NumActiveGo(num);
+            // No item marked (a menu without a highlight): there is no
+            // equation to take up.
+            if (item < 1 || item > kEquations) {
+                Errorg(2);
+                return 0;
+            }
+            N_prim = static_cast<int16_t>(item);
+            if (N_kadr == 1) {
+                N_kadr = 4;
+                Kadr5();
+            }
+            return -2;
+        }
+        case kEsc:
+            return -2;
+        default:
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
+int Kadr5()
+{
+    for (;;) {
+        const Outcome drawn = draw_experiment_screen();
+        if (drawn.kind == Outcome::window_failed)
+            return drawn.code;
+        if (drawn.kind == Outcome::reported)
+            return 0;
+        int num = NumMarkGo(0);
+        frame[kPhase].middlex = window_x_middle(kPhase);
+        frame[kPhase].middley = window_y_middle(kPhase);
+
+        bool redraw = false;
+        while (!redraw) {
+            switch (key_up()) {
+            case kUp:
+                num = NumMarkGo(-1);
+                break;
+            case kDown:
+                num = NumMarkGo(1);
+                break;
+            case kF10:
+                return -2;
+            case kEnter: {
+                num = NumActiveGo(num);
+                if (num == 1) {
+                    // The equation choice may set a new N_prim.
+                    Kadr4();
+                    redraw = true;
+                    break;
+                }
+                const Outcome done = perform_item(num);
+                if (done.kind == Outcome::window_failed)
+                    return done.code;
+                if (done.kind == Outcome::reported)
+                    return 0;
+                OutStHelp(1);
+                break;
+            }
+            default:
+                Errorg(2);
+                return 0;
+            }
+        }
+    }
+}
+
+void move_cursor(int num)
+{
+    window_frame& w = frame[num];
+    Cursor c { w.cursorx, w.cursory, pixel_width(), pixel_height() };
+    // The cursor stays strictly inside the plot area; the right bound is one
+    // pixel further out than the left one.
+    const int L = w.startx + Dx + 8;
+    const int R = w.endx + Dx - 7;
+    const int T = w.starty + Dy + 5;
+    const int U = w.endy + Dy - 5;
+
+    int key;
+    do {
+        // Unfiltered: the 0 before an extended key's scan code is a key of
+        // its own, which moves nothing.
+        key = getch();
+        deact_bar_cursor(num);
+
+        const Move m = move_of(key);
+        c.shift_x(m.dx * m.d);
+        c.shift_y(m.dy * m.d);
+        // A step that crossed a bound is taken back.
+        if (c.x < L)
+            c.shift_x(m.d);
+        if (c.x > R)
+            c.shift_x(-m.d);
+        if (c.y < T)
+            c.shift_y(m.d);
+        if (c.y > U)
+            c.shift_y(-m.d);
+
+        // On a bound itself the cursor stays hidden and keeps its stored place.
+        if (L < c.x && c.x < R && T < c.y && c.y < U) {
+            w.cursorx = c.x;
+            w.cursory = c.y;
+            window_bar_cursor(num);
+        }
+        if (N_Kadr == 1)
+            show_start_point(num);
+    } while (key != kEnter);
+
+    if (N_Kadr != 1)
+        return;
+    const double before = origin.currentX;
+    take_if(c.x_step, c.y_step, kEnter);
+    if (origin.currentX != before) {
+        deact_bar_cursor(num);
+        place_cursor_column(w, c.x_step);
+        window_bar_cursor(num);
+    }
+    UseFont(1, w.cr2);
+    show_start_point(num);
+}
+
+int take_if(float x_step, float y_step, int /*key*/)
+{
+    double& X = origin.currentX;
+    double& Y = origin.currentY;
+    const float ax = static_cast<float>(mag(X));
+    const float ay = static_cast<float>(mag(Y));
+    const int sx = X < 0 ? -1 : 1;
+    const int sy = Y < 0 ? -1 : 1;
+    // Within one pixel height (or width).
+    auto near_y = [&](ld v) { return mag(v) < y_step; };
+    auto near_x = [&](ld v) { return mag(v) < x_step; };
+
+    switch (N_prim) {
+    case 1:
+    case 4: // y = +-1
+        if (near_y(static_cast<ld>(ay) - 1))
+            Y = sy;
+        break;
+    case 2: // the envelope y = +-2|x|
+        if (near_y(static_cast<ld>(ay) - 2 * static_cast<ld>(ax))) {
+            X = static_cast<double>(sx * static_cast<ld>(ay) / 2);
+            Y = static_cast<double>(sy * 2 * mag(X));
+        }
+        break;
+    case 3: // y = +-2
+        if (near_y(static_cast<ld>(ay) - 2))
+            Y = 2 * sy;
+        break;
+    case 5: // y = 0, then y = -0.5
+        if (near_y(ay))
+            Y = 0;
+        if (near_y(2 * static_cast<ld>(Y) + 1))
+            Y = -0.5;
+        break;
+    case 6: // the parabola y = -x^2/2
+        // Above the x axis there is no point of the parabola to move to
+        // (the square root below would be of a negative number).
+        if (Y <= 0 && near_y(0.5 * static_cast<ld>(X) * X + Y)) {
+            X = sx * std::sqrt(static_cast<double>(-2 * static_cast<ld>(Y)));
+            Y = static_cast<double>(-0.5 * static_cast<ld>(X) * X);
+        }
+        break;
+    case 8: // y = 1
+        if (near_y(static_cast<ld>(Y) - 1))
+            Y = 1;
+        break;
+    case 9: // the singular points (0, +-1), then y = 0 and y = -0.5
+        if (near_y(static_cast<ld>(ay) - 1) && near_x(ax)) {
+            Y = sy;
+            X = 0;
+        }
+        if (near_y(ay))
+            Y = 0;
+        if (near_y(2 * static_cast<ld>(Y) + 1))
+            Y = -0.5;
+        break;
+    case 10:
+    case 11:
+    case 12: // the equilibrium at the origin
+        if (near_y(ay) && near_x(ax)) {
+            X = 0;
+            Y = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
