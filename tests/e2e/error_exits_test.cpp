@@ -19,10 +19,14 @@ struct Files {
     bool catalogue;
 };
 
-// Runs the program in a directory holding only the given files.
+// Runs the program in a copy of the shipped data whose configuration files
+// are replaced by the given ones.
 testing_support::ScreenRun run_with(const Files& f, const std::string& keys)
 {
     TempDir dir;
+    testing_support::copy_dir(ODELAB_DATA_DIR, dir.path());
+    for (const char* name : { "bgi_way.dat", "kadr.dat", "data_eq.dat" })
+        std::filesystem::remove(dir.file(name));
     if (f.bgi_way)
         dir.write("bgi_way.dat", f.bgi_way);
     if (f.kadr)
@@ -67,11 +71,14 @@ TEST(ErrorExits, StartsWhereNothingIsWrong)
     };
     const std::string long_dir = "1 " + std::string(200, 'd') + "\n";
     const Case cases[] = {
-        { "colour display", { "1 bgi\n", true, true }, "F10", "", 640 },
-        { "monochrome without kadr.dat", { "3 bgi\n", false, true }, "F10", "", 720 },
-        { "driver directory of 200 characters", { long_dir.c_str(), true, true }, "F10", "", 640 },
-        // A missing catalogue is reported; the program goes on to F10.
-        { "no data_eq.dat", { "1 bgi\n", true, false }, "Enter Esc F10", "Error number: 100\n",
+        // Past the title page, F10 on the main menu ends the program.
+        { "colour display", { "1 bgi\n", true, true }, "Enter F10", "", 640 },
+        { "monochrome without kadr.dat", { "3 bgi\n", false, true }, "Enter F10", "", 720 },
+        { "driver directory of 200 characters", { long_dir.c_str(), true, true }, "Enter F10", "",
+            640 },
+        // A missing catalogue is reported; the report takes a key and the
+        // program goes on to the title page.
+        { "no data_eq.dat", { "1 bgi\n", true, false }, "Enter Enter F10", "Error number: 100\n",
             640 },
     };
     for (const Case& c : cases) {
