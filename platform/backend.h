@@ -30,7 +30,7 @@ public:
 struct Options {
     bool headless = false;
     std::string keys; // --keys
-    std::string keys_file; // --keys-file
+    std::string keys_file; // --keys-file (parse_options reads it into `keys`)
     std::string out; // --out
     std::string data; // --data
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
@@ -51,6 +51,9 @@ bool platform_start(const Options& options, std::string& error);
 // Ends the program: lets the back end write its final output, then exits
 // with `status` (the scripted display writes the PNG here).
 [[noreturn]] void platform_exit(int status);
+// The back end's final output failed (message already printed): the exit
+// status becomes 1 whatever status platform_exit was given.
+void platform_set_failed();
 
 // The active back end; null before platform_start (the keyboard layer then
 // sees no keys and a blocking read ends the program).

@@ -99,7 +99,6 @@ constexpr std::array<ScanAscii, scan_table_size> make_grey_table()
     return t;
 }
 
-
 // SDL scancodes (positions on a US keyboard) and the PC keys at them.
 struct SdlKey {
     int sdl;

@@ -73,9 +73,12 @@ int bioskey(int cmd)
         return take_key();
     }
     if (cmd == 1) {
-        if (g_keys.count == 0)
-            if (Backend* b = backend())
+        // The BIOS form of kbhit: the back end sees it as one.
+        if (Backend* b = backend()) {
+            b->on_kbhit();
+            if (g_keys.count == 0)
                 b->poll_key();
+        }
         return g_keys.count > 0 ? g_keys.words[g_keys.head] : 0;
     }
     // The shift state (cmd 2) is never asked for; report no shift key down.

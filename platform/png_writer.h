@@ -21,8 +21,8 @@ std::array<PngRgb, 16> screen_palette(bool monochrome);
 
 // Writes the framebuffer to `path`. False with a message in `error` when
 // the file cannot be written (a zero-sized framebuffer is refused too).
-bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
-    std::string* error = nullptr);
+bool write_indexed_png(
+    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error = nullptr);
 
 // A picture read back: its size, one palette index per pixel and the palette.
 struct IndexedImage {

@@ -4,10 +4,43 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A program path that ends the process (platform_exit after a key read with
+// no keys left, an error exit) would otherwise end a test binary with status
+// 0 in the middle of a test, and the test would count as passed. This guard
+// turns any exit during a test into a failure.
+bool g_test_running = false;
+
+class ExitGuard : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { g_test_running = true; }
+    void OnTestEnd(const testing::TestInfo&) override { g_test_running = false; }
+};
+
+void exit_during_test()
+{
+    if (g_test_running && !testing::internal::InDeathTestChild()) {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::fprintf(stderr, "\nThe process ended during test %s.%s\n",
+            info ? info->test_suite_name() : "?", info ? info->name() : "?");
+        std::fflush(stderr);
+        _exit(1);
+    }
+}
+
+const bool g_guard_installed = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ExitGuard);
+    std::atexit(exit_during_test);
+    return true;
+}();
+
+} // namespace
 
 namespace testing_support {
 

@@ -1,0 +1,64 @@
+// The search for the data directory when --data is not given.
+#include "platform/data_dir.h"
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef ODELAB_INSTALL_DATA_RELATIVE
+#define ODELAB_INSTALL_DATA_RELATIVE "../share/odelab"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory holds data files when its marker is a regular file (a
+// directory or a dangling link of that name does not count).
+bool holds_data(const fs::path& dir)
+{
+    std::error_code ec;
+    return fs::is_regular_file(dir / kDataMarker, ec);
+}
+
+} // namespace
+
+const char* installed_data_relative()
+{
+    return ODELAB_INSTALL_DATA_RELATIVE;
+}
+
+std::string choose_data_dir(const std::string& given, const std::string& exe_path)
+{
+    if (!given.empty())
+        return given;
+    if (holds_data("."))
+        return {};
+    if (exe_path.empty())
+        return {};
+    const fs::path exe_dir = fs::path(exe_path).parent_path();
+    if (exe_dir.empty())
+        return {};
+    for (const fs::path& candidate : { exe_dir / installed_data_relative(), exe_dir / "data" }) {
+        const fs::path dir = candidate.lexically_normal();
+        if (holds_data(dir))
+            return dir.string();
+    }
+    return {};
+}
+
+std::string choose_data_dir(const std::string& given)
+{
+    // The executable is only looked up when it is needed.
+    if (!given.empty())
+        return given;
+    return choose_data_dir(given, executable_path());
+}
+
+std::string executable_path()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.is_absolute())
+        return {};
+    return exe.string();
+}

@@ -1,0 +1,180 @@
+// PNG through libpng's classic interface. libpng reports errors by longjmp,
+// so each routine keeps every C++ object it needs alive from before the
+// setjmp to its end, and the file handle is closed on every path.
+#include "platform/png_writer.h"
+
+#include <cstdio>
+#include <png.h>
+
+const std::array<PngRgb, 16> ega_palette = { {
+    { 0x00, 0x00, 0x00 },
+    { 0x00, 0x00, 0xAA },
+    { 0x00, 0xAA, 0x00 },
+    { 0x00, 0xAA, 0xAA },
+    { 0xAA, 0x00, 0x00 },
+    { 0xAA, 0x00, 0xAA },
+    { 0xAA, 0x55, 0x00 },
+    { 0xAA, 0xAA, 0xAA },
+    { 0x55, 0x55, 0x55 },
+    { 0x55, 0x55, 0xFF },
+    { 0x55, 0xFF, 0x55 },
+    { 0x55, 0xFF, 0xFF },
+    { 0xFF, 0x55, 0x55 },
+    { 0xFF, 0x55, 0xFF },
+    { 0xFF, 0xFF, 0x55 },
+    { 0xFF, 0xFF, 0xFF },
+} };
+
+std::array<PngRgb, 16> screen_palette(bool monochrome)
+{
+    std::array<PngRgb, 16> p = ega_palette;
+    if (monochrome)
+        p[1] = { 0xFF, 0xFF, 0xFF };
+    return p;
+}
+
+namespace {
+
+void set_error(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+// libpng's warnings are of no use to the program.
+void ignore_warning(png_structp, png_const_charp)
+{ }
+
+// Both routines keep libpng's message here before it jumps back.
+void keep_error(png_structp png, png_const_charp message)
+{
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text)
+        *text = message;
+    png_longjmp(png, 1);
+}
+
+} // namespace
+
+bool write_indexed_png(
+    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error)
+{
+    const int width = fb.width();
+    const int height = fb.height();
+    if (width <= 0 || height <= 0) {
+        set_error(error, "cannot write " + path + ": empty screen");
+        return false;
+    }
+    // Every row as palette indices, masked to the 16 colours.
+    std::vector<uint8_t> pixels(fb.pixels());
+    for (uint8_t& p : pixels)
+        p &= 0x0F;
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = pixels.data() + static_cast<size_t>(y) * width;
+    const std::array<PngRgb, 16> colours = screen_palette(monochrome);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = { colours[i].r, colours[i].g, colours[i].b };
+    std::string message;
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    png_structp png
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::fclose(file);
+        set_error(error, "cannot write " + path + ": out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        set_error(error, "cannot write " + path + ": " + message);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 16);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool read_indexed_png(const std::string& path, IndexedImage& image, std::string* error)
+{
+    image = IndexedImage {};
+    std::string message;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        set_error(error, "cannot open " + path);
+        return false;
+    }
+    png_byte signature[8];
+    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        std::fclose(file);
+        set_error(error, path + " is not a PNG file");
+        return false;
+    }
+    png_structp png
+        = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::fclose(file);
+        set_error(error, "cannot read " + path + ": out of memory");
+        return false;
+    }
+    // Rows are read into `image.pixels`, which outlives the jump target.
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        image = IndexedImage {};
+        set_error(error, "cannot read " + path + ": " + message);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    // A screen picture is at most a few megapixels; refuse anything huge.
+    png_set_user_limits(png, 8192, 8192);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8
+        || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        message = "not an 8-bit palette picture";
+        png_longjmp(png, 1);
+    }
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &palette, &entries) == 0) {
+        message = "no palette";
+        png_longjmp(png, 1);
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    for (int i = 0; i < entries; ++i)
+        image.palette.push_back({ palette[i].red, palette[i].green, palette[i].blue });
+    image.pixels.assign(static_cast<size_t>(width) * height, 0);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = image.pixels.data() + static_cast<size_t>(y) * width;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,165 @@
+#include "platform/scripted_display.h"
+
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/key_tables.h"
+#include "platform/keyboard.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// "poll:N" with N a decimal count; false for anything else.
+bool parse_poll(std::string_view token, uint64_t& count, bool& is_poll)
+{
+    constexpr std::string_view prefix = "poll:";
+    is_poll = token.substr(0, prefix.size()) == prefix;
+    if (!is_poll)
+        return false;
+    const std::string_view digits = token.substr(prefix.size());
+    if (digits.empty() || digits.size() > 18)
+        return false;
+    count = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        count = count * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+}
+
+// A single UTF-8 character beyond ASCII that code page 866 has: its code
+// with scan code 0, as a Russian keyboard driver delivered such letters.
+uint16_t cp866_word(std::string_view token)
+{
+    size_t i = 0;
+    const char32_t cp = cp866::decode_utf8(token.data(), token.size(), i);
+    if (cp == 0xFFFFFFFF || cp < 0x80 || i != token.size())
+        return 0;
+    const int b = cp866::from_unicode(cp);
+    return b < 0 ? 0 : static_cast<uint16_t>(b);
+}
+
+} // namespace
+
+bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::string& error)
+{
+    keys.clear();
+    uint64_t hold = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && !is_blank(text[j]))
+            ++j;
+        const std::string_view token = text.substr(i, j - i);
+        i = j;
+        uint64_t count = 0;
+        bool is_poll = false;
+        if (parse_poll(token, count, is_poll)) {
+            // Saturate rather than wrap: a huge hold is "never seen by kbhit".
+            hold = count > std::numeric_limits<uint64_t>::max() - hold
+                ? std::numeric_limits<uint64_t>::max()
+                : hold + count;
+            continue;
+        }
+        uint16_t word = is_poll ? 0 : keys::token_word(token);
+        if (word == 0 && !is_poll)
+            word = cp866_word(token);
+        if (word == 0) {
+            error = is_poll ? "bad key script token \"" + std::string(token)
+                    + "\": poll needs a count, as in poll:100"
+                            : "unknown key script token \"" + std::string(token) + "\"";
+            keys.clear();
+            return false;
+        }
+        keys.push_back({ word, hold });
+        hold = 0;
+    }
+    return true;
+}
+
+bool write_screen_png(const std::string& path, std::string* error)
+{
+    return write_indexed_png(path, screen(), graph_monochrome(), error);
+}
+
+ScriptedDisplay::ScriptedDisplay(std::vector<ScriptKey> keys, std::string out_path,
+    std::function<void(int)> end, uint64_t idle_limit)
+    : m_keys(std::move(keys))
+    , m_out(std::move(out_path))
+    , m_end(std::move(end))
+    , m_idle_limit(idle_limit)
+{
+    if (!m_keys.empty())
+        m_hold_left = m_keys[0].hold;
+}
+
+void ScriptedDisplay::push_next()
+{
+    kbd::push_key(m_keys[m_next].word);
+    ++m_next;
+    m_hold_left = used_up() ? 0 : m_keys[m_next].hold;
+}
+
+void ScriptedDisplay::end(int status)
+{
+    if (m_end)
+        m_end(status);
+    else
+        platform_exit(status);
+}
+
+void ScriptedDisplay::wait_key()
+{
+    if (used_up()) {
+        end(0);
+        return;
+    }
+    // A blocking read does not wait for a held key.
+    push_next();
+}
+
+void ScriptedDisplay::on_kbhit()
+{
+    if (used_up()) {
+        if (++m_idle_polls >= m_idle_limit)
+            end(3);
+        m_held = false;
+        return;
+    }
+    m_held = m_hold_left > 0;
+    if (m_held)
+        --m_hold_left;
+}
+
+bool ScriptedDisplay::poll_key()
+{
+    if (used_up() || m_held)
+        return false;
+    push_next();
+    return true;
+}
+
+void ScriptedDisplay::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    std::string error;
+    if (!write_screen_png(m_out, &error)) {
+        std::fprintf(stderr, "odelab: %s\n", error.c_str());
+        platform_set_failed();
+    }
+}

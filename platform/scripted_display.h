@@ -1,0 +1,68 @@
+// The scripted display: no window; keys come from a script and the screen is
+// written to a PNG file when the program ends or asks for a key the script
+// no longer has.
+//
+// A script is a list of tokens separated by blanks: a key name (see
+// keys::named_keys), any other single character (a printable ASCII character
+// gives its US-layout key; a character of code page 866 beyond ASCII, written
+// in UTF-8, gives its code page 866 code with scan code 0), or "poll:N",
+// which holds the next key back from kbhit until kbhit has been asked N more
+// times (the (N+1)-th ask sees it; a blocking read takes it at once).
+// Successive poll tokens add up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct ScriptKey {
+    uint16_t word = 0;
+    uint64_t hold = 0; // kbhit asks that do not see this key yet
+};
+
+// Parses a script. False with a message naming the first bad token.
+bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::string& error);
+
+class ScriptedDisplay final : public Backend {
+public:
+    // kbhit asks after the script is used up that end the program (status 3).
+    static constexpr uint64_t default_idle_limit = 50'000'000;
+
+    // `end` ends the program with a status and must not return (tests pass
+    // one that throws); by default platform_exit.
+    ScriptedDisplay(std::vector<ScriptKey> keys, std::string out_path,
+        std::function<void(int)> end = {}, uint64_t idle_limit = default_idle_limit);
+
+    void wait_key() override;
+    bool poll_key() override;
+    void on_kbhit() override;
+    void delay(unsigned) override { }
+    // Writes the screen to the output file.
+    void finish() override;
+
+    // True when every key of the script has gone into the key buffer.
+    bool used_up() const { return m_next >= m_keys.size(); }
+    const std::string& out_path() const { return m_out; }
+
+private:
+    void push_next();
+    void end(int status);
+
+    std::vector<ScriptKey> m_keys;
+    std::string m_out;
+    std::function<void(int)> m_end;
+    uint64_t m_idle_limit;
+    size_t m_next = 0;
+    uint64_t m_hold_left = 0; // of m_keys[m_next]
+    bool m_held = false; // the current kbhit must not see the next key
+    uint64_t m_idle_polls = 0;
+    bool m_finished = false;
+};
+
+// Writes the current screen to `path`: the framebuffer as it stands, or a
+// black 640 x 350 picture when graphics never started.
+bool write_screen_png(const std::string& path, std::string* error);

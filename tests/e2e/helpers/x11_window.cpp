@@ -1,0 +1,130 @@
+// Looks at a top-level X window by its title, for the window test:
+//   x11_window wait TITLE SECONDS   waits until the window is mapped
+//   x11_window lit TITLE            prints how many of its pixels are not black
+//   x11_window close TITLE          asks it to close (WM_DELETE_WINDOW), as a
+//                                   window manager's close button does
+//   x11_window pnglit FILE          prints how many pixels of a screen picture
+//                                   are not colour 0
+// Exit status 0 on success, 1 when the window is not there.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/png_writer.h"
+
+namespace {
+
+Window find_window(Display* d, Window w, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        const bool match = std::strcmp(name, title) == 0;
+        XFree(name);
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !found; ++i)
+            found = find_window(d, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+long lit_pixels(Display* d, Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return -1;
+    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    long lit = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0)
+                ++lit;
+    XDestroyImage(image);
+    return lit;
+}
+
+void close_window(Display* d, Window w)
+{
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: x11_window wait|lit|close TITLE [SECONDS]\n");
+        return 2;
+    }
+    const std::string cmd = argv[1];
+    if (cmd == "pnglit") {
+        IndexedImage image;
+        std::string error;
+        if (!read_indexed_png(argv[2], image, &error)) {
+            std::fprintf(stderr, "x11_window: %s\n", error.c_str());
+            return 1;
+        }
+        long lit = 0;
+        for (uint8_t p : image.pixels)
+            lit += p != 0;
+        std::printf("%ld\n", lit);
+        return 0;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "x11_window: no display\n");
+        return 2;
+    }
+    const char* title = argv[2];
+    Window w = 0;
+    if (cmd == "wait") {
+        const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!(w = find_window(d, DefaultRootWindow(d), title))
+            && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } else {
+        w = find_window(d, DefaultRootWindow(d), title);
+    }
+    if (!w) {
+        std::fprintf(stderr, "x11_window: no window \"%s\"\n", title);
+        XCloseDisplay(d);
+        return 1;
+    }
+    int status = 0;
+    if (cmd == "lit") {
+        const long lit = lit_pixels(d, w);
+        std::printf("%ld\n", lit);
+        status = lit < 0 ? 1 : 0;
+    } else if (cmd == "close") {
+        close_window(d, w);
+    } else if (cmd != "wait") {
+        std::fprintf(stderr, "x11_window: unknown command %s\n", cmd.c_str());
+        status = 2;
+    }
+    XCloseDisplay(d);
+    return status;
+}

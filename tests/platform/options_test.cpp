@@ -1,0 +1,150 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/scripted_display.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, Options& options, std::string& error)
+{
+    args.insert(args.begin(), "odelab");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return parse_options(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(Options, AcceptedCommandLines)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error)) << error;
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.pace, 1000);
+
+    ASSERT_TRUE(parse(
+        { "--headless", "--keys", "Enter poll:3 a", "--out", "s.png", "--data", "d" }, o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.keys, "Enter poll:3 a");
+    EXPECT_EQ(o.out, "s.png");
+    EXPECT_EQ(o.data, "d");
+
+    ASSERT_TRUE(parse({ "--headless", "--keys=Esc", "--out=x.png" }, o, error)) << error;
+    EXPECT_EQ(o.keys, "Esc");
+    EXPECT_EQ(o.out, "x.png");
+
+    ASSERT_TRUE(parse({ "--pace", "0", "--data", "/tmp" }, o, error)) << error;
+    EXPECT_EQ(o.pace, 0);
+    ASSERT_TRUE(parse({ "--pace=250" }, o, error)) << error;
+    EXPECT_EQ(o.pace, 250);
+
+    ASSERT_TRUE(parse({ "--help" }, o, error));
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse({ "--version", "--headless" }, o, error)) << "--version needs no --out";
+    EXPECT_TRUE(o.version);
+}
+
+TEST(Options, RefusedCommandLinesSayWhy)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        { { "--bogus" }, "--bogus" },
+        { { "-h" }, "-h" },
+        { { "extra" }, "extra" },
+        { { "--keys" }, "--keys needs a value" },
+        { { "--pace", "fast" }, "fast" },
+        { { "--pace", "-5" }, "-5" },
+        { { "--pace", "99999999999" }, "99999999999" },
+        { { "--headless=1" }, "takes no value" },
+        { { "--headless" }, "--out" },
+        { { "--headless", "--keys", "Enter Foo", "--out", "s.png" }, "Foo" },
+        { { "--headless", "--keys", "a", "--keys-file", "k", "--out", "s.png" }, "together" },
+        { { "--keys", "Enter", "--out", "s.png" }, "--headless" },
+        { { "--headless", "--keys-file", "/no/such/file", "--out", "s.png" }, "/no/such/file" },
+        { { "--data", "" }, "--data" },
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        EXPECT_FALSE(parse(c.args, o, error)) << line;
+        EXPECT_NE(error.find(c.says), std::string::npos) << line << ": " << error;
+    }
+}
+
+TEST(Options, KeysFileIsReadAndChecked)
+{
+    testing_support::TempDir dir;
+    dir.write("keys.txt", "Enter\r\npoll:10 F10\n");
+    Options o;
+    std::string error;
+    ASSERT_TRUE(
+        parse({ "--headless", "--keys-file", dir.file("keys.txt"), "--out", "s.png" }, o, error))
+        << error;
+    EXPECT_EQ(o.keys, "Enter\r\npoll:10 F10\n");
+    dir.write("bad.txt", "Enter Bogus\n");
+    EXPECT_FALSE(
+        parse({ "--headless", "--keys-file", dir.file("bad.txt"), "--out", "s.png" }, o, error));
+    EXPECT_NE(error.find("Bogus"), std::string::npos);
+}
+
+TEST(Options, HelpNamesEveryOptionAndToken)
+{
+    const std::string help = options_help_text();
+    for (const char* word : { "--headless", "--keys", "--keys-file", "--out", "--data", "--pace",
+             "--help", "--version", "poll:N", "Ctrl+PgDn", "Grey+" })
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+class PlatformStartTest : public testing::Test {
+protected:
+    void SetUp() override { m_cwd = std::filesystem::current_path(); }
+    void TearDown() override
+    {
+        set_backend(nullptr);
+        std::filesystem::current_path(m_cwd);
+    }
+    std::filesystem::path m_cwd;
+};
+
+TEST_F(PlatformStartTest, HeadlessChangesToDataAndKeepsOutputInTheStartDirectory)
+{
+    testing_support::TempDir start;
+    testing_support::TempDir data;
+    start.enter();
+    Options o;
+    o.headless = true;
+    o.out = "screen.png";
+    o.data = data.path();
+    std::string error;
+    ASSERT_TRUE(platform_start(o, error)) << error;
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(data.path()));
+    auto* d = dynamic_cast<ScriptedDisplay*>(backend());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::filesystem::path(d->out_path()).parent_path(),
+        std::filesystem::canonical(start.path()));
+    EXPECT_TRUE(d->used_up());
+}
+
+TEST_F(PlatformStartTest, MissingDataDirectoryIsRefused)
+{
+    Options o;
+    o.headless = true;
+    o.out = "screen.png";
+    o.data = "/no/such/odelab/data";
+    std::string error;
+    EXPECT_FALSE(platform_start(o, error));
+    EXPECT_NE(error.find("/no/such/odelab/data"), std::string::npos);
+    EXPECT_EQ(backend(), nullptr);
+}
+
+} // namespace
