@@ -1,0 +1,343 @@
+// The demonstration screen: the phase window of equation 13 with the step
+// and tolerance panels, the captions of the equation and the method, and a
+// menu of four actions; the demonstration itself steps the method with
+// afto_meth at the pace the keys set.
+#include "demo/demo_screen.h"
+
+#include "app/config.h"
+#include "app/errors.h"
+#include "demo/afto_meth.h"
+#include "demo/plot_window.h"
+#include "experiment/catalogue.h"
+#include "experiment/exact.h"
+#include "experiment/navigation.h"
+#include "experiment/screen.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "toolkit/equ.h"
+#include "toolkit/font.h"
+#include "toolkit/menu.h"
+#include "toolkit/sthelp.h"
+#include "toolkit/window.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+
+constexpr int kPhase = 5;
+constexpr int kStep = 23;
+constexpr int kTolerance = 24;
+
+// Help lines of the screen.
+constexpr int kHelpMenu = 7;
+constexpr int kHelpLeft = 17;
+constexpr int kHelpMove = 19;
+constexpr int kHelpStep = 23;
+constexpr int kHelpRunning = 24;
+
+// Pauses between the phases of a step, in milliseconds.
+constexpr int kFast = 500;
+constexpr int kSlow = 1500;
+constexpr int kSingle = 2000;
+
+// The demonstration's equation.
+constexpr int16_t kEquation = 13;
+
+// Menu, method caption and the rows of the two title lines of each method.
+struct MethodLayout {
+    int menu;
+    int caption;
+    int title_y1;
+    int title_y2;
+};
+
+constexpr MethodLayout kLayouts[4] = {
+    { 6, 2, 165, 175 },
+    { 7, 3, 165, 175 },
+    { 8, 4, 161, 169 },
+    { 9, 5, 165, 175 },
+};
+
+void draw_background()
+{
+    cleardevice();
+    setfillstyle(SOLID_FILL, k7cf);
+    bar(Dx, Dy, pxmax - Dx, pymax - Dy - 16);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(k7cr);
+    rectangle(Dx + 3, Dy + 2, pxmax - Dx - 3, pymax - Dy - 18);
+    // A monochrome screen has no second colour for the panel: close dots instead.
+    if (kcr == 0)
+        setfillstyle(CLOSE_DOT_FILL, 1);
+    else
+        setfillstyle(INTERLEAVE_FILL, k7cf);
+    setcolor(k7cr1);
+    bar(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
+    rectangle(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
+}
+
+// The start point and its cursor, as saved around a demonstration.
+struct StartPoint {
+    float x;
+    float y;
+    int cursorx;
+    int cursory;
+};
+
+// The point is kept as floats, as the demonstration's own points are. The
+// rounding goes through memory: GCC 12's vectoriser folds the narrowing and
+// widening of a pair of doubles into nothing and would keep the doubles.
+float narrow(double v)
+{
+    volatile float f = static_cast<float>(v);
+    return f;
+}
+
+StartPoint save_start_point()
+{
+    return { narrow(origin.currentX), narrow(origin.currentY), frame[kPhase].cursorx,
+        frame[kPhase].cursory };
+}
+
+void restore_start_point(const StartPoint& s)
+{
+    origin.currentX = s.x;
+    origin.currentY = s.y;
+    frame[kPhase].cursorx = s.cursorx;
+    frame[kPhase].cursory = s.cursory;
+}
+
+void wait_for_esc()
+{
+    while (getch() != kEsc) { }
+}
+
+} // namespace
+
+int pict_meth()
+{
+    int t_stop = kFast;
+    int flag = 0; // 0 single-step mode, 1 automatic mode
+    int fp = kHelpStep; // help line to show before the next step, 0 none
+    int priz = 0; // a decision key was read
+    const StartPoint saved = save_start_point();
+
+    // The demonstration's own step and tolerance, whatever the panels show.
+    origin.H0 = static_cast<float>(0.25);
+    origin.E0 = static_cast<float>(0.05);
+    Fl = 0;
+    OutStHelp(kHelpStep);
+
+    // Keys are compared by their getch codes: the 0 of an extended key
+    // matches nothing, and the letters I and Q act as PgUp and PgDn.
+    while (priz == 0) {
+        switch (getch()) {
+        case kPgUp:
+            flag = 1;
+            fp = kHelpRunning;
+            priz = 1;
+            break;
+        case kPgDn:
+            flag = 1;
+            fp = kHelpRunning;
+            t_stop = kSlow;
+            priz = 1;
+            break;
+        case kEnter:
+            t_stop = kSingle;
+            priz = 1;
+            break;
+        case kEsc:
+            Fl = 2;
+            return 0;
+        default:
+            break;
+        }
+    }
+
+    while (Fl < 2) {
+        if (fp == kHelpStep || fp == kHelpRunning)
+            OutStHelp(fp);
+        afto_meth(t_stop);
+        fp = 0;
+        if (Fl >= 2)
+            break;
+        priz = 0;
+        if (flag == 0) {
+            while (priz == 0) {
+                switch (getch()) {
+                case kPgUp:
+                    t_stop = kFast;
+                    flag = 1;
+                    fp = kHelpRunning;
+                    priz = 1;
+                    break;
+                case kPgDn:
+                    t_stop = kSlow;
+                    flag = 1;
+                    fp = kHelpRunning;
+                    priz = 1;
+                    break;
+                case kEsc:
+                    Fl = 2;
+                    return 0;
+                case kEnter:
+                    t_stop = kSingle;
+                    priz = 1;
+                    break;
+                default:
+                    break;
+                }
+            }
+        } else if (kbhit()) {
+            // The key that pauses the demonstration is taken out unused.
+            OutStHelp(kHelpStep);
+            bioskey(0);
+            while (priz == 0) {
+                const int key = getch();
+                fp = kHelpRunning;
+                switch (key) {
+                case kPgUp:
+                    t_stop = kFast;
+                    priz = 1;
+                    break;
+                case kPgDn:
+                    t_stop = kSlow;
+                    priz = 1;
+                    break;
+                case kEsc:
+                    Fl = 2;
+                    return 0;
+                case kEnter:
+                    flag = 0;
+                    fp = kHelpStep;
+                    priz = 1;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+
+    restore_start_point(saved);
+    if (Fl == 3)
+        OutStHelp(kHelpLeft);
+    if (N_met == 3) {
+        // The step panel shows the step the control reached, over the ratio.
+        const int status = UseWind(kStep);
+        if (status != 0)
+            return status;
+        out_wind();
+        N_Kadr = 0;
+        window_22_30(kStep);
+    }
+    return 0;
+}
+
+int Kadr7()
+{
+    draw_background();
+    N_prim = kEquation;
+    init_current_conditions(kEquation);
+    for (const int w : { kPhase, kStep, kTolerance }) {
+        const int status = UseWind(w);
+        if (status != 0)
+            return status;
+        out_wind();
+    }
+    int status = WriteEqu(1, 10);
+    if (status != 0) {
+        Errorg(status);
+        return 0;
+    }
+    if (N_met < 1 || N_met > 4) {
+        Errorg(11);
+        return 0;
+    }
+    const MethodLayout& m = kLayouts[N_met - 1];
+    status = UseMenu(m.menu);
+    if (status != 0) {
+        Errorg(status);
+        return 0;
+    }
+    menu_out();
+    status = WriteEqu(m.caption, 11);
+    if (status != 0) {
+        Errorg(status);
+        return 0;
+    }
+    OutForxy(Dx + 460, Dy + m.title_y1, "#0005 Метод численного@"_cp866);
+    OutForxy(Dx + 460, Dy + m.title_y2, "#0005  моделирования:@"_cp866);
+    NulStHelp();
+    OutStHelp(kHelpMenu);
+    N_Kadr = 0;
+    window_22_30(kPhase);
+    window_22_30(kStep);
+    window_22_30(kTolerance);
+
+    int num = NumMarkGo(0);
+    for (;;) {
+        switch (key_up()) {
+        case kUp:
+            num = NumMarkGo(-1);
+            break;
+        case kDown:
+            num = NumMarkGo(1);
+            break;
+        case kEnter:
+            num = NumActiveGo(num);
+            switch (num) {
+            case 1:
+                OutStHelp(kHelpMove);
+                if ((status = UseWind(kPhase)) != 0)
+                    return status;
+                N_Kadr = 0;
+                move_cursor(kPhase);
+                break;
+            case 2: {
+                if ((status = UseWind(kPhase)) != 0)
+                    return status;
+                // The cursor is saved with the point: a demonstration stopped
+                // with Esc leaves it on the last point reached.
+                const StartPoint saved = save_start_point();
+                LU = 1;
+                LD = 1;
+                pict_meth();
+                wait_for_esc();
+                restore_start_point(saved);
+                break;
+            }
+            case 3:
+                if ((status = UseWind(kPhase)) != 0)
+                    return status;
+                N_Kadr = 0;
+                exsol();
+                break;
+            case 4:
+                if ((status = UseWind(kPhase)) != 0)
+                    return status;
+                out_wind();
+                N_Kadr = 0;
+                window_22_30(kPhase);
+                break;
+            default:
+                Errorg(2);
+                return 0;
+            }
+            OutStHelp(kHelpMenu);
+            break;
+        case kEsc:
+            return -1;
+        default:
+            Errorg(2);
+            return 0;
+        }
+    }
+}
