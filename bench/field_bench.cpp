@@ -1,7 +1,10 @@
-// Time of one direction field (144 slopes and segments) in the phase window.
+// Time of one direction field (144 slopes and segments) in the phase window,
+// for every equation with its catalogue ranges. Target: under 50 us each.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "app/config.h"
+#include "demo/plot_window.h"
 #include "experiment/catalogue.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
@@ -11,8 +14,13 @@ namespace {
 
 void field(benchmark::State& state)
 {
+    if (chdir(ODELAB_DATA_DIR) != 0) {
+        state.SkipWithError("no data directory");
+        return;
+    }
     graphics_reset();
     window_reset();
+    catalogue_reset();
     kcr = 1;
     Dx = 0;
     Dy = 0;
@@ -20,13 +28,16 @@ void field(benchmark::State& state)
     int mode = EGAHI;
     initgraph(&driver, &mode, "");
     define_program_windows();
-    frame[5].middlex = 205;
-    frame[5].middley = 140;
-    origin.minX = -4;
-    origin.maxX = 4;
-    origin.minY = -4;
-    origin.maxY = 4;
+    origin_conditions(13);
     N_prim = static_cast<int16_t>(state.range(0));
+    init_current_conditions(N_prim);
+    if (!(origin.maxX > origin.minX)) {
+        state.SkipWithError("no catalogue entry");
+        return;
+    }
+    // The experiment screen puts the origin pixel at the window centre.
+    frame[5].middlex = window_x_middle(5);
+    frame[5].middley = window_y_middle(5);
     for (auto _ : state) {
         field_direct();
         benchmark::ClobberMemory();
@@ -37,5 +48,4 @@ void field(benchmark::State& state)
 
 } // namespace
 
-// A first-order equation with a domain test, one without, and a system.
-BENCHMARK(field)->Arg(2)->Arg(4)->Arg(11);
+BENCHMARK(field)->DenseRange(1, 13)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 // Steps per second of each method with drawing, unpaced: a run on a spiral
-// (system 10) and on a first-order equation (8, through rf), each stopped by
-// a key after a fixed number of steps.
+// (system 10) and on two first-order equations through rf (8, whose slope
+// calls pow, and 4, whose slope is plain arithmetic), each stopped by a key
+// after a fixed number of steps. Target: 10 million steps a second on a
+// first-order equation.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
@@ -77,10 +79,14 @@ void set_up(int eq, double range_x, double min_y, double max_y, float h0, double
 void run(benchmark::State& state, int eq)
 {
     const int mt = static_cast<int>(state.range(0));
+    // Ranges and steps that keep every run inside the window for
+    // steps_per_run steps.
     if (eq == 10)
         set_up(10, 1, -1, 1, 0.05f, 0.9, 0);
-    else
+    else if (eq == 8)
         set_up(8, 2, 0, 2, 1e-6f, -1.9, 0.5);
+    else
+        set_up(4, 2, -2, 2, 1e-6f, -1.9, 0.5);
     long steps = 0;
     for (auto _ : state) {
         auto b = std::make_unique<RunBackend>();
@@ -106,7 +112,13 @@ void BM_MethodOnEquation8(benchmark::State& state)
     run(state, 8);
 }
 
+void BM_MethodOnEquation4(benchmark::State& state)
+{
+    run(state, 4);
+}
+
 BENCHMARK(BM_MethodOnSystem10)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MethodOnEquation8)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MethodOnEquation4)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,16 @@
 // The scripted display: a whole run of the program from start to PNG, and the
 // cost of the keyboard calls a computation makes once per step.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -12,6 +18,10 @@
 
 namespace {
 
+// One whole process: start, the title page, the PNG written, the end. The
+// program is spawned directly (no shell), and its peak resident memory is
+// taken from the kernel's account of the child. Targets: under 30 ms and
+// under 20 MB.
 void BM_StartToPng(benchmark::State& state)
 {
     char dir[] = "/tmp/odelab-bench-XXXXXX";
@@ -20,18 +30,39 @@ void BM_StartToPng(benchmark::State& state)
         return;
     }
     const std::string out = std::string(dir) + "/screen.png";
-    const std::string command = std::string(ODELAB_BINARY) + " --headless --keys '' --data "
-        + ODELAB_DATA_DIR + " --out " + out + " >/dev/null 2>&1";
+    std::vector<std::string> args
+        = { ODELAB_BINARY, "--headless", "--keys", "", "--data", ODELAB_DATA_DIR, "--out", out };
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+
+    long peak_kb = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start odelab");
+            break;
+        }
+        int status = 0;
+        rusage usage {};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)
+            || WEXITSTATUS(status) != 0) {
             state.SkipWithError("odelab failed");
             break;
         }
+        peak_kb = std::max(peak_kb, usage.ru_maxrss);
     }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
     unlink(out.c_str());
     rmdir(dir);
 }
-BENCHMARK(BM_StartToPng)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_StartToPng)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 // A display whose script never ends the program by polling.
 void start_display(const std::string& script)

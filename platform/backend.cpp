@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/data_dir.h"
 #include "platform/scripted_display.h"
 #include "platform/sdl_window.h"
 
@@ -69,8 +70,9 @@ bool read_whole_file(const std::string& path, std::string& text)
 const char* options_help_text()
 {
     return "usage: odelab [options]\n"
-           "Runs the laboratory in a window, reading its data files from the current\n"
-           "directory.\n"
+           "Runs the laboratory in a window. The data files are read from --data DIR,\n"
+           "else from the current directory if it holds bgi_way.dat, else from the\n"
+           "installed share/odelab or the build tree's data/ beside the program.\n"
            "\n"
            "  --data DIR         read the data files from DIR\n"
            "  --pace N           kbhit polls a second in the window (default 1000,\n"
@@ -186,8 +188,9 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
 bool platform_start(const Options& options, std::string& error)
 {
     const std::string start_dir = current_directory();
-    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
-        error = "cannot change to the data directory " + options.data + ": " + std::strerror(errno);
+    const std::string data = choose_data_dir(options.data);
+    if (!data.empty() && chdir(data.c_str()) != 0) {
+        error = "cannot change to the data directory " + data + ": " + std::strerror(errno);
         return false;
     }
     if (options.headless) {
