@@ -448,10 +448,20 @@ void floodfill(int x, int y, int border)
 
 void putpixel(int x, int y, int color)
 {
-    const int64_t px = x + gfx::origin_x();
-    const int64_t py = y + gfx::origin_y();
-    if (gfx::clip_rect().contains(px, py))
-        gfx::plot(px, py, gfx::ink(color));
+    // The methods plot one pixel a step: the clip test is written out here
+    // rather than building the clip rectangle for every pixel.
+    const Viewport& v = g.viewport;
+    const int64_t px = x + v.left;
+    const int64_t py = y + v.top;
+    int64_t left = 0, top = 0, right = g_screen.width() - 1, bottom = g_screen.height() - 1;
+    if (v.clip) {
+        left = std::max<int64_t>(left, v.left);
+        top = std::max<int64_t>(top, v.top);
+        right = std::min<int64_t>(right, v.right);
+        bottom = std::min<int64_t>(bottom, v.bottom);
+    }
+    if (px >= left && px <= right && py >= top && py <= bottom)
+        g_screen.set(static_cast<int>(px), static_cast<int>(py), gfx::ink(color));
 }
 
 unsigned getpixel(int x, int y)
