@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
+#include "demo/plot_window.h"
 #include "experiment/catalogue.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "tests/support/test_support.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -226,34 +230,57 @@ TEST_F(CatalogueTest, TakingUpAnEquationKeepsStartPointAndWords)
 
 // The catalogue shipped with the program: every equation readable and
 // drawn where the plotting code expects it.
-TEST_F(CatalogueTest, ShippedCatalogue)
+class ShippedCatalogueTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        const std::string shipped = testing_support::read_file(ODELAB_DATA_DIR "/data_eq.dat");
+        ASSERT_FALSE(shipped.empty()) << "build the data first";
+        ASSERT_EQ(load(shipped), "");
+    }
+    void TearDown() override
+    {
+        closegraph();
+        kcr = m_kcr;
+        Dx = m_dx;
+        Dy = m_dy;
+        CatalogueTest::TearDown();
+    }
+
+private:
+    int m_kcr = kcr, m_dx = Dx, m_dy = Dy;
+};
+
+// True when v is a whole multiple of unit, both read through floats (whose
+// relative error grows the quotient's distance from a whole number).
+bool multiple_of(double v, double unit)
 {
-    const std::string shipped = testing_support::read_file(ODELAB_DATA_DIR "/data_eq.dat");
-    ASSERT_FALSE(shipped.empty()) << "build the data first";
-    EXPECT_EQ(load(shipped), "");
+    const double k = v / unit;
+    return std::fabs(k - std::round(k)) < 1e-3 + 1e-6 * std::fabs(k);
+}
+
+TEST_F(ShippedCatalogueTest, RangesPutTheOriginAtTheWindowCentre)
+{
     EXPECT_STREQ(origin.text1, "\x98\xa0\xa3"); // "Шаг" in code page 866
     EXPECT_GT(std::strlen(origin.text2), 0u);
-
-    for (int n = 1; n <= 13; ++n) {
+    for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
         const equations& e = origins[n];
         EXPECT_LT(e.minX, e.maxX);
         EXPECT_LT(e.minY, e.maxY);
-        if (n != 13) {
-            // The window centre shows (0, 0), for equation 8 (0, 1).
-            EXPECT_EQ(e.minX, -e.maxX);
-            if (n == 8)
-                EXPECT_NEAR(e.minY + e.maxY, 2.0, 1e-6);
-            else
-                EXPECT_EQ(e.minY, -e.maxY);
-        }
-        // The entry keys hold a value one increment inside its bounds: the
-        // starting values lie there already.
-        EXPECT_GT(e.step, 0);
-        EXPECT_GE(e.H0, e.hmin + e.step * 0.999);
-        EXPECT_LE(e.H0, e.hmax - e.step * 0.999);
-        EXPECT_GE(e.E0, e.emin + e.step * 0.999);
-        EXPECT_LE(e.E0, e.emax - e.step * 0.999);
+        // The window centre shows (0, 0), for equation 8 (0, 1).
+        EXPECT_EQ(e.minX, -e.maxX);
+        if (n == 8)
+            EXPECT_NEAR(e.minY + e.maxY, 2.0, 1e-6);
+        else
+            EXPECT_EQ(e.minY, -e.maxY);
+        // The default start point lies inside, away from the bounds.
+        const start_point& s = start_points[n];
+        EXPECT_GT(s.px, e.minX);
+        EXPECT_LT(s.px, e.maxX);
+        EXPECT_GT(s.py, e.minY);
+        EXPECT_LT(s.py, e.maxY);
     }
     // The region boundaries reach the plot area's outline exactly.
     EXPECT_EQ(origins[1].maxX, 4);
@@ -263,10 +290,96 @@ TEST_F(CatalogueTest, ShippedCatalogue)
     // The parabola's chords from (-2, -2) start on the bottom outline.
     EXPECT_EQ(210 / (origins[6].maxY - origins[6].minY) * 2, 105);
     EXPECT_LE(origins[6].minX, -2);
+    // Equation 8's exact solution creeps towards y = 1 in steps of 0.4 % of
+    // the distance; below a pixel of about 1.5e-5 such a step no longer
+    // moves a float near 1 and the trace stalls.
+    EXPECT_GE((origins[8].maxY - origins[8].minY) / 210, 1.5e-5);
+}
 
-    // Equation 13: the demonstration's start point (-1.6, 4) lies inside.
-    EXPECT_LT(origins[13].minX, -1.62);
-    EXPECT_GT(origins[13].maxY, 4.0);
+// The step and tolerance panels show two decimals (five for equation 8) and
+// every arrow key moves by `step`: the values, their bounds and the
+// increment all lie on that grid, and neither value can reach zero.
+TEST_F(ShippedCatalogueTest, StepAndToleranceReadExactlyAndStayPositive)
+{
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        const equations& e = origins[n];
+        const double shown = n == 8 ? 1e-5 : 0.01;
+        EXPECT_TRUE(multiple_of(e.step, shown)) << e.step;
+        EXPECT_GE(e.step, shown * 0.999);
+        for (double v : { double(e.H0), double(e.E0), double(e.hmin), double(e.hmax),
+                 double(e.emin), double(e.emax) })
+            EXPECT_TRUE(multiple_of(v, e.step)) << v;
+        EXPECT_GT(e.hmin, 0);
+        EXPECT_GT(e.emin, 0);
+        EXPECT_LT(e.hmin, e.hmax);
+        EXPECT_LT(e.emin, e.emax);
+        // The entry keys hold a value one increment inside its bounds: the
+        // starting values lie there already.
+        EXPECT_GE(e.H0, e.hmin + e.step * 0.999);
+        EXPECT_LE(e.H0, e.hmax - e.step * 0.999);
+        EXPECT_GE(e.E0, e.emin + e.step * 0.999);
+        EXPECT_LE(e.E0, e.emax - e.step * 0.999);
+    }
+    // The demonstration runs with step 0.25 and tolerance 0.05 whatever the
+    // catalogue says; its panels show the same values.
+    EXPECT_EQ(origins[13].H0, 0.25f);
+    EXPECT_EQ(origins[13].E0, 0.05f);
+}
+
+// The demonstration puts the origin one unit left of the phase window's
+// right edge and one unit above its bottom edge, and stops a construction
+// that leaves equation 13's ranges: those ranges are the plot area it
+// shows, on the colour and on the monochrome layout.
+TEST_F(ShippedCatalogueTest, DemonstrationRangesAreThePlotAreaItShows)
+{
+    struct Layout {
+        const char* name;
+        int colour;
+        int dx, dy;
+        int driver, mode;
+    };
+    const Layout layouts[] = {
+        { "colour", 1, 0, 1, EGA, EGAHI },
+        { "Hercules", 0, 40, 0, HERCMONO, HERCMONOHI },
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        graphics_reset();
+        window_reset();
+        plot_window_reset();
+        kcr = l.colour;
+        Dx = l.dx;
+        Dy = l.dy;
+        int driver = l.driver;
+        int mode = l.mode;
+        initgraph(&driver, &mode, "");
+        define_program_windows();
+        N_prim = 13;
+        N_Kadr = 0;
+        init_current_conditions(13);
+        ASSERT_EQ(window_22_30(5), 0);
+
+        // The demonstration's scale: the x range over 374 pixels, the y
+        // range over 211, cut toward zero.
+        const window_frame& w = frame[5];
+        const double xs = (origin.maxX - origin.minX) / 374;
+        const double ys = (origin.maxY - origin.minY) / 211;
+        auto px = [&](double x) { return static_cast<int>(std::trunc(x / xs + w.middlex)); };
+        auto py = [&](double y) { return static_cast<int>(std::trunc(w.middley - y / ys)); };
+        // The x range ends on the inner outline; the y range spans 211 rows
+        // while the inner outline's are 210 apart, so its top lies one row
+        // above the outline, still inside the window.
+        EXPECT_EQ(px(origin.minX), w.startx + w.dx + Dx);
+        EXPECT_EQ(px(origin.maxX), w.endx - w.dx + Dx);
+        EXPECT_EQ(py(origin.minY), w.endy - w.dy + Dy);
+        EXPECT_EQ(py(origin.maxY), w.starty + w.dy + Dy - 1);
+        // The demonstration's start point lies inside with room for a step.
+        const start_point& s = start_points[13];
+        EXPECT_GT(s.px - 0.25, origin.minX);
+        EXPECT_LT(s.py, origin.maxY);
+        closegraph();
+    }
 }
 
 } // namespace
