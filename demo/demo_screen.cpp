@@ -15,6 +15,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
 #include "toolkit/menu.h"
@@ -63,24 +64,6 @@ constexpr MethodLayout kLayouts[4] = {
     { 8, 4, 161, 169 },
     { 9, 5, 165, 175 },
 };
-
-void draw_background()
-{
-    cleardevice();
-    setfillstyle(SOLID_FILL, k7cf);
-    bar(Dx, Dy, pxmax - Dx, pymax - Dy - 16);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setcolor(k7cr);
-    rectangle(Dx + 3, Dy + 2, pxmax - Dx - 3, pymax - Dy - 18);
-    // A monochrome screen has no second colour for the panel: close dots instead.
-    if (kcr == 0)
-        setfillstyle(CLOSE_DOT_FILL, 1);
-    else
-        setfillstyle(INTERLEAVE_FILL, k7cf);
-    setcolor(k7cr1);
-    bar(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
-    rectangle(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
-}
 
 // The start point and its cursor, as saved around a demonstration.
 struct StartPoint {
@@ -243,7 +226,7 @@ int pict_meth()
 
 int Kadr7()
 {
-    draw_background();
+    working_background(k7cf, k7cr, k7cr1);
     N_prim = kEquation;
     init_current_conditions(kEquation);
     for (const int w : { kPhase, kStep, kTolerance }) {

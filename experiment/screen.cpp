@@ -171,28 +171,6 @@ void place_cursor_column(window_frame& w, float x_step)
 // ---------------------------------------------------------------------------
 // Experiment screen
 
-// Background of the experiment screen: like the navigation screens' but with
-// a thin frame and a panel closer to the screen edge.
-void experiment_background()
-{
-    cleardevice();
-    setfillstyle(SOLID_FILL, k5cf);
-    bar(Dx, Dy, pxmax - Dx, pymax - Dy - 16);
-
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setcolor(k5cr);
-    rectangle(Dx + 3, Dy + 2, pxmax - Dx - 3, pymax - Dy - 18);
-
-    // A monochrome screen has no second colour for the panel: close dots instead.
-    if (kcr)
-        setfillstyle(INTERLEAVE_FILL, k5cf);
-    else
-        setfillstyle(CLOSE_DOT_FILL, 1);
-    setcolor(k5cr1);
-    bar(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
-    rectangle(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
-}
-
 // How a drawing or an action ended.
 struct Outcome {
     enum Kind { ok, window_failed, reported } kind;
@@ -210,7 +188,7 @@ Outcome window_failure(int code)
 Outcome draw_experiment_screen()
 {
     N_Kadr = 1;
-    experiment_background();
+    working_background(k5cf, k5cr, k5cr1);
     init_current_conditions(N_prim);
 
     for (int n : { 5, 6, 15, 23, 24, 16, 17, 18 }) {

@@ -3,15 +3,19 @@
 #include "app/config.h"
 #include "platform/graphics.h"
 
-void standard_background(int cf, int cr, int cr1)
+namespace {
+
+// Fill, frame at inset (fx, fy) and patterned panel at inset (px, py); the
+// bottom 16 rows stay for the status line.
+void draw_background(int cf, int cr, int cr1, int frame_width, int fx, int fy, int px, int py)
 {
     cleardevice();
     setfillstyle(SOLID_FILL, cf);
     bar(Dx, Dy, pxmax - Dx, pymax - Dy - 16);
 
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    setlinestyle(SOLID_LINE, 0, frame_width);
     setcolor(cr);
-    rectangle(Dx + 6, Dy + 4, pxmax - Dx - 6, pymax - Dy - 20);
+    rectangle(Dx + fx, Dy + fy, pxmax - Dx - fx, pymax - Dy - 16 - fy);
 
     // A monochrome screen has no second colour for the panel: close dots instead.
     if (kcr)
@@ -20,6 +24,18 @@ void standard_background(int cf, int cr, int cr1)
         setfillstyle(CLOSE_DOT_FILL, 1);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setcolor(cr1);
-    bar(Dx + 12, Dy + 8, pxmax - Dx - 12, pymax - Dy - 24);
-    rectangle(Dx + 12, Dy + 8, pxmax - Dx - 12, pymax - Dy - 24);
+    bar(Dx + px, Dy + py, pxmax - Dx - px, pymax - Dy - 16 - py);
+    rectangle(Dx + px, Dy + py, pxmax - Dx - px, pymax - Dy - 16 - py);
+}
+
+} // namespace
+
+void standard_background(int cf, int cr, int cr1)
+{
+    draw_background(cf, cr, cr1, THICK_WIDTH, 6, 4, 12, 8);
+}
+
+void working_background(int cf, int cr, int cr1)
+{
+    draw_background(cf, cr, cr1, NORM_WIDTH, 3, 2, 6, 4);
 }

@@ -5,3 +5,7 @@
 
 // cf fill colour (and panel pattern colour), cr frame colour, cr1 panel outline.
 void standard_background(int cf, int cr, int cr1);
+
+// The background of the two working screens (experiment and demonstration):
+// the same parts with a thin frame and a panel closer to the screen edge.
+void working_background(int cf, int cr, int cr1);
