@@ -11,22 +11,13 @@
 #include "platform/graphics.h"
 #include "toolkit/background.h"
 #include "toolkit/graf.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/pgtext.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
 namespace {
-
-constexpr int kUp = 72;
-constexpr int kDown = 80;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kF1 = 59;
-constexpr int kF9 = 67;
-constexpr int kF10 = 68;
-constexpr int kPgUp = 73;
-constexpr int kPgDn = 81;
 
 // Problems: the equation each one studies and the page text that explains it.
 struct Problem {

@@ -18,18 +18,12 @@
 #include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
 
 constexpr int kPhase = 5;
 constexpr int kStep = 23;

@@ -21,6 +21,7 @@
 #include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -28,24 +29,6 @@
 using ld = long double;
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kF10 = 68;
-constexpr int kHome = 71;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnd = 79;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
-constexpr int kCtrlLeft = 115;
-constexpr int kCtrlRight = 116;
-constexpr int kCtrlEnd = 117;
-constexpr int kCtrlPgDn = 118;
-constexpr int kCtrlHome = 119;
-constexpr int kCtrlPgUp = 132;
 
 constexpr int kEquations = 13;
 
