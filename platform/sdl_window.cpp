@@ -16,8 +16,8 @@ namespace {
 
 constexpr int base_width = 640;
 constexpr int base_height = 480;
-// Events are pumped and frames presented at most this often (~60 fps).
-constexpr auto frame_interval = std::chrono::milliseconds(16);
+// Events are pumped and frames presented at most this often: 60 a second.
+constexpr auto frame_interval = std::chrono::microseconds(16667);
 // Unpaced, the clock is read on every 64th kbhit only.
 constexpr uint32_t unpaced_clock_mask = 63;
 
@@ -206,6 +206,7 @@ void SdlWindow::present_frame()
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
     SDL_RenderPresent(m_renderer);
     m_need_present = false;
+    m_last_present = Clock::now();
 }
 
 void SdlWindow::service(Clock::time_point now)
@@ -319,9 +320,11 @@ void SdlWindow::wait_key()
         }
         present_frame();
     }
-    const Clock::time_point now = Clock::now();
-    m_last_service = now;
-    m_pacer.restart(now);
+    // The next frame is due a frame after the last one shown, not a frame
+    // after the wait: what the program draws in answer shows at its first
+    // poll of the keyboard.
+    m_last_service = m_last_present;
+    m_pacer.restart(Clock::now());
 }
 
 void SdlWindow::on_kbhit()
@@ -363,9 +366,9 @@ void SdlWindow::delay(unsigned ms)
         }
         present_frame();
     }
-    const Clock::time_point now = Clock::now();
-    m_last_service = now;
-    m_pacer.restart(now);
+    // As after a key wait: a frame after the last one shown.
+    m_last_service = m_last_present;
+    m_pacer.restart(Clock::now());
 }
 
 void SdlWindow::present()

@@ -74,7 +74,8 @@ private:
     SdlWindow(int pace, std::string snapshot_dir);
     using Clock = PollPacer::Clock;
 
-    // Pumps events and presents if ~16 ms have passed since the last time.
+    // Pumps events and presents if a frame (1/60 s) has passed since the
+    // last time; after a wait, since the last frame shown.
     void service(Clock::time_point now);
     void pump_events();
     void handle_event(const SDL_Event& event);
@@ -95,5 +96,6 @@ private:
     PollPacer m_pacer;
     uint32_t m_unpaced_polls = 0;
     Clock::time_point m_last_service {};
+    Clock::time_point m_last_present {};
     std::string m_snapshot_dir;
 };

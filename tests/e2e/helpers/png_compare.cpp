@@ -1,0 +1,185 @@
+// Compares screen pictures for the window tests:
+//   png_compare FILE_A FILE_B
+//       the two pictures have the same size, the same palette and the same
+//       palette index in every pixel
+//   png_compare --window TITLE FILE SECONDS
+//       within SECONDS, the X window of that title shows the picture: every
+//       pixel of FILE, sampled at the centre of the cell it is scaled to,
+//       has its palette colour in the window
+// Exit status 0 when they match; 1 with the first differing pixel on
+// standard error when they do not; 2 on bad use or an unreadable file.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/png_writer.h"
+#include "platform/sdl_window.h"
+
+namespace {
+
+bool load(const char* path, IndexedImage& image)
+{
+    std::string error;
+    if (read_indexed_png(path, image, &error))
+        return true;
+    std::fprintf(stderr, "png_compare: %s\n", error.c_str());
+    return false;
+}
+
+uint32_t rgb(const PngRgb& c)
+{
+    return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+// The palette colour of a pixel; 0 (black) for an index the palette lacks.
+uint32_t colour_of(const IndexedImage& image, int x, int y)
+{
+    const uint8_t i = image.at(x, y);
+    return i < image.palette.size() ? rgb(image.palette[i]) : 0;
+}
+
+int compare_files(const char* path_a, const char* path_b)
+{
+    IndexedImage a, b;
+    if (!load(path_a, a) || !load(path_b, b))
+        return 2;
+    if (a.width != b.width || a.height != b.height) {
+        std::fprintf(
+            stderr, "sizes differ: %d x %d and %d x %d\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    long differing = 0;
+    int first_x = -1, first_y = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y) && differing++ == 0) {
+                first_x = x;
+                first_y = y;
+            }
+    if (differing > 0) {
+        std::fprintf(stderr, "%ld pixels differ; the first at (%d, %d): colour %d, then %d\n",
+            differing, first_x, first_y, a.at(first_x, first_y), b.at(first_x, first_y));
+        return 1;
+    }
+    // The same indices in other colours (a monochrome palette against a
+    // colour one) are not the same picture either.
+    if (a.palette.size() != b.palette.size()) {
+        std::fprintf(
+            stderr, "palettes of %zu and %zu colours\n", a.palette.size(), b.palette.size());
+        return 1;
+    }
+    for (size_t i = 0; i < a.palette.size(); ++i)
+        if (rgb(a.palette[i]) != rgb(b.palette[i])) {
+            std::fprintf(stderr, "palette colour %zu: %06X, then %06X\n", i, rgb(a.palette[i]),
+                rgb(b.palette[i]));
+            return 1;
+        }
+    return 0;
+}
+
+Window find_window(Display* d, Window w, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        const bool match = std::strcmp(name, title) == 0;
+        XFree(name);
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !found; ++i)
+            found = find_window(d, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// Whether the window shows the picture; `report` gets the first difference.
+bool window_shows(Display* d, const char* title, const IndexedImage& image, std::string& report)
+{
+    const Window w = find_window(d, DefaultRootWindow(d), title);
+    XWindowAttributes a;
+    if (!w || !XGetWindowAttributes(d, w, &a)) {
+        report = std::string("no window \"") + title + "\"";
+        return false;
+    }
+    const PictureRect r = fit_picture(a.width, a.height);
+    if (r.w < image.width || r.h < image.height) {
+        report = "the window of " + std::to_string(a.width) + " x " + std::to_string(a.height)
+            + " is too small to show every pixel";
+        return false;
+    }
+    XImage* shot = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!shot) {
+        report = "cannot read the window's pixels";
+        return false;
+    }
+    long differing = 0;
+    char first[160] = "";
+    for (int y = 0; y < image.height; ++y) {
+        // The centre of the cell a picture row or column is scaled to lies
+        // well inside it whatever way the scaler rounds the cell's edges.
+        const int wy = r.y + static_cast<int>((2LL * y + 1) * r.h / (2LL * image.height));
+        for (int x = 0; x < image.width; ++x) {
+            const int wx = r.x + static_cast<int>((2LL * x + 1) * r.w / (2LL * image.width));
+            const uint32_t shown = XGetPixel(shot, wx, wy) & 0xFFFFFF;
+            const uint32_t want = colour_of(image, x, y);
+            if (shown != want && differing++ == 0)
+                std::snprintf(first, sizeof first,
+                    "the first at picture (%d, %d), window (%d, %d): %06X instead of %06X", x, y,
+                    wx, wy, shown, want);
+        }
+    }
+    XDestroyImage(shot);
+    if (differing == 0)
+        return true;
+    report = std::to_string(differing) + " pixels differ; " + first;
+    return false;
+}
+
+int compare_window(const char* title, const char* path, double seconds)
+{
+    IndexedImage image;
+    if (!load(path, image))
+        return 2;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "png_compare: no display\n");
+        return 2;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string report;
+    bool shown = false;
+    while (
+        !(shown = window_shows(d, title, image, report)) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XCloseDisplay(d);
+    if (!shown)
+        std::fprintf(stderr, "the window does not show %s: %s\n", path, report.c_str());
+    return shown ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3)
+        return compare_files(argv[1], argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--window") == 0)
+        return compare_window(argv[2], argv[3], std::atof(argv[4]));
+    std::fprintf(stderr,
+        "usage: png_compare FILE_A FILE_B\n"
+        "       png_compare --window TITLE FILE SECONDS\n");
+    return 2;
+}

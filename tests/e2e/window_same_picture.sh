@@ -1,0 +1,214 @@
+#!/bin/bash
+# The window and the scripted display give the same picture for the same
+# keys (run under xvfb-run): the program is started in a window and led by
+# key presses through the title page, the main menu, the methods with their
+# general information and the experiment with its direction field and with
+# equation 10. At each stop the window must show, and PrintScreen must save,
+# exactly the picture the scripted display writes for the same keys.
+# On the way, with the frame log (helpers/frame_log.cpp) preloaded:
+# - waiting for a key costs no processor time;
+# - a run of the Runge-Kutta method, which spirals into the focus of
+#   equation 10 and so runs until stopped, is shown at no more than 60
+#   frames a second;
+# - every key shows on the screen without waiting for a later frame or event.
+# F10 twice then ends the program with status 0.
+#   window_same_picture.sh PROGRAM DATA_DIR PNG_COMPARE FRAME_LOG XDOTOOL
+set -u
+program=$1 data=$2 compare=$3 frame_log=$4 xdotool=$5
+
+# As in window_test.sh: the leak check would blame the display libraries.
+# The frame log is preloaded before the sanitizer's runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
+
+# The stops: a name and the keys that lead there from the stop before, as
+# scripted-display tokens.
+stops=(
+    "title" ""
+    "general-information" "Enter Enter F1"
+    "direction-field" "Esc Esc Down Down Enter Enter Down Enter"
+    "equation-10" "Up Enter Down Down Down Down Down Down Down Down Down Enter"
+)
+# Frames of the paced run to wait for before stopping it: over a second and
+# a half at 60 a second.
+run_frames=100
+# SDL scan codes in the frame log.
+sc_enter=40 sc_esc=41 sc_print=70
+
+start_dir=$PWD
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 20); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"; cat "$work/out.txt" 2>/dev/null
+    echo "--- program errors:"; cat "$work/err.txt" 2>/dev/null
+    exit 1
+}
+# Keeps the two pictures of a stop that differ beside the test's run.
+keep() {
+    cp "$work/scripted-$1.png" "$start_dir/window_same_picture-$1-scripted.png" 2>/dev/null
+    cp "$work/window-$1.png" "$start_dir/window_same_picture-$1-window.png" 2>/dev/null
+    echo "pictures kept as $start_dir/window_same_picture-$1-{scripted,window}.png"
+}
+# The X key name of a scripted-display token.
+x_key() {
+    case $1 in
+    Enter) echo Return ;;
+    Esc) echo Escape ;;
+    PgUp) echo Prior ;;
+    PgDn) echo Next ;;
+    *) echo "$1" ;;
+    esac
+}
+cd "$work" || exit 1
+
+# The scripted display first: the picture of every stop.
+script=
+for ((i = 0; i < ${#stops[@]}; i += 2)); do
+    name=${stops[i]}
+    script="${script:+$script }${stops[i + 1]}"
+    "$program" --headless --keys "$script" --out "scripted-$name.png" --data "$data" \
+        >scripted.txt 2>&1 || { cat scripted.txt; fail "the scripted display ended badly at $name"; }
+done
+
+ODELAB_FRAME_LOG=$work/frames.log LD_PRELOAD=$frame_log "$program" --data "$data" \
+    >out.txt 2>err.txt &
+pid=$!
+window=
+for _ in $(seq 200); do
+    window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.05
+done
+[ -n "$window" ] || fail "the window did not appear"
+timeout 10 "$xdotool" windowfocus --sync "$window" || fail "cannot focus the window"
+
+saved=0
+for ((i = 0; i < ${#stops[@]}; i += 2)); do
+    name=${stops[i]}
+    keys=()
+    for token in ${stops[i + 1]}; do
+        keys+=("$(x_key "$token")")
+    done
+    if [ ${#keys[@]} -gt 0 ]; then
+        "$xdotool" key --delay 30 "${keys[@]}" || fail "xdotool could not press ${keys[*]}"
+    fi
+    # The window showing the picture is also the sign that every key has
+    # been taken: the snapshot is then of the finished screen.
+    "$compare" --window odelab "scripted-$name.png" 10 || {
+        keep "$name"
+        fail "the window at $name is not the scripted display's picture"
+    }
+    "$xdotool" key Print
+    saved=$((saved + 1))
+    snapshot=
+    for _ in $(seq 100); do
+        # The program names the file once it is written.
+        snapshot=$(sed -n 's/^odelab: screen saved to //p' err.txt | sed -n "${saved}p")
+        [ -n "$snapshot" ] && break
+        sleep 0.05
+    done
+    [ -n "$snapshot" ] || fail "PrintScreen saved no picture at $name"
+    mv "$snapshot" "window-$name.png" || fail "no file $snapshot"
+    "$compare" "window-$name.png" "scripted-$name.png" || {
+        keep "$name"
+        fail "the snapshot at $name is not the scripted display's picture"
+    }
+done
+grep -q '^P ' frames.log || fail "the frame log saw no frame (is SDL linked statically?)"
+
+# Waiting for a key blocks on the window's events: a second of it costs
+# next to nothing (a loop polling the keyboard would take most of it).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(cpu_ticks)
+sleep 1
+idle=$(($(cpu_ticks) - before))
+[ "$idle" -le 3 ] || fail "waiting for a key used $idle ticks of a second"
+
+# The Runge-Kutta method (menu item 9), its step taken with Enter. Esc
+# pauses the run, a second Esc ends it.
+"$xdotool" key --delay 30 Down Down Down Down Down Down Down Down Return Return
+frames_since_enter() {
+    awk -v enter=$sc_enter '$1 == "K" && $3 == enter { n = 0 } $1 == "P" { ++n } END { print n + 0 }' \
+        frames.log
+}
+for _ in $(seq 300); do
+    [ "$(frames_since_enter)" -gt $run_frames ] && break
+    sleep 0.05
+done
+shown=$(frames_since_enter)
+[ "$shown" -gt $run_frames ] || fail "only $shown frames shown of a run of 15 seconds"
+"$xdotool" key --delay 100 Escape Escape
+
+# F10 on the experiment returns to the main menu, F10 there ends.
+"$xdotool" key --delay 30 F10 F10
+for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end on F10 F10"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status after F10 F10"
+
+# The frame rate of the run: from its first frame to the last before the
+# Esc, at most 60 a second. The first frame answers the Enter, and jitter
+# in when a frame is logged falls on the two ends only.
+rate=$(awk -v enter=$sc_enter -v esc=$sc_esc '
+    { kind[NR] = $1; t[NR] = $2; code[NR] = $3 }
+    $1 == "K" && $3 == enter { run = NR }
+    END {
+        n = 0
+        for (i = run + 1; i <= NR && !(kind[i] == "K" && code[i] == esc); ++i)
+            if (kind[i] == "P") { if (n++ == 0) first = t[i]; last = t[i] }
+        if (n > 1) printf "%d %d\n", n - 1, last - first }' frames.log)
+read -r intervals span_us <<<"$rate"
+[ -n "$span_us" ] && [ "$span_us" -gt 0 ] || fail "no frames of the run in the log"
+[ $((intervals * 1000000)) -le $((60 * span_us)) ] \
+    || fail "$intervals frame intervals in $((span_us / 1000)) ms of a paced run: over 60 a second"
+
+# Every key but PrintScreen (and the last F10, which ends the program) shows
+# on the screen as soon as the program has drawn its answer: typically within
+# a frame, and never as late as the next wake of the key wait (a quarter of a
+# second). The bounds leave room for a loaded machine.
+latency=$(awk -v print_key=$sc_print '
+    $1 == "K" && $3 != print_key && pending == "" { pending = $2 }
+    $1 == "P" && pending != "" { d[++n] = $2 - pending; pending = "" }
+    END {
+        max = 0
+        for (i = 1; i <= n; ++i) if (d[i] > max) max = d[i]
+        for (i = 2; i <= n; ++i) for (j = i; j > 1 && d[j - 1] > d[j]; --j) {
+            x = d[j]; d[j] = d[j - 1]; d[j - 1] = x }
+        if (n > 0) printf "%d %d %d\n", n, d[int((n + 1) / 2)], max }' frames.log)
+read -r keys_shown median_us max_us <<<"$latency"
+[ -n "${max_us:-}" ] || fail "the frame log holds no key that was shown"
+[ "$max_us" -le 100000 ] || fail "a key took $((max_us / 1000)) ms to show"
+[ "$median_us" -le 16667 ] || fail "keys took $((median_us / 1000)) ms to show (median): over a frame"
+# The Enter that starts the run shows at the run's first poll of the
+# keyboard, not a frame after the key was read.
+run_start=$(awk -v enter=$sc_enter '
+    { kind[NR] = $1; t[NR] = $2; code[NR] = $3 }
+    $1 == "K" && $3 == enter { run = NR }
+    END { for (i = run + 1; i <= NR; ++i) if (kind[i] == "P") { print t[i] - t[run]; exit } }' \
+    frames.log)
+[ -n "$run_start" ] && [ "$run_start" -le 16667 ] \
+    || fail "the Enter that starts the run took ${run_start:-?} us to show: over a frame"
+
+echo "window and scripted display agree at $((${#stops[@]} / 2)) stops;" \
+    "$idle ticks in a second of waiting;" \
+    "$intervals frame intervals in $((span_us / 1000)) ms of a paced run;" \
+    "$keys_shown keys shown after $median_us us (median), $max_us us at most," \
+    "the run's first frame $run_start us after its Enter"
