@@ -2,7 +2,7 @@
 // (system 10) and on two first-order equations through rf (8, whose slope
 // calls pow, and 4, whose slope is plain arithmetic), each stopped by a key
 // after a fixed number of steps. Target: 10 million steps a second on a
-// first-order equation.
+// first-order equation. BM_StepsOnEquation4 times the steps alone.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
@@ -117,8 +117,33 @@ void BM_MethodOnEquation4(benchmark::State& state)
     run(state, 4);
 }
 
+// The steps alone, one after the other, without drawing or key polling: the
+// arithmetic of a step is a chain of long-double operations and float
+// roundings that each wait for the one before, and this is its rate.
+void BM_StepsOnEquation4(benchmark::State& state)
+{
+    const int mt = static_cast<int>(state.range(0));
+    N_prim = 4;
+    origin.H0 = 1e-6f;
+    origin.E0 = 1e-9f;
+    long steps = 0;
+    for (auto _ : state) {
+        float x = -1.9f;
+        float y = 0.5f;
+        float H = origin.H0;
+        KKK = 0;
+        for (long i = 0; i < steps_per_run; ++i)
+            method_step(mt, x, y, H);
+        benchmark::DoNotOptimize(y);
+        steps += steps_per_run;
+    }
+    state.counters["steps/s"]
+        = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_MethodOnSystem10)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MethodOnEquation8)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MethodOnEquation4)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepsOnEquation4)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,9 +3,20 @@
 // rounded to float when stored or passed, the standard functions take
 // doubles, so that a trajectory matches the program's own arithmetic pixel
 // for pixel.
+//
+// A run makes millions of steps on one equation with one method, so each
+// pair of method and equation number has its own compiled loop, with the
+// equation's formulas built into the step (rhs::rf_n). Everything that stays
+// the same while a run goes on (the pixel scale, the window's pixel bounds
+// and ranges, the step H0, the colour) is read once at the start of the run
+// and again after every pause; nothing in a run changes them, so the values,
+// and every point, are exactly those of a computation at every step.
 #include "experiment/methods.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "app/config.h"
 #include "demo/plot_window.h"
@@ -40,6 +51,12 @@ constexpr int max_halvings = 30;
 // The tests of equations 3, 5 and 7 use 1e-4 as a double.
 constexpr double eps64 = 1e-4;
 
+// Equation numbers with formulas; a run on any other number takes the
+// branch of its side (first-order below 9, system above) with no formulas.
+constexpr int no_equation = 0;
+constexpr int no_system = 14;
+constexpr int last_method = 4;
+
 float F(ld v)
 {
     return static_cast<float>(v);
@@ -54,108 +71,166 @@ void message(int n)
 
 // A pixel offset cut toward zero. A value no int can hold (a huge point, or
 // NaN after an overflow) is pinned far outside every window.
-int trunc_px(ld v)
+//
+// The cut goes through double: a long double cut straight to int switches
+// the x87 rounding mode twice, which costs more than the rest of a plotted
+// point and makes its speed depend on where the code lies. Rounding v to the
+// nearest double d cannot pass an integer, as integers of this size are
+// doubles, but it can land on one just beyond v; that step away from zero
+// is taken back.
+[[gnu::always_inline]] inline int trunc_px(ld v)
 {
     constexpr ld limit = 1.0e6L;
     if (!(v > -limit) || !(v < limit))
         return static_cast<int>(limit);
-    return static_cast<int>(v);
+    const double d = static_cast<double>(v);
+    int n = static_cast<int>(d);
+    if (static_cast<double>(n) == d && static_cast<ld>(d) != v) {
+        if (v > 0 && v < d)
+            --n;
+        else if (v < 0 && v > d)
+            ++n;
+    }
+    return n;
 }
 
-// The state of one run: the method, the current point and the step of
-// method 3.
+// The state of one run: the current point, the step of method 3, and the
+// values that a run does not change: H0, E0 of the tolerance band.
 struct Run {
-    int mt;
     float x;
     float y;
     float H;
+    float H0;
+    float E0;
 };
 
-bool is_system()
+// The phase window as putp sees it: the pixel scale in model units per
+// pixel, the origin pixel and the outer rectangle that a drawn pixel must lie
+// strictly inside.
+struct Plot {
+    float xx_step;
+    float yy_step;
+    int middlex, middley;
+    int left, right, top, bottom;
+};
+
+Plot phase_plot(float xx_step, float yy_step)
 {
-    return N_prim >= 9;
+    const window_frame& w = frame[5];
+    return { xx_step, yy_step, w.middlex, w.middley, w.startx + Dx, w.endx + Dx, w.starty + Dy,
+        w.endy + Dy };
 }
 
-// rf(x, y), and whether the right-hand side is defined there.
-bool slope(float x, float y, float& f)
+// The pixel scale of the run's ranges.
+Plot run_plot()
 {
-    f = rf(x, y);
+    const float xx_step = F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
+    const float yy_step = F((static_cast<ld>(origin.maxY) - origin.minY) / 210);
+    return phase_plot(xx_step, yy_step);
+}
+
+// putp; equation 8 is centred on y = 1.
+template <bool Eq8> int16_t plot_point(const Plot& p, float x, float y, int16_t col)
+{
+    // A zero range (no catalogue) has no pixel scale.
+    if (p.xx_step == 0 || p.yy_step == 0)
+        return 1;
+    const int sx = trunc_px(static_cast<ld>(x) / p.xx_step) + p.middlex;
+    int sy;
+    if constexpr (Eq8)
+        sy = trunc_px((1 - static_cast<ld>(y)) / p.yy_step) + p.middley;
+    else
+        sy = p.middley - trunc_px(static_cast<ld>(y) / p.yy_step);
+    if (p.left < sx && sx < p.right && p.top < sy && sy < p.bottom) {
+        putpixel(sx, sy, col);
+        return 0;
+    }
+    return 1;
+}
+
+template <int N> constexpr bool is_system = N >= 9;
+
+// rf(x, y) of equation N, and whether the right-hand side is defined there.
+template <int N> bool slope(float x, float y, float& f)
+{
+    f = rhs::rf_n<N>(x, y);
     return FF != 1;
 }
 
-// One step of each method; false when the right-hand side was undefined.
-bool euler(Run& r)
+// One step of each method on equation N; false when the right-hand side was
+// undefined.
+template <int N> bool euler(Run& r)
 {
-    const float H0 = origin.H0;
-    if (!is_system()) {
+    const float H0 = r.H0;
+    if constexpr (!is_system<N>) {
         float f;
-        if (!slope(r.x, r.y, f))
+        if (!slope<N>(r.x, r.y, f))
             return false;
         r.y = F(static_cast<ld>(H0) * f + r.y);
         r.x = F(static_cast<ld>(r.x) + H0);
     } else {
-        const float f1 = funcx(r.x, r.y);
-        const float f2 = funcy(r.x, r.y);
+        const float f1 = rhs::funcx_n<N>(r.x, r.y);
+        const float f2 = rhs::funcy_n<N>(r.x, r.y);
         r.y = F(static_cast<ld>(H0) * f2 + r.y);
         r.x = F(static_cast<ld>(H0) * f1 + r.x);
     }
     return true;
 }
 
-bool heun(Run& r)
+template <int N> bool heun(Run& r)
 {
-    const float H0 = origin.H0;
-    if (!is_system()) {
+    const float H0 = r.H0;
+    if constexpr (!is_system<N>) {
         float f;
-        if (!slope(r.x, r.y, f))
+        if (!slope<N>(r.x, r.y, f))
             return false;
         const float yi = r.y;
         r.y = F(static_cast<ld>(H0) * f + yi);
         float f1;
-        if (!slope(F(static_cast<ld>(r.x) + H0), r.y, f1))
+        if (!slope<N>(F(static_cast<ld>(r.x) + H0), r.y, f1))
             return false;
         // Euler predictor plus half the change of slope: the trapezoid.
         r.y = F((static_cast<ld>(H0) * f + yi) + ((static_cast<ld>(f1) - f) * H0) / 2);
         r.x = F(static_cast<ld>(r.x) + H0);
     } else {
-        const float f1 = funcx(r.x, r.y);
-        const float f2 = funcy(r.x, r.y);
+        const float f1 = rhs::funcx_n<N>(r.x, r.y);
+        const float f2 = rhs::funcy_n<N>(r.x, r.y);
         const float xi = r.x;
         const float yi = r.y;
         r.y = F(static_cast<ld>(H0) * f2 + yi);
         r.x = F(static_cast<ld>(H0) * f1 + xi);
-        const float z1 = funcy(r.x, r.y);
-        const float z2 = funcx(r.x, r.y);
+        const float z1 = rhs::funcy_n<N>(r.x, r.y);
+        const float z2 = rhs::funcx_n<N>(r.x, r.y);
         r.y = F(((static_cast<ld>(f2) + z1) * H0) / 2 + yi);
         r.x = F(((static_cast<ld>(f1) + z2) * H0) / 2 + xi);
     }
     return true;
 }
 
-bool controlled_euler(Run& r)
+template <int N> bool controlled_euler(Run& r)
 {
     const float xi = r.x;
     const float yi = r.y;
     const float H = r.H;
     float di;
-    if (!is_system()) {
+    if constexpr (!is_system<N>) {
         float f;
-        if (!slope(r.x, r.y, f))
+        if (!slope<N>(r.x, r.y, f))
             return false;
         r.x = F(static_cast<ld>(r.x) + H);
         r.y = F(static_cast<ld>(H) * f + r.y);
         float f1;
-        if (!slope(r.x, r.y, f1))
+        if (!slope<N>(r.x, r.y, f1))
             return false;
         // The distance between this Euler point and the Heun point.
         di = abs_f(F((static_cast<ld>(f1) - f) * (static_cast<ld>(H) * 0.5)));
     } else {
-        const float f1 = funcx(r.x, r.y);
-        const float f2 = funcy(r.x, r.y);
+        const float f1 = rhs::funcx_n<N>(r.x, r.y);
+        const float f2 = rhs::funcy_n<N>(r.x, r.y);
         r.x = F(static_cast<ld>(H) * f1 + r.x);
         r.y = F(static_cast<ld>(H) * f2 + r.y);
-        const float z2 = funcy(r.x, r.y);
-        const float z1 = funcx(r.x, r.y);
+        const float z2 = rhs::funcy_n<N>(r.x, r.y);
+        const float z1 = rhs::funcx_n<N>(r.x, r.y);
         const double dy = static_cast<double>((static_cast<ld>(z2) - f2) * 0.5 * H);
         const double dx
             = static_cast<double>((static_cast<ld>(z1) - f1) * (static_cast<ld>(H) * 0.5));
@@ -163,7 +238,7 @@ bool controlled_euler(Run& r)
             static_cast<ld>(std::pow(dy, 2.0)) + static_cast<ld>(std::pow(dx, 2.0)))));
     }
 
-    const float E0 = origin.E0;
+    const float E0 = r.E0;
     if (static_cast<ld>(al) * E0 > di) {
         r.H = F(2 * static_cast<ld>(r.H));
         KKK = static_cast<int16_t>(KKK - 1);
@@ -177,28 +252,28 @@ bool controlled_euler(Run& r)
     return true;
 }
 
-bool runge_kutta(Run& r)
+template <int N> bool runge_kutta(Run& r)
 {
-    const float H0 = origin.H0;
+    const float H0 = r.H0;
     const float x = r.x;
     const float y = r.y;
-    if (!is_system()) {
+    if constexpr (!is_system<N>) {
         float s;
-        if (!slope(x, y, s))
+        if (!slope<N>(x, y, s))
             return false;
         const float f = F(static_cast<ld>(s) * H0);
         float xi = F(static_cast<ld>(x) + static_cast<ld>(H0) / 2);
         float yi = F(static_cast<ld>(y) + static_cast<ld>(f) / 2);
-        if (!slope(xi, yi, s))
+        if (!slope<N>(xi, yi, s))
             return false;
         const float f1 = F(static_cast<ld>(s) * H0);
         yi = F(static_cast<ld>(y) + static_cast<ld>(f1) / 2);
-        if (!slope(xi, yi, s))
+        if (!slope<N>(xi, yi, s))
             return false;
         const float f2 = F(static_cast<ld>(s) * H0);
         xi = F(static_cast<ld>(x) + H0);
         yi = F(static_cast<ld>(y) + f2);
-        if (!slope(xi, yi, s))
+        if (!slope<N>(xi, yi, s))
             return false;
         const float f3 = F(static_cast<ld>(s) * H0);
         r.y = F(((static_cast<ld>(f1) + f2) * 2 + f + f3) / 6 + y);
@@ -206,24 +281,40 @@ bool runge_kutta(Run& r)
     } else {
         const float xi = x;
         const float yi = y;
-        const float f1 = F(static_cast<ld>(funcx(x, y)) * H0);
-        const float f2 = F(static_cast<ld>(funcy(x, y)) * H0);
+        const float f1 = F(static_cast<ld>(rhs::funcx_n<N>(x, y)) * H0);
+        const float f2 = F(static_cast<ld>(rhs::funcy_n<N>(x, y)) * H0);
         float ax = F(static_cast<ld>(x) + static_cast<ld>(f1) / 2);
         float ay = F(static_cast<ld>(y) + static_cast<ld>(f2) / 2);
-        const float p1 = F(static_cast<ld>(funcx(ax, ay)) * H0);
-        const float p2 = F(static_cast<ld>(funcy(ax, ay)) * H0);
+        const float p1 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
+        const float p2 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
         ax = F(static_cast<ld>(x) + static_cast<ld>(p1) / 2);
         ay = F(static_cast<ld>(y) + static_cast<ld>(p2) / 2);
-        const float p3 = F(static_cast<ld>(funcx(ax, ay)) * H0);
-        const float p4 = F(static_cast<ld>(funcy(ax, ay)) * H0);
+        const float p3 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
+        const float p4 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
         ax = F(static_cast<ld>(x) + p3);
         ay = F(static_cast<ld>(y) + p4);
-        const float p5 = F(static_cast<ld>(funcx(ax, ay)) * H0);
-        const float p6 = F(static_cast<ld>(funcy(ax, ay)) * H0);
+        const float p5 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
+        const float p6 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
         r.y = F(((static_cast<ld>(p2) + p4) * 2 + f2 + p6) / 6 + yi);
         r.x = F(((static_cast<ld>(p1) + p3) * 2 + f1 + p5) / 6 + xi);
     }
     return true;
+}
+
+// One step of method Mt on equation N; method 0 (no such method) leaves the
+// point where it is.
+template <int Mt, int N> bool step_of(Run& r)
+{
+    if constexpr (Mt == 1)
+        return euler<N>(r);
+    else if constexpr (Mt == 2)
+        return heun<N>(r);
+    else if constexpr (Mt == 3)
+        return controlled_euler<N>(r);
+    else if constexpr (Mt == 4)
+        return runge_kutta<N>(r);
+    else
+        return true;
 }
 
 int16_t colour_of(int mt)
@@ -242,25 +333,22 @@ int16_t colour_of(int mt)
     }
 }
 
-// The tests of the equation at the new point and its plotting; false when a
+// The tests of equation N at the new point and its plotting; false when a
 // message ended the run. Equations 1 and 2 do not draw a failing point,
 // equations 3, 5, 6 and 7 draw it before the message.
-bool check_and_plot(const Run& r, float xx_step, float yy_step)
+template <int N> bool check_and_plot(const Run& r, const Plot& p, int16_t col)
 {
     const float x = r.x;
     const float y = r.y;
-    const int16_t col = colour_of(r.mt);
     const float fx = abs_f(x);
     const float fy = abs_f(y);
-    switch (N_prim) {
-    case 1:
+    if constexpr (N == 1) {
         if (fy > 1 && abs_f(F(static_cast<ld>(fy) - 1)) > Eps) {
             message(help_undefined);
             return false;
         }
-        putp(x, y, xx_step, yy_step, col);
-        return true;
-    case 2:
+        plot_point<false>(p, x, y, col);
+    } else if constexpr (N == 2) {
         if (static_cast<ld>(fy) - 2 * static_cast<ld>(fx) <= -static_cast<ld>(Eps)
             || (x == 0 && y == 0)) {
             message(help_undefined);
@@ -270,18 +358,15 @@ bool check_and_plot(const Run& r, float xx_step, float yy_step)
             message(help_infinite);
             return false;
         }
-        putp(x, y, xx_step, yy_step, col);
-        return true;
-    case 3:
-        putp(x, y, xx_step, yy_step, col);
+        plot_point<false>(p, x, y, col);
+    } else if constexpr (N == 3) {
+        plot_point<false>(p, x, y, col);
         if (fy < eps64) {
             message(help_infinite);
             return false;
         }
-        return true;
-    case 5:
-    case 7: {
-        putp(x, y, xx_step, yy_step, col);
+    } else if constexpr (N == 5 || N == 7) {
+        plot_point<false>(p, x, y, col);
         const double dy1 = std::fabs(static_cast<double>(static_cast<ld>(fy) - 1));
         if (dy1 < eps64 && fx < eps64) {
             message(help_undefined);
@@ -291,41 +376,142 @@ bool check_and_plot(const Run& r, float xx_step, float yy_step)
             message(help_infinite);
             return false;
         }
-        return true;
-    }
-    case 6: {
-        putp(x, y, xx_step, yy_step, col);
+    } else if constexpr (N == 6) {
+        plot_point<false>(p, x, y, col);
         const ld half_sq = static_cast<ld>(0.5) * x * x;
-        if (-half_sq > y && std::fabs(static_cast<double>(half_sq + y)) >= yy_step) {
+        if (-half_sq > y && std::fabs(static_cast<double>(half_sq + y)) >= p.yy_step) {
             message(help_undefined);
             return false;
         }
-        return true;
+    } else {
+        plot_point<N == 8>(p, x, y, col);
     }
+    return true;
+}
+
+// The loop of a run of method Mt on equation N from r: step, test, plot and
+// the window test until a message, the window's edge or Esc at a pause.
+template <int Mt, int N> void run_loop(Run r, int mt)
+{
+    const int16_t col = colour_of(mt);
+    Plot plot;
+    double minX, maxX, minY, maxY;
+    // What the run does not change, read at its start and after every pause.
+    auto read_fixed = [&] {
+        r.H0 = origin.H0;
+        r.E0 = origin.E0;
+        plot = run_plot();
+        minX = origin.minX;
+        maxX = origin.maxX;
+        minY = origin.minY;
+        maxY = origin.maxY;
+    };
+    read_fixed();
+    int flag = 0;
+    int ker = 0;
+    do {
+        if (kbhit() == 0) {
+            if (!step_of<Mt, N>(r)) {
+                message(help_undefined);
+                return;
+            }
+            if (!check_and_plot<N>(r, plot, col))
+                return;
+            const bool inside = minX < r.x && r.x < maxX && minY < r.y && r.y < maxY;
+            flag = inside ? 0 : 1;
+        } else {
+            // A pause: the key that caused it is dropped, the point shown.
+            bioskey(0);
+            display_digit(19, 3, 3, r.x);
+            display_digit(20, 3, 3, r.y);
+            ker = getch();
+            read_fixed();
+        }
+    } while (ker != key_esc && flag == 0);
+
+    if (flag == 1)
+        message(help_left_window);
+}
+
+using RunLoop = void (*)(Run, int);
+
+template <int Mt, int... Ns>
+constexpr std::array<RunLoop, sizeof...(Ns)> loops_of(std::integer_sequence<int, Ns...>)
+{
+    return { &run_loop<Mt, Ns>... };
+}
+
+// run_loops[Mt][N]: Mt 0 no method, N 0..13, 14 a system with no formulas.
+template <int... Mts>
+constexpr std::array<std::array<RunLoop, no_system + 1>, sizeof...(Mts)> table_of(
+    std::integer_sequence<int, Mts...>)
+{
+    return { loops_of<Mts>(std::make_integer_sequence<int, no_system + 1> {})... };
+}
+
+constexpr auto run_loops = table_of(std::make_integer_sequence<int, last_method + 1> {});
+
+// One step as method_step makes it: the method and equation chosen at run time.
+template <int Mt> bool step_on(int n, Run& r)
+{
+    switch (n) {
+    case 1:
+        return step_of<Mt, 1>(r);
+    case 2:
+        return step_of<Mt, 2>(r);
+    case 3:
+        return step_of<Mt, 3>(r);
+    case 4:
+        return step_of<Mt, 4>(r);
+    case 5:
+        return step_of<Mt, 5>(r);
+    case 6:
+        return step_of<Mt, 6>(r);
+    case 7:
+        return step_of<Mt, 7>(r);
+    case 8:
+        return step_of<Mt, 8>(r);
+    case 9:
+        return step_of<Mt, 9>(r);
+    case 10:
+        return step_of<Mt, 10>(r);
+    case 11:
+        return step_of<Mt, 11>(r);
+    case 12:
+        return step_of<Mt, 12>(r);
+    case 13:
+        return step_of<Mt, 13>(r);
     default:
-        putp(x, y, xx_step, yy_step, col);
-        return true;
+        return n < 9 ? step_of<Mt, no_equation>(r) : step_of<Mt, no_system>(r);
     }
+}
+
+// The table index of equation number n.
+int equation_index(int n)
+{
+    if (n >= 1 && n <= 13)
+        return n;
+    return n < 9 ? no_equation : no_system;
 }
 
 } // namespace
 
 bool method_step(int mt, float& x, float& y, float& H)
 {
-    Run r { mt, x, y, H };
+    Run r { x, y, H, origin.H0, origin.E0 };
     bool defined = true;
     switch (mt) {
     case 1:
-        defined = euler(r);
+        defined = step_on<1>(N_prim, r);
         break;
     case 2:
-        defined = heun(r);
+        defined = step_on<2>(N_prim, r);
         break;
     case 3:
-        defined = controlled_euler(r);
+        defined = step_on<3>(N_prim, r);
         break;
     case 4:
-        defined = runge_kutta(r);
+        defined = step_on<4>(N_prim, r);
         break;
     default:
         break;
@@ -338,29 +524,14 @@ bool method_step(int mt, float& x, float& y, float& H)
 
 int16_t putp(float x, float y, float xx_step, float yy_step, int16_t col)
 {
-    // A zero range (no catalogue) has no pixel scale.
-    if (xx_step == 0 || yy_step == 0)
-        return 1;
-    const window_frame& w = frame[5];
-    const int sx = trunc_px(static_cast<ld>(x) / xx_step) + w.middlex;
-    int sy;
-    if (N_prim == 8)
-        sy = trunc_px((1 - static_cast<ld>(y)) / yy_step) + w.middley;
-    else
-        sy = w.middley - trunc_px(static_cast<ld>(y) / yy_step);
-    if (w.startx + Dx < sx && sx < w.endx + Dx && w.starty + Dy < sy && sy < w.endy + Dy) {
-        putpixel(sx, sy, col);
-        return 0;
-    }
-    return 1;
+    const Plot p = phase_plot(xx_step, yy_step);
+    return N_prim == 8 ? plot_point<true>(p, x, y, col) : plot_point<false>(p, x, y, col);
 }
 
 void meth(int mt)
 {
-    Run r { mt, static_cast<float>(origin.currentX), static_cast<float>(origin.currentY), 0 };
+    Run r { static_cast<float>(origin.currentX), static_cast<float>(origin.currentY), 0, 0, 0 };
     FF = 0;
-    int flag = 0;
-    int ker = 0;
 
     step();
     r.H = origin.H0;
@@ -373,30 +544,8 @@ void meth(int mt)
     }
     OutStHelp(help_running);
 
-    do {
-        if (kbhit() == 0) {
-            if (!method_step(r.mt, r.x, r.y, r.H)) {
-                message(help_undefined);
-                return;
-            }
-            const float xx_step = F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-            const float yy_step = F((static_cast<ld>(origin.maxY) - origin.minY) / 210);
-            if (!check_and_plot(r, xx_step, yy_step))
-                return;
-            const bool inside
-                = origin.minX < r.x && r.x < origin.maxX && origin.minY < r.y && r.y < origin.maxY;
-            flag = inside ? 0 : 1;
-        } else {
-            // A pause: the key that caused it is dropped, the point shown.
-            bioskey(0);
-            display_digit(19, 3, 3, r.x);
-            display_digit(20, 3, 3, r.y);
-            ker = getch();
-        }
-    } while (ker != key_esc && flag == 0);
-
-    if (flag == 1)
-        message(help_left_window);
+    const int m = mt >= 1 && mt <= last_method ? mt : 0;
+    run_loops[static_cast<size_t>(m)][static_cast<size_t>(equation_index(N_prim))](r, mt);
 }
 
 void methods_reset()

@@ -1,7 +1,7 @@
-// The model equations as code. Points and slopes are floats; each formula is
-// evaluated in long double, the standard functions take doubles, and every
-// stored value is rounded to float, so that the slopes match the program's
-// own arithmetic bit for bit.
+// The right-hand sides of the current equation (their formulas are in the
+// header, one equation at a time), the direction field and its segments.
+// Points and slopes are floats; each formula is evaluated in long double and
+// every stored value is rounded to float.
 #include "experiment/rhs.h"
 
 #include <cmath>
@@ -16,18 +16,6 @@ using ld = long double;
 int16_t FF = 0;
 
 namespace {
-
-// Equations 5 and 7 and the small-slope test of equation 3 use 1e-4 as a double.
-constexpr double eps64 = 1e-4;
-
-double sqrt_d(ld v)
-{
-    return std::sqrt(static_cast<double>(v));
-}
-double fabs_d(ld v)
-{
-    return std::fabs(static_cast<double>(v));
-}
 
 // Pixel coordinate of a model value already scaled to pixels, cut toward zero.
 // Values that no int can hold (a range of almost zero width) are pinned far
@@ -44,23 +32,17 @@ int trunc_px(ld v)
 
 } // namespace
 
-float abs_f(float value)
-{
-    return value < 0 ? -value : value;
-}
-
 float funcx(float x, float y)
 {
     switch (N_prim) {
     case 9:
-        return static_cast<float>(1 - static_cast<ld>(y) * y);
+        return rhs::funcx_n<9>(x, y);
     case 10:
-        return static_cast<float>(static_cast<ld>(y) - static_cast<ld>(0.1) * x);
+        return rhs::funcx_n<10>(x, y);
     case 11:
-        return static_cast<float>(
-            static_cast<ld>(y) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * x);
+        return rhs::funcx_n<11>(x, y);
     case 12:
-        return static_cast<float>(-static_cast<ld>(x) + 2 * static_cast<ld>(y));
+        return rhs::funcx_n<12>(x, y);
     default:
         return 0;
     }
@@ -70,14 +52,13 @@ float funcy(float x, float y)
 {
     switch (N_prim) {
     case 9:
-        return static_cast<float>((static_cast<ld>(x) * y) * (2 * static_cast<ld>(y) + 1));
+        return rhs::funcy_n<9>(x, y);
     case 10:
-        return static_cast<float>(-static_cast<ld>(x) - static_cast<ld>(0.1) * y);
+        return rhs::funcy_n<10>(x, y);
     case 11:
-        return static_cast<float>(
-            -static_cast<ld>(x) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * y);
+        return rhs::funcy_n<11>(x, y);
     case 12:
-        return static_cast<float>(-2 * static_cast<ld>(x) + y);
+        return rhs::funcy_n<12>(x, y);
     default:
         return 0;
     }
@@ -85,128 +66,37 @@ float funcy(float x, float y)
 
 float rf(float x, float y)
 {
-    // The slope is built as a direction (f1, f2); f1 = 0 marks a vertical
-    // direction, and every undefined point leaves it at 0.
-    float f1 = 0;
-    float f2 = 0;
-    FF = 0;
-    const float r = abs_f(y);
-    const float p = abs_f(x);
-    const int signy = y < 0 ? -1 : 1;
-    const ld X = x;
-    const ld Y = y;
-
     switch (N_prim) {
     case 1:
-        FF = 1;
-        if (r <= 1) {
-            f1 = 1;
-            f2 = static_cast<float>(-sqrt_d(1 - Y * Y));
-            FF = 0;
-        } else if (fabs_d(static_cast<ld>(r) - 1) < Eps) {
-            f1 = 1;
-            f2 = 0;
-            FF = 0;
-        }
-        break;
+        return rhs::rf_n<1>(x, y);
     case 2:
-        FF = 1;
-        if (p < 0.001) {
-            if (y > 0) {
-                f1 = 1;
-                f2 = static_cast<float>(1e21);
-                FF = 0;
-            } else if (y < 0) {
-                f1 = 1;
-                f2 = 0;
-                FF = 0;
-            }
-        } else if (r >= 2 * static_cast<ld>(p)) {
-            f1 = x;
-            f2 = static_cast<float>(Y + sqrt_d(Y * Y - 4 * X * X));
-            FF = 0;
-        } else if (fabs_d(static_cast<ld>(r) - 2 * static_cast<ld>(p)) < Eps) {
-            f1 = x;
-            f2 = y;
-            FF = 0;
-        }
-        break;
+        return rhs::rf_n<2>(x, y);
     case 3:
-        FF = 1;
-        if (r < eps64) {
-            f1 = 1;
-            f2 = static_cast<float>(2e6 * signy);
-            FF = 0;
-        } else if (r <= 2) {
-            f1 = y;
-            f2 = static_cast<float>(sqrt_d(4 - Y * Y));
-            FF = 0;
-        } else if (r < 2 + static_cast<ld>(Eps)) {
-            f1 = y;
-            f2 = 0;
-            FF = 0;
-        }
-        break;
+        return rhs::rf_n<3>(x, y);
     case 4:
-        f1 = 1;
-        f2 = static_cast<float>((Y * Y - 1) * static_cast<ld>(0.5));
-        break;
-    case 5: {
-        const float s = static_cast<float>((X * Y) * (2 * Y + 1));
-        const int sig = s < 0 ? -1 : (s > 0 ? 1 : 0);
-        if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
-            f1 = static_cast<float>(1 - Y * Y);
-            f2 = s;
-        } else if (p > eps64) {
-            f1 = 1;
-            f2 = static_cast<float>(1e6 * sig);
-        }
-        break;
-    }
-    case 6: {
-        const float q = static_cast<float>(X * X + 2 * Y);
-        if (q >= 0) {
-            f1 = 1;
-            f2 = static_cast<float>(sqrt_d(q) - X);
-        } else if (-Eps < q) {
-            f1 = 1;
-            f2 = -x;
-        } else {
-            FF = 1;
-        }
-        break;
-    }
+        return rhs::rf_n<4>(x, y);
+    case 5:
+        return rhs::rf_n<5>(x, y);
+    case 6:
+        return rhs::rf_n<6>(x, y);
     case 7:
-        if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
-            f1 = static_cast<float>(1 - Y * Y);
-            f2 = x;
-        } else if (p > eps64) {
-            f1 = 1;
-            f2 = static_cast<float>(static_cast<ld>(1e6) * X);
-        }
-        break;
+        return rhs::rf_n<7>(x, y);
     case 8:
-        f1 = 1;
-        f2 = static_cast<float>(1 - static_cast<ld>(std::pow(static_cast<double>(y), 4.0)));
-        break;
+        return rhs::rf_n<8>(x, y);
     case 9:
+        return rhs::rf_n<9>(x, y);
     case 10:
+        return rhs::rf_n<10>(x, y);
     case 11:
+        return rhs::rf_n<11>(x, y);
     case 12:
-        f1 = funcx(x, y);
-        f2 = funcy(x, y);
-        break;
+        return rhs::rf_n<12>(x, y);
     case 13:
-        f1 = 1;
-        f2 = static_cast<float>((-X * Y) * (1 - X * X));
-        break;
+        return rhs::rf_n<13>(x, y);
     default:
-        break;
+        // No formulas: a vertical direction, defined everywhere.
+        return rhs::rf_n<0>(x, y);
     }
-
-    if (f1 == 0)
-        return vertical_slope;
-    return static_cast<float>(static_cast<ld>(f2) / f1);
 }
 
 void line_pict(float x, float y, float x1, float y1)
@@ -284,10 +174,10 @@ void field_direct()
             float H;
             if (hx > hy)
                 H = static_cast<float>(
-                    static_cast<ld>(hy) + fabs_d((static_cast<ld>(hy) - hx) * sinal));
+                    static_cast<ld>(hy) + rhs::fabs_d((static_cast<ld>(hy) - hx) * sinal));
             else
                 H = static_cast<float>(
-                    static_cast<ld>(hx) + fabs_d((static_cast<ld>(hy) - hx) * cosal));
+                    static_cast<ld>(hx) + rhs::fabs_d((static_cast<ld>(hy) - hx) * cosal));
             const float d = N_prim == 8 ? static_cast<float>(10 * static_cast<ld>(H))
                                         : static_cast<float>(H / static_cast<ld>(8));
             const float x1 = static_cast<float>(static_cast<ld>(d) * cosal + x);

@@ -2,6 +2,7 @@
 // current equation and the mapping of model segments into the phase window.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // 1 after rf when the right-hand side is undefined at the point, else 0.
@@ -18,7 +19,10 @@ float rf(float x, float y);
 float funcx(float x, float y);
 float funcy(float x, float y);
 // -value when value < 0, else value.
-float abs_f(float value);
+inline float abs_f(float value)
+{
+    return value < 0 ? -value : value;
+}
 
 // Draws the direction field of N_prim in the phase window (window 5),
 // a 12 x 12 grid of short segments.
@@ -28,3 +32,168 @@ void line_pict(float x, float y, float x1, float y1);
 
 // FF back to 0, for tests.
 void rhs_reset();
+
+// The formulas themselves, one equation number N at a time: rf, funcx and
+// funcy are these for N = N_prim. A numerical method that runs many steps on
+// one equation uses them directly, so that the formula is compiled into its
+// step. Points and slopes are floats; each formula is evaluated in long
+// double, the standard functions take doubles, and every stored value is
+// rounded to float, so that the slopes match the program's own arithmetic
+// bit for bit.
+namespace rhs {
+
+// Equations 5 and 7 and the small-slope test of equation 3 use 1e-4 as a double.
+constexpr double eps64 = 1e-4;
+
+inline double sqrt_d(long double v)
+{
+    return std::sqrt(static_cast<double>(v));
+}
+inline double fabs_d(long double v)
+{
+    return std::fabs(static_cast<double>(v));
+}
+
+template <int N> float funcx_n(float x, float y)
+{
+    using ld = long double;
+    if constexpr (N == 9)
+        return static_cast<float>(1 - static_cast<ld>(y) * y);
+    else if constexpr (N == 10)
+        return static_cast<float>(static_cast<ld>(y) - static_cast<ld>(0.1) * x);
+    else if constexpr (N == 11)
+        return static_cast<float>(
+            static_cast<ld>(y) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * x);
+    else if constexpr (N == 12)
+        return static_cast<float>(-static_cast<ld>(x) + 2 * static_cast<ld>(y));
+    else
+        return 0;
+}
+
+template <int N> float funcy_n(float x, float y)
+{
+    using ld = long double;
+    if constexpr (N == 9)
+        return static_cast<float>((static_cast<ld>(x) * y) * (2 * static_cast<ld>(y) + 1));
+    else if constexpr (N == 10)
+        return static_cast<float>(-static_cast<ld>(x) - static_cast<ld>(0.1) * y);
+    else if constexpr (N == 11)
+        return static_cast<float>(
+            -static_cast<ld>(x) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * y);
+    else if constexpr (N == 12)
+        return static_cast<float>(-2 * static_cast<ld>(x) + y);
+    else
+        return 0;
+}
+
+// rf of equation N; sets FF.
+template <int N> float rf_n(float x, float y)
+{
+    using ld = long double;
+    // The slope is built as a direction (f1, f2); f1 = 0 marks a vertical
+    // direction, and every undefined point leaves it at 0.
+    float f1 = 0;
+    float f2 = 0;
+    FF = 0;
+    [[maybe_unused]] const float r = abs_f(y);
+    [[maybe_unused]] const float p = abs_f(x);
+    [[maybe_unused]] const ld X = x;
+    [[maybe_unused]] const ld Y = y;
+
+    if constexpr (N == 1) {
+        FF = 1;
+        if (r <= 1) {
+            f1 = 1;
+            f2 = static_cast<float>(-sqrt_d(1 - Y * Y));
+            FF = 0;
+        } else if (fabs_d(static_cast<ld>(r) - 1) < Eps) {
+            f1 = 1;
+            f2 = 0;
+            FF = 0;
+        }
+    } else if constexpr (N == 2) {
+        FF = 1;
+        if (p < 0.001) {
+            if (y > 0) {
+                f1 = 1;
+                f2 = static_cast<float>(1e21);
+                FF = 0;
+            } else if (y < 0) {
+                f1 = 1;
+                f2 = 0;
+                FF = 0;
+            }
+        } else if (r >= 2 * static_cast<ld>(p)) {
+            f1 = x;
+            f2 = static_cast<float>(Y + sqrt_d(Y * Y - 4 * X * X));
+            FF = 0;
+        } else if (fabs_d(static_cast<ld>(r) - 2 * static_cast<ld>(p)) < Eps) {
+            f1 = x;
+            f2 = y;
+            FF = 0;
+        }
+    } else if constexpr (N == 3) {
+        const int signy = y < 0 ? -1 : 1;
+        FF = 1;
+        if (r < eps64) {
+            f1 = 1;
+            f2 = static_cast<float>(2e6 * signy);
+            FF = 0;
+        } else if (r <= 2) {
+            f1 = y;
+            f2 = static_cast<float>(sqrt_d(4 - Y * Y));
+            FF = 0;
+        } else if (r < 2 + static_cast<ld>(Eps)) {
+            f1 = y;
+            f2 = 0;
+            FF = 0;
+        }
+    } else if constexpr (N == 4) {
+        f1 = 1;
+        f2 = static_cast<float>((Y * Y - 1) * static_cast<ld>(0.5));
+    } else if constexpr (N == 5) {
+        const float s = static_cast<float>((X * Y) * (2 * Y + 1));
+        const int sig = s < 0 ? -1 : (s > 0 ? 1 : 0);
+        if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
+            f1 = static_cast<float>(1 - Y * Y);
+            f2 = s;
+        } else if (p > eps64) {
+            f1 = 1;
+            f2 = static_cast<float>(1e6 * sig);
+        }
+    } else if constexpr (N == 6) {
+        const float q = static_cast<float>(X * X + 2 * Y);
+        if (q >= 0) {
+            f1 = 1;
+            f2 = static_cast<float>(sqrt_d(q) - X);
+        } else if (-Eps < q) {
+            f1 = 1;
+            f2 = -x;
+        } else {
+            FF = 1;
+        }
+    } else if constexpr (N == 7) {
+        if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
+            f1 = static_cast<float>(1 - Y * Y);
+            f2 = x;
+        } else if (p > eps64) {
+            f1 = 1;
+            f2 = static_cast<float>(static_cast<ld>(1e6) * X);
+        }
+    } else if constexpr (N == 8) {
+        f1 = 1;
+        f2 = static_cast<float>(1 - static_cast<ld>(std::pow(static_cast<double>(y), 4.0)));
+    } else if constexpr (N >= 9 && N <= 12) {
+        f1 = funcx_n<N>(x, y);
+        f2 = funcy_n<N>(x, y);
+    } else if constexpr (N == 13) {
+        f1 = 1;
+        f2 = static_cast<float>((-X * Y) * (1 - X * X));
+    }
+
+    if (f1 == 0)
+        return vertical_slope;
+    return static_cast<float>(static_cast<ld>(f2) / f1);
+}
+
+} // namespace rhs
