@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/config.h"
+#include "demo/pixel.h"
 #include "demo/plot_window.h"
 #include "experiment/catalogue.h"
 #include "experiment/navigation.h"
@@ -52,18 +53,6 @@ float xx_step()
 float yy_step()
 {
     return F((static_cast<ld>(origin.maxY) - origin.minY) / 211);
-}
-
-// A pixel cut toward zero. A value no int can hold (a range of zero width,
-// an overflowed point) is pinned far outside every screen.
-int trunc_px(ld v)
-{
-    constexpr ld limit = 1.0e6L;
-    if (!(v > -limit))
-        return -static_cast<int>(limit);
-    if (!(v < limit))
-        return static_cast<int>(limit);
-    return static_cast<int>(v);
 }
 
 // A point counts as outside when it is not within the ranges, a NaN too.

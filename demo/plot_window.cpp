@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/config.h"
+#include "demo/pixel.h"
 #include "experiment/catalogue.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -42,18 +43,6 @@ namespace {
 int marker_half()
 {
     return N_Kadr == 1 ? 1 : 2;
-}
-
-// A screen coordinate cut toward zero; values no int can hold (a range of
-// almost zero width) are pinned far outside the screen.
-int trunc_px(ld v)
-{
-    constexpr ld limit = 1.0e6L;
-    if (!(v > -limit))
-        return -static_cast<int>(limit);
-    if (!(v < limit))
-        return static_cast<int>(limit);
-    return static_cast<int>(v);
 }
 
 // No target walk goes further than this many pixels: beyond it the cursor

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/config.h"
+#include "demo/pixel.h"
 #include "experiment/catalogue.h"
 #include "platform/graphics.h"
 #include "toolkit/window.h"
@@ -14,23 +15,6 @@
 using ld = long double;
 
 int16_t FF = 0;
-
-namespace {
-
-// Pixel coordinate of a model value already scaled to pixels, cut toward zero.
-// Values that no int can hold (a range of almost zero width) are pinned far
-// outside the screen; the line primitive clips them.
-int trunc_px(ld v)
-{
-    constexpr ld limit = 1.0e6L;
-    if (!(v > -limit))
-        return -static_cast<int>(limit);
-    if (!(v < limit))
-        return static_cast<int>(limit);
-    return static_cast<int>(v);
-}
-
-} // namespace
 
 float funcx(float x, float y)
 {

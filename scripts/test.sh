@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds odelab and runs every test: once with warnings as errors, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers briefly.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/packages.sh
@@ -13,3 +13,5 @@ cmake -S . -B build-sanitize -DODELAB_WERROR=ON -DODELAB_SANITIZE=ON -DODELAB_BE
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
+# Each data-file reader's fuzzer for a short, bounded time (clang, libFuzzer).
+FUZZ_JOBS="$jobs" sh scripts/fuzz.sh 10

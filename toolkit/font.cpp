@@ -142,9 +142,11 @@ int LoadFont(const char* name, int font_number)
     // is refused rather than read past the block.
     std::vector<uint8_t> bytes;
     const DosReadResult read = read_dos_text(name, bytes);
+    // A file that ends after its height byte has width 0.
+    const unsigned width = bytes.size() >= 2 ? bytes[1] : 0;
     if (read != DosReadResult::ok || bytes.size() > static_cast<size_t>(font_block_size)
-        || (bytes.size() >= 2
-            && (bytes[0] > max_font_height || bytes[1] > max_font_width || bytes[1] == 0))) {
+        || (!bytes.empty()
+            && (bytes[0] > max_font_height || width > max_font_width || width == 0))) {
         release_slot(font_number);
         return 33;
     }

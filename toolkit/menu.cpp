@@ -32,19 +32,20 @@ void scan(DosScanner& f, int16_t& field)
         field = static_cast<int16_t>(v);
 }
 
-// An x or y position of the file, with the menu and screen offsets added.
+// An x or y position of the file, with the menu and screen offsets added
+// (summed wide, then kept to 16 bits like every field).
 void scan_x(DosScanner& f, int16_t& field, const St_menu& m)
 {
     int v;
     if (f.read_int(v))
-        field = static_cast<int16_t>(v + Dx + m.dx0);
+        field = static_cast<int16_t>(static_cast<long long>(v) + Dx + m.dx0);
 }
 
 void scan_y(DosScanner& f, int16_t& field, const St_menu& m)
 {
     int v;
     if (f.read_int(v))
-        field = static_cast<int16_t>(v + Dy + m.dy0);
+        field = static_cast<int16_t>(static_cast<long long>(v) + Dy + m.dy0);
 }
 
 // A length field: read in full so that a huge number cannot wrap into range.
