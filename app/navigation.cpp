@@ -84,6 +84,18 @@ int draw_methods_screen(int mono_dy)
     return 0;
 }
 
+// The whole methods screen: step 1, then menu 2 and help line 2. Returns 0
+// with the marked item in `num`, the code of a failed UseWind, or -1 after a
+// menu error was reported.
+int show_methods_screen(int mono_dy, int& num)
+{
+    const int r = draw_methods_screen(mono_dy);
+    if (r != 0)
+        return r;
+    num = show_menu(2, 2);
+    return num < 0 ? -1 : 0;
+}
+
 // Shows the general information text over the methods screen and puts back
 // what it covered. Returns false after an error report.
 bool general_information()
@@ -170,13 +182,13 @@ int Kadr1()
 
 int Kadr2()
 {
-    int r = draw_methods_screen(12);
+    int num = 0;
+    int r = show_methods_screen(12, num);
     if (r != 0)
-        return r;
-    int num = show_menu(2, 2);
-    if (num < 0)
-        return 0;
+        return r > 0 ? r : 0;
     for (;;) {
+        // Monochrome y offset of picture 1 when the screen is drawn again.
+        int redraw_dy = 0;
         switch (key_up()) {
         case kUp:
             num = NumMarkGo(-1);
@@ -186,26 +198,14 @@ int Kadr2()
             break;
         case kEnter:
             N_met = NumActiveGo(num);
-            if (Kadr6() != 0) {
-                r = draw_methods_screen(6);
-                if (r != 0)
-                    return r;
-                num = show_menu(2, 2);
-                if (num < 0)
-                    return 0;
-            }
+            if (Kadr6() != 0)
+                redraw_dy = 6;
             break;
         case kF9:
             N_met = NumActiveGo(num);
             N_kadr = 2;
-            if (Kadr7() == -1) {
-                r = draw_methods_screen(12);
-                if (r != 0)
-                    return r;
-                num = show_menu(2, 2);
-                if (num < 0)
-                    return 0;
-            }
+            if (Kadr7() == -1)
+                redraw_dy = 12;
             break;
         case kF1:
             if (!general_information())
@@ -216,6 +216,11 @@ int Kadr2()
         default:
             Errorg(2);
             return 0;
+        }
+        if (redraw_dy != 0) {
+            r = show_methods_screen(redraw_dy, num);
+            if (r != 0)
+                return r > 0 ? r : 0;
         }
     }
 }
