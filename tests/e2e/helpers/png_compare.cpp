@@ -20,6 +20,7 @@
 
 #include "platform/png_writer.h"
 #include "platform/sdl_window.h"
+#include "tests/e2e/helpers/x11_find.h"
 
 namespace {
 
@@ -83,28 +84,6 @@ int compare_files(const char* path_a, const char* path_b)
     return 0;
 }
 
-Window find_window(Display* d, Window w, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        XWindowAttributes a;
-        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = find_window(d, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
 // Whether the window shows the picture; `report` gets the first difference.
 bool window_shows(Display* d, const char* title, const IndexedImage& image, std::string& report)
 {
@@ -154,6 +133,7 @@ int compare_window(const char* title, const char* path, double seconds)
     if (!load(path, image))
         return 2;
     Display* d = XOpenDisplay(nullptr);
+    ignore_x_errors();
     if (!d) {
         std::fprintf(stderr, "png_compare: no display\n");
         return 2;

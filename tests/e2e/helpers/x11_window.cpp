@@ -16,30 +16,9 @@
 #include <thread>
 
 #include "platform/png_writer.h"
+#include "tests/e2e/helpers/x11_find.h"
 
 namespace {
-
-Window find_window(Display* d, Window w, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        XWindowAttributes a;
-        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n && !found; ++i)
-            found = find_window(d, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 long lit_pixels(Display* d, Window w)
 {
@@ -94,6 +73,7 @@ int main(int argc, char** argv)
         return 0;
     }
     Display* d = XOpenDisplay(nullptr);
+    ignore_x_errors();
     if (!d) {
         std::fprintf(stderr, "x11_window: no display\n");
         return 2;
