@@ -37,9 +37,9 @@ int main(int argc, char** argv)
             stderr, "mkpictures: no fonts in %s, pictures without text\n", font_dir.c_str());
 
     int failures = 0;
-    for (const pictures::PictureSpec& spec : pictures::picture_specs()) {
-        const std::string path = out + "/" + spec.file;
-        if (!pictures::write_bytes(path, pictures::make_picture(spec, fonts))) {
+    for (const pictures::PictureLayout& layout : pictures::picture_layouts()) {
+        const std::string path = out + "/" + layout.file;
+        if (!pictures::write_bytes(path, pictures::make_picture(layout, fonts))) {
             std::fprintf(stderr, "mkpictures: cannot write %s\n", path.c_str());
             ++failures;
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using pictures::PictureSpec;
+using pictures::PictureLayout;
 
 const std::string kFontDir = std::string(ODELAB_SOURCE_DIR) + "/data/bin";
 
@@ -29,9 +29,9 @@ unsigned word(const std::vector<uint8_t>& b, size_t at)
 TEST(Pictures, BlocksHaveTheLoadersLayoutAndFitItsBlock)
 {
     const pictures::Fonts fonts = shipped_fonts();
-    ASSERT_EQ(pictures::picture_specs().size(), 12u);
+    ASSERT_EQ(pictures::picture_layouts().size(), 12u);
     size_t method_colour = 0, method_mono = 0;
-    for (const PictureSpec& s : pictures::picture_specs()) {
+    for (const PictureLayout& s : pictures::picture_layouts()) {
         SCOPED_TRACE(s.file);
         const std::vector<uint8_t> b = pictures::make_picture(s, fonts);
         ASSERT_GE(b.size(), 4u);
@@ -58,7 +58,7 @@ TEST(Pictures, ShippedFilesAreTheGeneratorsOutputWithTheFonts)
 {
     const pictures::Fonts fonts = shipped_fonts();
     const pictures::Fonts none;
-    for (const PictureSpec& s : pictures::picture_specs()) {
+    for (const PictureLayout& s : pictures::picture_layouts()) {
         SCOPED_TRACE(s.file);
         const std::vector<uint8_t> made = pictures::make_picture(s, fonts);
         const std::string shipped

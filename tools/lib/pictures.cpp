@@ -43,27 +43,27 @@ Display display_of(bool mono)
 
 // Draws the screen under the picture, background and window, and leaves
 // the graphics mode of the picture's display on.
-void draw_stage(const PictureSpec& spec)
+void draw_stage(const PictureLayout& layout)
 {
-    const Display d = display_of(spec.mono);
-    int driver = spec.mono ? HERCMONO : EGA;
-    int mode = spec.mono ? HERCMONOHI : EGAHI;
+    const Display d = display_of(layout.mono);
+    int driver = layout.mono ? HERCMONO : EGA;
+    int mode = layout.mono ? HERCMONOHI : EGAHI;
     initgraph(&driver, &mode, "");
     const int pxmax = getmaxx();
     const int pymax = getmaxy();
 
     // The standard background of the screens. Every picture lies inside its
     // window, so the background's colours leave no trace in a picture.
-    const int cf = spec.mono ? 0 : 1;
-    const int cr = spec.mono ? 1 : 15;
-    const int cr1 = spec.mono ? 1 : 7;
+    const int cf = layout.mono ? 0 : 1;
+    const int cr = layout.mono ? 1 : 15;
+    const int cr1 = layout.mono ? 1 : 7;
     cleardevice();
     setfillstyle(SOLID_FILL, cf);
     bar(d.dx, d.dy, pxmax - d.dx, pymax - d.dy - 16);
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
     setcolor(cr);
     rectangle(d.dx + 6, d.dy + 4, pxmax - d.dx - 6, pymax - d.dy - 20);
-    if (spec.mono)
+    if (layout.mono)
         setfillstyle(CLOSE_DOT_FILL, 1);
     else
         setfillstyle(INTERLEAVE_FILL, cf);
@@ -74,10 +74,10 @@ void draw_stage(const PictureSpec& spec)
 
     // The window, as the screens draw it; its blank header is a cell of the
     // fill colour and needs no drawing.
-    const StageWindow& w = stage_window(spec.window);
-    const int wcf = spec.mono ? 0 : w.cf;
-    const int wcr1 = spec.mono ? 1 : w.cr1;
-    const int wcr2 = spec.mono ? 1 : w.cr2;
+    const StageWindow& w = stage_window(layout.window);
+    const int wcf = layout.mono ? 0 : w.cf;
+    const int wcr1 = layout.mono ? 1 : w.cr1;
+    const int wcr2 = layout.mono ? 1 : w.cr2;
     const int x0 = w.startx + d.dx, y0 = w.starty + d.dy;
     const int x1 = w.endx + d.dx, y1 = w.endy + d.dy;
     setfillstyle(SOLID_FILL, wcf);
@@ -90,14 +90,14 @@ void draw_stage(const PictureSpec& spec)
 
 } // namespace
 
-const std::vector<PictureSpec>& picture_specs()
+const std::vector<PictureLayout>& picture_layouts()
 {
     // Offsets are those at which the screens first draw each picture. The
     // picture code adds the screen offset twice (the window's corner already
     // holds it), so a picture lands at the window corner plus the offset
     // plus (0, 1) on a colour display and plus (40, 0) on a Hercules one.
     // The content boxes keep every drawing inside the window's inner outline.
-    static const std::vector<PictureSpec> specs = {
+    static const std::vector<PictureLayout> layouts = {
         { "tab1.get", false, Art::overview, 1, 35, 8, 520, 125, { 60, 189, 579, 313 }, false },
         { "tab1g.get", true, Art::overview, 1, 2, 8, 506, 125, { 67, 188, 572, 312 }, false },
         { "tab2.get", false, Art::method_table, 3, 8, 7, 284, 254, { 23, 58, 306, 311 }, false },
@@ -111,33 +111,33 @@ const std::vector<PictureSpec>& picture_specs()
         { "erg.get", true, Art::euler_control, 7, -31, 6, 233, 208, { 41, 38, 269, 241 }, false },
         { "rkg.get", true, Art::runge_kutta, 7, -31, 6, 233, 208, { 41, 38, 269, 241 }, false },
     };
-    return specs;
+    return layouts;
 }
 
-std::vector<uint8_t> make_picture(const PictureSpec& spec, const Fonts& fonts)
+std::vector<uint8_t> make_picture(const PictureLayout& layout, const Fonts& fonts)
 {
-    draw_stage(spec);
-    const Display d = display_of(spec.mono);
-    const StageWindow& w = stage_window(spec.window);
-    const int left = w.startx + spec.dx + d.dx;
-    const int top = w.starty + spec.dy + d.dy;
+    draw_stage(layout);
+    const Display d = display_of(layout.mono);
+    const StageWindow& w = stage_window(layout.window);
+    const int left = w.startx + layout.dx + d.dx;
+    const int top = w.starty + layout.dy + d.dy;
 
-    Canvas canvas(spec.mono, d.dx, d.dy, spec.content, fonts);
-    draw_art(spec.art, canvas, spec.content);
+    Canvas canvas(layout.mono, d.dx, d.dy, layout.content, fonts);
+    draw_art(layout.art, canvas, layout.content);
 
     // At its first offset a colour method picture's first row lies on the
     // window's inner outline; at the offset the screen uses after the
     // demonstration (one pixel left, three down) its first column does. The
     // first column repeats the outline too, so it stays whole at either.
-    if (spec.edge_outline) {
-        Canvas edge(spec.mono, d.dx, d.dy, { left, top, left, top + spec.height - 1 }, fonts);
-        edge.line(left, top, left, top + spec.height - 1, { w.cr2, 1 });
+    if (layout.edge_outline) {
+        Canvas edge(layout.mono, d.dx, d.dy, { left, top, left, top + layout.height - 1 }, fonts);
+        edge.line(left, top, left, top + layout.height - 1, { w.cr2, 1 });
     }
 
     const int sx = left + d.dx, sy = top + d.dy;
-    const unsigned size = imagesize(sx, sy, sx + spec.width - 1, sy + spec.height - 1);
+    const unsigned size = imagesize(sx, sy, sx + layout.width - 1, sy + layout.height - 1);
     std::vector<uint8_t> block(size);
-    getimage(sx, sy, sx + spec.width - 1, sy + spec.height - 1, block.data());
+    getimage(sx, sy, sx + layout.width - 1, sy + layout.height - 1, block.data());
     closegraph();
     return block;
 }

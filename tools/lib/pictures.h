@@ -15,7 +15,7 @@ namespace pictures {
 
 enum class Art { overview, method_table, euler, heun, euler_control, runge_kutta };
 
-struct PictureSpec {
+struct PictureLayout {
     const char* file;
     bool mono;
     Art art;
@@ -28,12 +28,12 @@ struct PictureSpec {
 
 // The twelve pictures: "tab1.get", "tab2.get", "el.get", "sh.get", "er.get",
 // "rk.get" and their monochrome "g" twins.
-const std::vector<PictureSpec>& picture_specs();
+const std::vector<PictureLayout>& picture_layouts();
 
 // Draws the picture's screen and returns the image block of the picture:
 // two little-endian words (width - 1, height - 1), then the rows, four plane
 // strips each (intensity, red, green, blue) in colour, one in monochrome.
-std::vector<uint8_t> make_picture(const PictureSpec& spec, const Fonts& fonts);
+std::vector<uint8_t> make_picture(const PictureLayout& layout, const Fonts& fonts);
 
 // Draws the art of a picture into its content box.
 void draw_art(Art art, Canvas& canvas, Box content);
