@@ -64,6 +64,19 @@ bool page_text(int key, int text, int window)
     return true;
 }
 
+// Shows page text `text` from its first line in `window`, with help line
+// `help`. Returns the result of WritePgTxt.
+int show_text(int text, int window, int help)
+{
+    N_str = 0;
+    const int r = WritePgTxt(text, window);
+    if (r != 0)
+        return r;
+    NulStHelp();
+    OutStHelp(help);
+    return 0;
+}
+
 // Methods screen, step 1: background, title bar and picture 1 at the given
 // monochrome y offset (it differs after a return from the construction screen).
 int draw_methods_screen(int mono_dy)
@@ -249,14 +262,11 @@ int Kadr6()
         OutGraf(Gro, 7, -31, 6);
 
     const int text = N_met + 1;
-    N_str = 0;
-    r = WritePgTxt(text, 8);
+    r = show_text(text, 8, 6);
     if (r != 0) {
         Errorg(r);
         return 0;
     }
-    NulStHelp();
-    OutStHelp(6);
     for (;;) {
         const int key = key_up();
         if (page_text(key, text, 8))
@@ -267,10 +277,7 @@ int Kadr6()
             r = kcr ? draw_construction_screen(8, 7) : draw_construction_screen(-31, 6);
             if (r != 0)
                 return r;
-            N_str = 0;
-            WritePgTxt(text, 8);
-            NulStHelp();
-            OutStHelp(6);
+            show_text(text, 8, 6);
         } else if (key == kEsc) {
             return 1;
         } else {
@@ -335,14 +342,11 @@ int Kadr3a()
     }
     const int text = kProblems[N_och].text;
     standard_background(k3cf, k3cr, k3cr1);
-    N_str = 0;
-    const int r = WritePgTxt(text, 14);
+    const int r = show_text(text, 14, 9);
     if (r != 0) {
         Errorg(r);
         return 0;
     }
-    NulStHelp();
-    OutStHelp(9);
     for (;;) {
         const int key = key_up();
         if (page_text(key, text, 14))
@@ -351,10 +355,7 @@ int Kadr3a()
             N_kadr = 5;
             if (Kadr5() == -2) {
                 standard_background(k3cf, k3cr, k3cr1);
-                N_str = 0;
-                WritePgTxt(text, 14);
-                NulStHelp();
-                OutStHelp(9);
+                show_text(text, 14, 9);
             }
         } else if (key == kEsc) {
             return 1;
