@@ -1,11 +1,23 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/program.h"
 #include "platform/backend.h"
+#ifndef __EMSCRIPTEN__
+#include "records/order.h"
+#include "records/table.h"
+#endif
 
 int main(int argc, char** argv)
 {
+#ifndef __EMSCRIPTEN__
+    // The lab records are commands of their own, with their own options.
+    if (argc >= 2 && std::strcmp(argv[1], "table") == 0)
+        return table_command(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "order") == 0)
+        return order_command(argc - 2, argv + 2);
+#endif
     Options options;
     std::string error;
     if (!parse_options(argc, argv, options, error)) {

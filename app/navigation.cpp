@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/navigation.h"
 #include "demo/demo_screen.h"
-#include "experiment/catalogue.h"
-#include "experiment/navigation.h"
 #include "experiment/screen.h"
 #include "platform/graphics.h"
+#include "plot/catalogue.h"
 #include "toolkit/background.h"
 #include "toolkit/graf.h"
 #include "toolkit/keys.h"
@@ -77,6 +77,28 @@ int show_text(int text, int window, int help)
     return 0;
 }
 
+// The keys of a page-text screen in `window`: the arrows and the page keys
+// move through text `text`, F9 calls `f9` (a non-zero result ends the
+// screen with it), Esc ends it with 1, any other key is reported and ends
+// it with 0.
+template <class OnF9> int text_keys(int text, int window, OnF9 f9)
+{
+    for (;;) {
+        const int key = key_up();
+        if (page_text(key, text, window))
+            continue;
+        if (key == kF9) {
+            if (const int status = f9(); status != 0)
+                return status;
+        } else if (key == kEsc) {
+            return 1;
+        } else {
+            Errorg(2);
+            return 0;
+        }
+    }
+}
+
 // Methods screen, step 1: background, title bar and picture 1 at the given
 // monochrome y offset (it differs after a return from the construction screen).
 int draw_methods_screen(int mono_dy)
@@ -105,7 +127,7 @@ int show_methods_screen(int mono_dy, int& num)
     const int r = draw_methods_screen(mono_dy);
     if (r != 0)
         return r;
-    num = show_menu(2, 2);
+    num = show_menu(2, kHelpMethods);
     return num < 0 ? -1 : 0;
 }
 
@@ -128,7 +150,7 @@ bool general_information()
         return false;
     }
     NulStHelp();
-    OutStHelp(10);
+    OutStHelp(kHelpPages);
     for (;;) {
         const int key = key_up();
         if (key == kEsc)
@@ -138,7 +160,7 @@ bool general_information()
     putimage(left, top, saved, COPY_PUT);
     std::free(saved);
     NulStHelp();
-    OutStHelp(2);
+    OutStHelp(kHelpMethods);
     return true;
 }
 
@@ -172,16 +194,10 @@ int Kadr1()
     out_wind();
     OutGraf(Gr0, 1, kcr ? 35 : 2, 8);
     NulStHelp();
-    OutStHelp(1);
+    OutStHelp(kHelpMenu);
     int num = NumMarkGo(0);
     for (;;) {
-        switch (key_up()) {
-        case kUp:
-            num = NumMarkGo(-1);
-            break;
-        case kDown:
-            num = NumMarkGo(1);
-            break;
+        switch (menu_key(num)) {
         case kEnter:
             return NumActiveGo(num);
         case kF10:
@@ -202,13 +218,7 @@ int Kadr2()
     for (;;) {
         // Monochrome y offset of picture 1 when the screen is drawn again.
         int redraw_dy = 0;
-        switch (key_up()) {
-        case kUp:
-            num = NumMarkGo(-1);
-            break;
-        case kDown:
-            num = NumMarkGo(1);
-            break;
+        switch (menu_key(num)) {
         case kEnter:
             N_met = NumActiveGo(num);
             if (Kadr6() != 0)
@@ -262,46 +272,30 @@ int Kadr6()
         OutGraf(Gro, 7, -31, 6);
 
     const int text = N_met + 1;
-    r = show_text(text, 8, 6);
+    r = show_text(text, 8, kHelpMethodText);
     if (r != 0) {
         Errorg(r);
         return 0;
     }
-    for (;;) {
-        const int key = key_up();
-        if (page_text(key, text, 8))
-            continue;
-        if (key == kF9) {
-            N_kadr = 6;
-            Kadr7();
-            r = kcr ? draw_construction_screen(8, 7) : draw_construction_screen(-31, 6);
-            if (r != 0)
-                return r;
-            show_text(text, 8, 6);
-        } else if (key == kEsc) {
-            return 1;
-        } else {
-            Errorg(2);
-            return 0;
-        }
-    }
+    return text_keys(text, 8, [&] {
+        N_kadr = 6;
+        Kadr7();
+        const int status = kcr ? draw_construction_screen(8, 7) : draw_construction_screen(-31, 6);
+        if (status == 0)
+            show_text(text, 8, kHelpMethodText);
+        return status;
+    });
 }
 
 int Kadr3()
 {
     standard_background(k3cf, k3cr, k3cr1);
-    int num = show_menu(3, 3);
+    int num = show_menu(3, kHelpProblems);
     if (num < 0)
         return 0;
     for (;;) {
-        const int key = key_up();
+        const int key = menu_key(num);
         switch (key) {
-        case kUp:
-            num = NumMarkGo(-1);
-            break;
-        case kDown:
-            num = NumMarkGo(1);
-            break;
         case kEnter:
         case kF9: {
             N_och = NumActiveGo(num);
@@ -319,7 +313,7 @@ int Kadr3()
             }
             if (redraw) {
                 standard_background(k3cf, k3cr, k3cr1);
-                num = show_menu(3, 3);
+                num = show_menu(3, kHelpProblems);
                 if (num < 0)
                     return 0;
             }
@@ -342,26 +336,17 @@ int Kadr3a()
     }
     const int text = kProblems[N_och].text;
     standard_background(k3cf, k3cr, k3cr1);
-    const int r = show_text(text, 14, 9);
+    const int r = show_text(text, 14, kHelpProblemText);
     if (r != 0) {
         Errorg(r);
         return 0;
     }
-    for (;;) {
-        const int key = key_up();
-        if (page_text(key, text, 14))
-            continue;
-        if (key == kF9) {
-            N_kadr = 5;
-            if (Kadr5() == -2) {
-                standard_background(k3cf, k3cr, k3cr1);
-                show_text(text, 14, 9);
-            }
-        } else if (key == kEsc) {
-            return 1;
-        } else {
-            Errorg(2);
-            return 0;
+    return text_keys(text, 14, [&] {
+        N_kadr = 5;
+        if (Kadr5() == -2) {
+            standard_background(k3cf, k3cr, k3cr1);
+            show_text(text, 14, kHelpProblemText);
         }
-    }
+        return 0;
+    });
 }

@@ -1,15 +1,15 @@
 #include "app/program.h"
 
-#include "app/config.h"
-#include "app/errors.h"
 #include "app/navigation.h"
 #include "app/title.h"
-#include "experiment/catalogue.h"
-#include "experiment/navigation.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/navigation.h"
 #include "experiment/screen.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
 #include "toolkit/graf.h"
@@ -24,11 +24,15 @@ namespace {
 // reported and what had to be released was released.
 bool load_resources()
 {
-    int r = LoadFont("8x8.fnt", 0);
-    if (r == 0)
-        r = LoadFont("8x14lab.fnt", 1);
+    const char* file = "8x8.fnt";
+    int r = LoadFont(file, 0);
+    if (r == 0) {
+        file = "8x14lab.fnt";
+        r = LoadFont(file, 1);
+    }
     if (r != 0) {
         // Nothing is released here: the program ends at once.
+        report_file_error(r, file);
         Error(r);
         return false;
     }
@@ -37,10 +41,13 @@ bool load_resources()
     define_program_help_lines();
 
     r = Load_Menu("menu.dat", "menu_g.dat");
+    file = r == 24 || r == 27 ? "menu_g.dat" : "menu.dat";
     if (r == 0) {
-        r = LoadEqu("equ_priv.dat");
+        file = "equ_priv.dat";
+        r = LoadEqu(file);
     }
     if (r != 0) {
+        report_file_error(r, file);
         Errorg(r);
         NullFont();
         NullMenu();
@@ -48,6 +55,7 @@ bool load_resources()
     }
     r = LoadPgTxt("pgtext.dat");
     if (r != 0) {
+        report_file_error(r, "pgtext.dat");
         Errorg(r);
         NullFont();
         NullMenu();
@@ -56,10 +64,14 @@ bool load_resources()
     }
 
     StartGraf();
-    r = LoadGraf(Gr0, kcr ? "tab1.get" : "tab1g.get", 0);
-    if (r == 0)
-        r = LoadGraf(Gr1, kcr ? "tab2.get" : "tab2g.get", 1);
+    file = kcr ? "tab1.get" : "tab1g.get";
+    r = LoadGraf(Gr0, file, 0);
+    if (r == 0) {
+        file = kcr ? "tab2.get" : "tab2g.get";
+        r = LoadGraf(Gr1, file, 1);
+    }
     if (r != 0) {
+        report_file_error(r, file);
         Errorg(r);
         NullFont();
         NullMenu();
@@ -76,11 +88,12 @@ bool load_resources()
 
 void odelab_main()
 {
-    // Configuration errors are already reported; the program just ends.
+    // Configuration and loading errors are already reported; the program
+    // ends on them with status 1.
     if (configure() != 0)
-        platform_exit(0);
+        platform_exit(1);
     if (!load_resources())
-        platform_exit(0);
+        platform_exit(1);
 
     pxmax = getmaxx();
     pymax = getmaxy();

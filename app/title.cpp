@@ -1,7 +1,7 @@
 #include "app/title.h"
 
-#include "app/config.h"
 #include "app/title_text.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "toolkit/font.h"
 

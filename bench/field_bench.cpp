@@ -3,11 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "app/config.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+#include "plot/reset.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -18,9 +19,7 @@ void field(benchmark::State& state)
         state.SkipWithError("no data directory");
         return;
     }
-    graphics_reset();
-    window_reset();
-    catalogue_reset();
+    plot_reset();
     kcr = 1;
     Dx = 0;
     Dy = 0;

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "toolkit/font.h"
+#include "toolkit/reset.h"
 
 namespace {
 
 // Loads a 14-row font with a different pattern per glyph into slot 1.
 void start(int driver, int mode, int colour_display)
 {
-    graphics_reset();
+    toolkit_reset();
     initgraph(&driver, &mode, "");
     kcr = colour_display;
-    font_reset();
     std::string f = { 14, 8 };
     for (int code = 0; code < 256; ++code)
         for (int r = 0; r < 14; ++r)

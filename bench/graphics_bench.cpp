@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/reset.h"
 
 namespace {
 
 void start()
 {
-    graphics_reset();
+    platform_reset();
     int d = EGA, m = EGAHI;
     initgraph(&d, &m, "");
 }

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "toolkit/font.h"
 #include "toolkit/menu.h"
+#include "toolkit/reset.h"
 
 namespace {
 
@@ -22,15 +23,13 @@ void write(const std::string& name, const std::string& bytes)
 // characters in their own outlined bars.
 void start()
 {
-    graphics_reset();
+    toolkit_reset();
     int driver = EGA;
     int mode = EGAHI;
     initgraph(&driver, &mode, "");
     kcr = 1;
     Dx = 0;
     Dy = 1;
-    font_reset();
-    menu_reset();
     std::string font = { 14, 8 };
     for (int code = 0; code < 256; ++code)
         for (int r = 0; r < 14; ++r)

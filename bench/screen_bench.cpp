@@ -7,13 +7,14 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/config.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/screen.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/reset.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
 #include "toolkit/menu.h"
@@ -35,15 +36,7 @@ bool load_everything()
 {
     if (chdir(ODELAB_DATA_DIR) != 0)
         return false;
-    config_reset();
-    graphics_reset();
-    window_reset();
-    sthelp_reset();
-    font_reset();
-    menu_reset();
-    equ_reset();
-    catalogue_reset();
-    kbd::reset();
+    plot_reset();
     if (configure() != 0 || !kcr)
         return false;
     if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0)

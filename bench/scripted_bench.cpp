@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <limits>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/quiet_program.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/reset.h"
 #include "platform/scripted_display.h"
 
 namespace {
@@ -24,43 +22,31 @@ namespace {
 // under 20 MB.
 void BM_StartToPng(benchmark::State& state)
 {
-    char dir[] = "/tmp/odelab-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const bench::ScratchDir dir("odelab-bench");
+    if (!dir.made()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    const std::string out = std::string(dir) + "/screen.png";
+    const std::string out = dir.file("screen.png");
     std::vector<std::string> args
         = { ODELAB_BINARY, "--headless", "--keys", "", "--data", ODELAB_DATA_DIR, "--out", out };
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const bench::QuietProgram program(args);
 
     long peak_kb = 0;
     for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+        rusage usage {};
+        const bench::run_result result = program.run(&usage);
+        if (result == bench::run_result::cannot_start) {
             state.SkipWithError("cannot start odelab");
             break;
         }
-        int status = 0;
-        rusage usage {};
-        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)
-            || WEXITSTATUS(status) != 0) {
+        if (result == bench::run_result::failed) {
             state.SkipWithError("odelab failed");
             break;
         }
         peak_kb = std::max(peak_kb, usage.ru_maxrss);
     }
-    posix_spawn_file_actions_destroy(&quiet);
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
-    unlink(out.c_str());
-    rmdir(dir);
 }
 BENCHMARK(BM_StartToPng)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
@@ -70,7 +56,7 @@ void start_display(const std::string& script)
     std::vector<ScriptKey> keys;
     std::string error;
     parse_script(script, keys, error);
-    kbd::reset();
+    platform_reset();
     set_backend(std::make_unique<ScriptedDisplay>(
         std::move(keys), "/dev/null", [](int) { std::abort(); },
         std::numeric_limits<uint64_t>::max()));

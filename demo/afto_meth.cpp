@@ -6,14 +6,14 @@
 
 #include <cstdio>
 
-#include "app/config.h"
-#include "demo/pixel.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
-#include "experiment/navigation.h"
+#include "core/config.h"
+#include "core/navigation.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "plot/plot_window.h"
 #include "toolkit/font.h"
 #include "toolkit/window.h"
 
@@ -25,35 +25,8 @@ int16_t LD = 1;
 
 namespace {
 
-constexpr int kPhase = 5;
 // Window of the step-ratio read-out, over the value field of the step panel.
 constexpr int kRatio = 25;
-
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
-
-// The start point of a step as floats. The rounding goes through memory:
-// GCC 12's vectoriser folds the narrowing and widening of a pair of doubles
-// into nothing, and a rejected step would then keep the doubles.
-float narrow(double v)
-{
-    volatile float f = static_cast<float>(v);
-    return f;
-}
-
-// World size of a pixel: the x range over 374 pixels and the y range over
-// 211 (one more than the experiment's 210).
-float xx_step()
-{
-    return F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-}
-
-float yy_step()
-{
-    return F((static_cast<ld>(origin.maxY) - origin.minY) / 211);
-}
 
 // A point counts as outside when it is not within the ranges, a NaN too.
 bool outside(double x, double y)
@@ -128,21 +101,36 @@ bool euler(float x0, float y0, float H, int t_stop)
     return true;
 }
 
+// The points of a Heun step from (x0, y0), which the step-controlled Euler
+// method shows too: the end x1 and the middle x2; Euler's value y2 along the
+// slope k1 at the start, with the slope k2 at its end; the midpoint y3 of
+// the Euler line and Heun's value y1, the second half along k2.
+struct HeunStep {
+    float x1, x2;
+    float k1, k2;
+    float y1, y2, y3;
+};
+
+bool heun_step(float x0, float y0, float H, HeunStep& s)
+{
+    if (!slope(x0, y0, s.k1))
+        return false;
+    s.x1 = F(static_cast<ld>(x0) + H);
+    s.x2 = F(static_cast<ld>(x0) + static_cast<ld>(H) / 2);
+    s.y2 = F(static_cast<ld>(y0) + static_cast<ld>(H) * s.k1);
+    if (!slope(s.x1, s.y2, s.k2))
+        return false;
+    s.y3 = F(static_cast<ld>(y0) + static_cast<ld>(s.k1) * H / 2);
+    s.y1 = F(static_cast<ld>(s.y3) + static_cast<ld>(s.k2) * H / 2);
+    return true;
+}
+
 bool heun(float x0, float y0, float H, int t_stop)
 {
-    float k1;
-    if (!slope(x0, y0, k1))
+    HeunStep s;
+    if (!heun_step(x0, y0, H, s))
         return false;
-    const float x1 = F(static_cast<ld>(x0) + H);
-    const float x2 = F(static_cast<ld>(x0) + static_cast<ld>(H) / 2);
-    // The Euler predictor and the slope at its end.
-    const float y2 = F(static_cast<ld>(y0) + static_cast<ld>(H) * k1);
-    float k2;
-    if (!slope(x1, y2, k2))
-        return false;
-    // The predictor's midpoint, then the second half along k2.
-    const float y3 = F(static_cast<ld>(y0) + static_cast<ld>(k1) * H / 2);
-    const float y1 = F(static_cast<ld>(y3) + static_cast<ld>(k2) * H / 2);
+    const auto [x1, x2, k1, k2, y1, y2, y3] = s;
     if (!inside(x1, y3) || !inside(x1, y1) || !inside(x2, y2))
         return false;
 
@@ -176,21 +164,26 @@ void show_ratio(int16_t value, int form)
     display_take(kRatio, 5, 19, value, form);
 }
 
+// The ratio after the step changed: `grow` (shown in form grow_form)
+// doubles while `shrink` is 1, otherwise `shrink` (in shrink_form) halves.
+// A doubled step makes LU grow or LD shrink; a halved one the reverse.
+void step_ratio(int16_t& grow, int grow_form, int16_t& shrink, int shrink_form)
+{
+    if (shrink == 1) {
+        grow = static_cast<int16_t>(2 * grow);
+        show_ratio(grow, grow_form);
+    } else if (shrink > 1) {
+        shrink = static_cast<int16_t>(shrink / 2);
+        show_ratio(shrink, shrink_form);
+    }
+}
+
 bool controlled_euler(float x0, float y0, float H, float E, int t_stop)
 {
-    float k1;
-    if (!slope(x0, y0, k1))
+    HeunStep s;
+    if (!heun_step(x0, y0, H, s))
         return false;
-    const float x1 = F(static_cast<ld>(x0) + H);
-    const float x2 = F(static_cast<ld>(x0) + static_cast<ld>(H) / 2);
-    // Euler's value and the slope at it.
-    const float y2 = F(static_cast<ld>(y0) + static_cast<ld>(H) * k1);
-    float k2;
-    if (!slope(x1, y2, k2))
-        return false;
-    // Heun's value, through the midpoint of the Euler step.
-    const float y3 = F(static_cast<ld>(y0) + static_cast<ld>(k1) * H / 2);
-    const float y1 = F(static_cast<ld>(y3) + static_cast<ld>(k2) * H / 2);
+    const auto [x1, x2, k1, k2, y1, y2, y3] = s;
     if (!inside(x1, y3) || !inside(x1, y1))
         return false;
 
@@ -239,13 +232,7 @@ bool controlled_euler(float x0, float y0, float H, float E, int t_stop)
     }
     if (Dal < lower) {
         origin.H0 = F(2 * static_cast<ld>(H));
-        if (LD == 1) {
-            LU = static_cast<int16_t>(2 * LU);
-            show_ratio(LU, 0);
-        } else if (LD > 1) {
-            LD = static_cast<int16_t>(LD / 2);
-            show_ratio(LD, 1);
-        }
+        step_ratio(LU, 0, LD, 1);
     }
     if (Dal > upper) {
         // Rejected: everything goes, the point stays and the step is halved.
@@ -265,13 +252,7 @@ bool controlled_euler(float x0, float y0, float H, float E, int t_stop)
         const window_frame& w = frame[kPhase];
         setfillstyle(SOLID_FILL, w.cf);
         bar(w.cursorx - 2, w.cursory - 2, w.cursorx + 2, w.cursory + 2);
-        if (LU == 1) {
-            LD = static_cast<int16_t>(2 * LD);
-            show_ratio(LD, 1);
-        } else if (LU > 1) {
-            LU = static_cast<int16_t>(LU / 2);
-            show_ratio(LU, 0);
-        }
+        step_ratio(LD, 1, LU, 0);
         origin.H0 = F(static_cast<ld>(H) / 2);
         origin.currentX = x0;
         origin.currentY = y0;
@@ -308,44 +289,33 @@ bool runge_kutta(float x0, float y0, float H, int t_stop)
     if (!inside(x4, y1) || !inside(x4, y7))
         return false;
 
-    solution(x0, y0, x2, y1);
-    if (take_shift(x2, y1, k2, 0) == 1)
-        return false;
-    pause(t_stop);
-    solution(x1, y2, x2, y3);
-    pause(t_stop);
-    take_shift(x2, y1, k2, 2);
-    erase(x0, y0, x2, y1);
-    solution(x0, y0, x1, y2);
-    solution(x1, y2, x2, y3);
-    pause(t_stop);
-
-    solution(x0, y0, x2, y5);
-    if (take_shift(x2, y5, k3, 0) == 1)
-        return false;
-    pause(t_stop);
-    solution(x2, y3, x3, y4);
-    pause(t_stop);
-    take_shift(x2, y5, k3, 2);
-    erase(x0, y0, x2, y5);
-    solution(x0, y0, x1, y2);
-    solution(x1, y2, x2, y3);
-    solution(x2, y3, x3, y4);
-    pause(t_stop);
-
-    solution(x0, y0, x4, y6);
-    if (take_shift(x4, y6, k4, 0) == 1)
-        return false;
-    pause(t_stop);
-    solution(x3, y4, x4, y7);
-    pause(t_stop);
-    take_shift(x4, y6, k4, 2);
-    erase(x0, y0, x4, y6);
-    cursor_to(x4, y7);
-    solution(x0, y0, x1, y2);
-    solution(x1, y2, x2, y3);
-    solution(x2, y3, x3, y4);
-    solution(x3, y4, x4, y7);
+    // Each of k2, k3, k4 in turn: its slope from the start to its tip, its
+    // side of the polygon, then the polygon so far. The last one leaves the
+    // cursor at the new point.
+    struct Point {
+        float x, y;
+    };
+    const Point polygon[5] = { { x0, y0 }, { x1, y2 }, { x2, y3 }, { x3, y4 }, { x4, y7 } };
+    const Point tips[3] = { { x2, y1 }, { x2, y5 }, { x4, y6 } };
+    const float slopes[3] = { k2, k3, k4 };
+    for (int i = 0; i < 3; ++i) {
+        const Point& tip = tips[i];
+        solution(x0, y0, tip.x, tip.y);
+        if (take_shift(tip.x, tip.y, slopes[i], 0) == 1)
+            return false;
+        pause(t_stop);
+        solution(polygon[i + 1].x, polygon[i + 1].y, polygon[i + 2].x, polygon[i + 2].y);
+        pause(t_stop);
+        take_shift(tip.x, tip.y, slopes[i], 2);
+        erase(x0, y0, tip.x, tip.y);
+        const bool last = i == 2;
+        if (last)
+            cursor_to(x4, y7);
+        for (int j = 0; j <= i + 1; ++j)
+            solution(polygon[j].x, polygon[j].y, polygon[j + 1].x, polygon[j + 1].y);
+        if (!last)
+            pause(t_stop);
+    }
     window_bar_cursor(kPhase);
     origin.currentX = x4;
     origin.currentY = y7;
@@ -356,12 +326,12 @@ bool runge_kutta(float x0, float y0, float H, int t_stop)
 
 int take_pixel_x(int num, float x)
 {
-    return trunc_px(static_cast<ld>(x) / xx_step() + frame[num].middlex);
+    return trunc_px(static_cast<ld>(x) / phase_pixel_width() + frame[num].middlex);
 }
 
 int take_pixel_y(int num, float y)
 {
-    return trunc_px(frame[num].middley - static_cast<ld>(y) / yy_step());
+    return trunc_px(frame[num].middley - static_cast<ld>(y) / phase_pixel_height(kDemoSpanY));
 }
 
 void if_out(float x, float y)

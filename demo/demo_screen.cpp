@@ -4,17 +4,18 @@
 // afto_meth at the pace the keys set.
 #include "demo/demo_screen.h"
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/navigation.h"
 #include "demo/afto_meth.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
 #include "experiment/exact.h"
-#include "experiment/navigation.h"
 #include "experiment/screen.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "plot/plot_window.h"
 #include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
@@ -24,17 +25,6 @@
 #include "toolkit/window.h"
 
 namespace {
-
-constexpr int kPhase = 5;
-constexpr int kStep = 23;
-constexpr int kTolerance = 24;
-
-// Help lines of the screen.
-constexpr int kHelpMenu = 7;
-constexpr int kHelpLeft = 17;
-constexpr int kHelpMove = 19;
-constexpr int kHelpStep = 23;
-constexpr int kHelpRunning = 24;
 
 // Pauses between the phases of a step, in milliseconds.
 constexpr int kFast = 500;
@@ -67,15 +57,7 @@ struct StartPoint {
     int cursory;
 };
 
-// The point is kept as floats, as the demonstration's own points are. The
-// rounding goes through memory: GCC 12's vectoriser folds the narrowing and
-// widening of a pair of doubles into nothing and would keep the doubles.
-float narrow(double v)
-{
-    volatile float f = static_cast<float>(v);
-    return f;
-}
-
+// The point is kept as floats, as the demonstration's own points are.
 StartPoint save_start_point()
 {
     return { narrow(origin.currentX), narrow(origin.currentY), frame[kPhase].cursorx,
@@ -90,18 +72,13 @@ void restore_start_point(const StartPoint& s)
     frame[kPhase].cursory = s.cursory;
 }
 
-void wait_for_esc()
-{
-    while (getch() != kEsc) { }
-}
-
 } // namespace
 
 int pict_meth()
 {
     int t_stop = kFast;
     int flag = 0; // 0 single-step mode, 1 automatic mode
-    int fp = kHelpStep; // help line to show before the next step, 0 none
+    int fp = kHelpDemoStep; // help line to show before the next step, 0 none
     int priz = 0; // a decision key was read
     const StartPoint saved = save_start_point();
 
@@ -109,7 +86,7 @@ int pict_meth()
     origin.H0 = static_cast<float>(0.25);
     origin.E0 = static_cast<float>(0.05);
     Fl = 0;
-    OutStHelp(kHelpStep);
+    OutStHelp(kHelpDemoStep);
 
     // Keys are compared by their getch codes: the 0 of an extended key
     // matches nothing, and the letters I and Q act as PgUp and PgDn.
@@ -117,12 +94,12 @@ int pict_meth()
         switch (getch()) {
         case kPgUp:
             flag = 1;
-            fp = kHelpRunning;
+            fp = kHelpDemoRunning;
             priz = 1;
             break;
         case kPgDn:
             flag = 1;
-            fp = kHelpRunning;
+            fp = kHelpDemoRunning;
             t_stop = kSlow;
             priz = 1;
             break;
@@ -139,7 +116,7 @@ int pict_meth()
     }
 
     while (Fl < 2) {
-        if (fp == kHelpStep || fp == kHelpRunning)
+        if (fp == kHelpDemoStep || fp == kHelpDemoRunning)
             OutStHelp(fp);
         afto_meth(t_stop);
         fp = 0;
@@ -152,13 +129,13 @@ int pict_meth()
                 case kPgUp:
                     t_stop = kFast;
                     flag = 1;
-                    fp = kHelpRunning;
+                    fp = kHelpDemoRunning;
                     priz = 1;
                     break;
                 case kPgDn:
                     t_stop = kSlow;
                     flag = 1;
-                    fp = kHelpRunning;
+                    fp = kHelpDemoRunning;
                     priz = 1;
                     break;
                 case kEsc:
@@ -174,11 +151,11 @@ int pict_meth()
             }
         } else if (kbhit()) {
             // The key that pauses the demonstration is taken out unused.
-            OutStHelp(kHelpStep);
+            OutStHelp(kHelpDemoStep);
             bioskey(0);
             while (priz == 0) {
                 const int key = getch();
-                fp = kHelpRunning;
+                fp = kHelpDemoRunning;
                 switch (key) {
                 case kPgUp:
                     t_stop = kFast;
@@ -193,7 +170,7 @@ int pict_meth()
                     return 0;
                 case kEnter:
                     flag = 0;
-                    fp = kHelpStep;
+                    fp = kHelpDemoStep;
                     priz = 1;
                     break;
                 default:
@@ -205,15 +182,15 @@ int pict_meth()
 
     restore_start_point(saved);
     if (Fl == 3)
-        OutStHelp(kHelpLeft);
+        OutStHelp(kHelpLeftWindow);
     if (N_met == 3) {
         // The step panel shows the step the control reached, over the ratio.
-        const int status = UseWind(kStep);
+        const int status = UseWind(kStepPanel);
         if (status != 0)
             return status;
         out_wind();
         N_Kadr = 0;
-        window_22_30(kStep);
+        window_22_30(kStepPanel);
     }
     return 0;
 }
@@ -223,7 +200,7 @@ int Kadr7()
     working_background(k7cf, k7cr, k7cr1);
     N_prim = kEquation;
     init_current_conditions(kEquation);
-    for (const int w : { kPhase, kStep, kTolerance }) {
+    for (const int w : { kPhase, kStepPanel, kTolerancePanel }) {
         const int status = UseWind(w);
         if (status != 0)
             return status;
@@ -253,21 +230,15 @@ int Kadr7()
     OutForxy(Dx + 460, Dy + m.title_y1, "#0005 Метод численного@"_cp866);
     OutForxy(Dx + 460, Dy + m.title_y2, "#0005  моделирования:@"_cp866);
     NulStHelp();
-    OutStHelp(kHelpMenu);
+    OutStHelp(kHelpDemoMenu);
     N_Kadr = 0;
     window_22_30(kPhase);
-    window_22_30(kStep);
-    window_22_30(kTolerance);
+    window_22_30(kStepPanel);
+    window_22_30(kTolerancePanel);
 
     int num = NumMarkGo(0);
     for (;;) {
-        switch (key_up()) {
-        case kUp:
-            num = NumMarkGo(-1);
-            break;
-        case kDown:
-            num = NumMarkGo(1);
-            break;
+        switch (menu_key(num)) {
         case kEnter:
             num = NumActiveGo(num);
             switch (num) {
@@ -308,7 +279,7 @@ int Kadr7()
                 Errorg(2);
                 return 0;
             }
-            OutStHelp(kHelpMenu);
+            OutStHelp(kHelpDemoMenu);
             break;
         case kEsc:
             return -1;

@@ -7,13 +7,15 @@
 
 #include <cmath>
 
-#include "app/config.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/param_entry.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "plot/plot_window.h"
+#include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
@@ -21,23 +23,11 @@ using ld = long double;
 
 namespace {
 
-constexpr int key_esc = 27;
-
-constexpr int help_running = 11;
-constexpr int help_infinite = 13;
-constexpr int help_no_solution = 14;
-constexpr int help_undefined = 15;
-constexpr int help_left_window = 17;
-
 // Tolerance of the tests whether a point lies on a special solution.
 constexpr float eps_exact = 5e-8f;
 // Equation 8 shrinks its distance to the target level by this factor.
 constexpr double ALFA = 0.996;
 
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
 double D(ld v)
 {
     return static_cast<double>(v);
@@ -45,20 +35,6 @@ double D(ld v)
 ld L(float v)
 {
     return static_cast<ld>(v);
-}
-
-void message(int n)
-{
-    OutStHelp(n);
-    while (getch() != key_esc) { }
-}
-
-int trunc_px(ld v)
-{
-    constexpr ld limit = 1.0e6L;
-    if (!(v > -limit) || !(v < limit))
-        return static_cast<int>(limit);
-    return static_cast<int>(v);
 }
 
 int sign_of(float v)
@@ -70,7 +46,7 @@ int sign_of(float v)
 struct Trace {
     float Dalt; // step in x (in y for equation 7)
     float Dalta1; // time step of the systems 10 to 12
-    float cs, sn; // cos and sin of Dalta1
+    float cs = 0, sn = 0; // cos and sin of Dalta1
     float xx_step, yy_step; // model units per pixel
     int co;
     bool forwards;
@@ -82,6 +58,11 @@ struct Trace {
 enum class Next {
     point, // (x, y) is the next point
     end, // the trace ends here without drawing this step
+    stuck, // the rule moves nothing from here: ends with the undefined message
+    undefined, // ends with the message of an undefined right-hand side
+    infinite, // ends with the message of an infinite slope
+    no_solution, // the equation has no closed form: ends with that message
+    close_circle, // ends with the vertical segment from (xi, yi) down to y = 0
 };
 
 // The next point by the rule of equation N_prim.
@@ -114,14 +95,10 @@ Next next_point(Trace& t, float& x, float& y)
     }
     case 2: {
         // Parabolas y = c x^2 + 1/c and the envelope y = 2|x| sign(y).
-        if (xi == 0 && yi == 0) {
-            message(help_undefined);
-            return Next::end;
-        }
-        if (p < 0.001 && yi > 0) {
-            message(help_infinite);
-            return Next::end;
-        }
+        if (xi == 0 && yi == 0)
+            return Next::undefined;
+        if (p < 0.001 && yi > 0)
+            return Next::infinite;
         x = F(L(xi) + h);
         if (abs_f(F(L(r) - 2 * L(p))) < eps_exact) {
             y = F(2 * L(abs_f(x)) * signyi);
@@ -162,9 +139,8 @@ Next next_point(Trace& t, float& x, float& y)
         const float c = F(-L(xi) - std::sqrt(D(4 - L(yi) * yi)));
         const ld q = 4 - (L(x) + c) * (L(x) + c);
         if (q < 0) {
-            // Past the end of the circle: close it with a vertical segment.
-            display_faza_window(5, xi, yi, xi, 0, t.co);
-            return Next::end;
+            // Past the end of the circle: closed with a vertical segment.
+            return Next::close_circle;
         }
         const float a = F(std::sqrt(D(q)) * signyi);
         if (t.forwards && abs_f(a) < r)
@@ -186,8 +162,7 @@ Next next_point(Trace& t, float& x, float& y)
     }
     case 5:
     case 9:
-        message(help_no_solution);
-        return Next::end;
+        return Next::no_solution;
     case 6: {
         // Lines y = c x + c^2 / 2 tangent to the parabola y = -x^2 / 2.
         x = F(L(xi) + h);
@@ -208,8 +183,11 @@ Next next_point(Trace& t, float& x, float& y)
         break;
     }
     case 7: {
-        // y - y^3/3 - x^2/2 = const, stepped in y.
+        // y - y^3/3 - x^2/2 = const, stepped in y. On the y axis the step in
+        // y is zero: a trace started there, or one that stands still, ends.
         const int u = usl(xi, 0, r);
+        if (u == 0 && t.first)
+            return Next::stuck;
         y = F(L(yi) + L(h) * u);
         const float c = F((1 - L(yi) * yi / 3) * yi - L(xi) * xi / 2);
         const float Dq = F(2 * ((1 - L(y) * y / 3) * y - c));
@@ -219,6 +197,8 @@ Next next_point(Trace& t, float& x, float& y)
         } else {
             x = F(std::sqrt(D(Dq)) * signxi);
         }
+        if (x == xi && y == yi)
+            return Next::stuck;
         if ((L(y) * y - 1) * (L(yi) * yi - 1) < 0)
             return Next::end;
         break;
@@ -254,9 +234,9 @@ Next next_point(Trace& t, float& x, float& y)
         break;
     }
     case 11: {
-        const float R = F(std::sqrt(D(L(xi) * xi + L(yi) * yi)));
-        // Backwards from a large radius the factor has no value.
-        const double s = D(1 + 2 * L(R) * tau);
+        // r' = -r^3: the radius after time tau is r / sqrt(1 + 2 r^2 tau).
+        // Backwards from r^2 >= 1 / (2 |tau|) the factor has no value.
+        const double s = D(1 + 2 * (L(xi) * xi + L(yi) * yi) * tau);
         if (!(s > 0))
             return Next::end;
         const float k = F(1 / static_cast<ld>(std::sqrt(s)));
@@ -288,7 +268,155 @@ Next next_point(Trace& t, float& x, float& y)
     return Next::point;
 }
 
+// The current point in the read-out windows of the experiment screen.
+void show_point(const Trace& t)
+{
+    if (N_Kadr == 1) {
+        display_digit(19, 3, 3, t.xi);
+        display_digit(20, 3, 3, t.yi);
+    }
+}
+
+// The trace stops within 5 pixel widths and 3 pixel heights of the range.
+bool near_edge(const Trace& t)
+{
+    return L(t.xi) < origin.minX + 5 * L(t.xx_step) || L(t.xi) > origin.maxX - 5 * L(t.xx_step)
+        || L(t.yi) < origin.minY + 3 * L(t.yy_step) || L(t.yi) > origin.maxY - 3 * L(t.yy_step);
+}
+
+// A trace from (x0, y0) with the screen's constants.
+Trace start_trace(float x0, float y0, bool forwards)
+{
+    Trace t;
+    t.xi = x0;
+    t.yi = y0;
+    t.forwards = forwards;
+    t.Dalt = t.forwards ? 0.05f : -0.05f;
+    t.Dalta1 = t.forwards ? 0.1f : -0.1f;
+    // Only the rotation of system 11 uses the sine and cosine of its step.
+    if (N_prim == 11) {
+        t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
+        t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
+    }
+    t.xx_step = phase_pixel_width();
+    t.yy_step = phase_pixel_height();
+    t.co = ExCol;
+    return t;
+}
+
+run_end end_of(Next n)
+{
+    switch (n) {
+    case Next::infinite:
+        return run_end::infinite;
+    case Next::no_solution:
+        return run_end::no_solution;
+    case Next::point:
+        return run_end::none;
+    default:
+        return run_end::undefined;
+    }
+}
+
 } // namespace
+
+bool exact_at_x(int n)
+{
+    switch (n) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 13:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool exact_at_t(int n)
+{
+    return n >= 10 && n <= 12;
+}
+
+exact_follower::exact_follower(float x0, float y0, bool forwards)
+    : x(x0)
+    , y(y0)
+    , forwards(forwards)
+{ }
+
+bool exact_follower::advance(double to)
+{
+    constexpr long max_segments = 100'000'000;
+    const bool in_time = exact_at_t(N_prim);
+    if (!valid || (!in_time && !exact_at_x(N_prim)))
+        return valid = false;
+    Trace t = start_trace(x, y, forwards);
+    t.first = first;
+    for (long k = 0; k < max_segments; ++k) {
+        const ld rest = static_cast<ld>(to) - (in_time ? static_cast<ld>(at) : L(x));
+        if (forwards ? !(rest > 0) : !(rest < 0))
+            return true;
+        // No segment longer than the trace's own.
+        const ld full = in_time ? L(t.Dalta1) : L(t.Dalt);
+        const bool last = forwards ? rest <= full : rest >= full;
+        if (in_time) {
+            t.Dalta1 = last ? F(rest) : t.Dalta1;
+            t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
+            t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
+        } else {
+            t.Dalt = last ? F(rest) : t.Dalt;
+        }
+        float nx = x;
+        float ny = y;
+        if (next_point(t, nx, ny) != Next::point)
+            return valid = false;
+        // A step too small to move the point in float ends the approach.
+        if (!in_time && nx == x)
+            return true;
+        t.first = first = false;
+        t.xi = x = nx;
+        t.yi = y = ny;
+        at = in_time ? static_cast<double>(static_cast<ld>(at) + t.Dalta1) : x;
+        if (last && in_time)
+            return true;
+    }
+    return valid = false;
+}
+
+run_end exact_trace(float x0, float y0, long max_points, const point_sink& sink)
+{
+    Trace t = start_trace(x0, y0, !(origin.H0 < 0));
+    run_point p { 0, t.xi, t.yi, t.Dalt, 0, 0, false };
+    const bool system = is_system_equation(N_prim);
+    if (system)
+        p.h = t.Dalta1;
+    if (!record_start(sink, p))
+        return run_end::stopped;
+    run_end why = run_end::steps;
+    for (long n = 1; n <= max_points; ++n) {
+        float x = t.xi;
+        float y = t.yi;
+        const Next next = next_point(t, x, y);
+        if (next != Next::point) {
+            why = end_of(next);
+            break;
+        }
+        t.first = false;
+        t.xi = x;
+        t.yi = y;
+        p = { n, x, y, p.h, system ? static_cast<double>(n * L(t.Dalta1)) : 0, 0, false };
+        const bool more = sink.on_point(sink.context, p);
+        const run_end end = record_end(run_end::none, near_edge(t), more);
+        if (end != run_end::none) {
+            why = end;
+            break;
+        }
+    }
+    sink.on_end(sink.context, why);
+    return why;
+}
 
 int usl(float xi, float Dalta, float r)
 {
@@ -307,16 +435,16 @@ void display_faza_window(int num, float x, float y, float xp, float yp, int co)
     // A zero range (no catalogue) has no scale.
     if (width == 0 || height == 0)
         return;
-    const float sx = F(374 / width);
-    const float sy = F(210 / height);
+    const float sx = F(kPhaseSpanX / width);
+    const float sy = F(kPhaseSpanY / height);
     const window_frame& w = frame[num];
     const int X = trunc_px(L(x) * sx) + w.middlex;
     const int Xp = trunc_px(L(xp) * sx) + w.middlex;
     int Y;
     int Yp;
     if (N_prim == 8) {
-        Y = trunc_px((1 - L(y)) / (height / 210)) + w.middley;
-        Yp = trunc_px((1 - L(yp)) / (height / 210)) + w.middley;
+        Y = trunc_px((1 - L(y)) / (height / kPhaseSpanY)) + w.middley;
+        Yp = trunc_px((1 - L(yp)) / (height / kPhaseSpanY)) + w.middley;
     } else {
         Y = -trunc_px(L(y) * sy) + w.middley;
         Yp = -trunc_px(L(yp) * sy) + w.middley;
@@ -341,27 +469,18 @@ void exsol()
     int flag = 0;
     step();
 
-    Trace t;
-    t.xi = static_cast<float>(origin.currentX);
-    t.yi = static_cast<float>(origin.currentY);
-    t.forwards = !(origin.H0 < 0);
-    t.Dalt = t.forwards ? 0.05f : -0.05f;
-    t.Dalta1 = t.forwards ? 0.1f : -0.1f;
-    t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
-    t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
-    t.xx_step = F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-    t.yy_step = F((static_cast<ld>(origin.maxY) - origin.minY) / 210);
-    t.co = ExCol;
+    Trace t = start_trace(
+        static_cast<float>(origin.currentX), static_cast<float>(origin.currentY), !(origin.H0 < 0));
 
     rf(t.xi, t.yi);
     if (FF == 1) {
-        message(help_undefined);
+        message(kHelpUndefined);
         return;
     }
     if (N_prim == 5 || N_prim == 9)
         NulStHelp();
     else
-        OutStHelp(help_running);
+        OutStHelp(kHelpRunning);
 
     int ker = 0;
     do {
@@ -370,28 +489,40 @@ void exsol()
             const float yp = t.yi;
             float x = xp;
             float y = yp;
-            if (next_point(t, x, y) == Next::end)
+            switch (next_point(t, x, y)) {
+            case Next::point:
+                break;
+            case Next::stuck:
+                show_point(t);
+                message(kHelpUndefined);
                 return;
+            case Next::undefined:
+                message(kHelpUndefined);
+                return;
+            case Next::infinite:
+                message(kHelpInfinite);
+                return;
+            case Next::no_solution:
+                message(kHelpNoSolution);
+                return;
+            case Next::close_circle:
+                display_faza_window(kPhase, xp, yp, xp, 0, t.co);
+                return;
+            case Next::end:
+                return;
+            }
             t.first = false;
             t.xi = x;
             t.yi = y;
-            display_faza_window(5, t.xi, t.yi, xp, yp, t.co);
-            // The trace stops within 5 pixel widths and 3 pixel heights of the range.
-            const bool near_edge = L(t.xi) < origin.minX + 5 * L(t.xx_step)
-                || L(t.xi) > origin.maxX - 5 * L(t.xx_step)
-                || L(t.yi) < origin.minY + 3 * L(t.yy_step)
-                || L(t.yi) > origin.maxY - 3 * L(t.yy_step);
-            flag = near_edge ? 1 : 0;
+            display_faza_window(kPhase, t.xi, t.yi, xp, yp, t.co);
+            flag = near_edge(t) ? 1 : 0;
         } else {
             bioskey(0);
-            if (N_Kadr == 1) {
-                display_digit(19, 3, 3, t.xi);
-                display_digit(20, 3, 3, t.yi);
-            }
+            show_point(t);
             ker = getch();
         }
-    } while (ker != key_esc && flag == 0);
+    } while (ker != kEsc && flag == 0);
 
     if (flag == 1)
-        message(help_left_window);
+        message(kHelpLeftWindow);
 }

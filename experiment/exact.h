@@ -4,6 +4,8 @@
 // systems).
 #pragma once
 
+#include "experiment/methods.h"
+
 // Traces the exact solution through (currentX, currentY) of `origin` in the
 // exact-solution colour, forwards or backwards by the sign of H0, until it
 // nears the edge of the plot range, a stop rule ends it, or Esc is pressed
@@ -19,3 +21,32 @@ void display_faza_window(int num, float x, float y, float xp, float yp, int co);
 // xi > Dalta and r < 1; else -1. With Dalta 0 and r = |y| it is the sign of
 // the slope x / (1 - y^2) of equation 7.
 int usl(float xi, float Dalta, float r);
+
+// Whether the closed form of equation n gives the solution at a later x
+// (1, 2, 3, 4, 6, 13), or for a system at a later time (10, 11, 12).
+bool exact_at_x(int n);
+bool exact_at_t(int n);
+
+// The exact solution of N_prim followed from a start point to later x (or
+// time): segments of the trace's own length, each an exact step of the
+// closed form from the last point, the last one ending at the target.
+struct exact_follower {
+    exact_follower(float x0, float y0, bool forwards);
+    // Moves on to x = to (a system: time to); false, and from then on, when
+    // the closed form has no value on the way or the equation none at all.
+    bool advance(double to);
+
+    float x, y;
+    double at = 0; // time reached (systems)
+    bool forwards;
+    bool first = true;
+    bool valid = true;
+};
+
+// The exact trace of exsol from (x0, y0), forwards or backwards by the sign
+// of origin.H0, with no drawing and no keys: each point to `sink` (the start
+// point first; h is the trace's step, t the time of a system), at most
+// `max_points` after the start. The end is run_end::left_window when the
+// trace nears the edge of the range (exsol's message), else why it stopped
+// (no_solution for an equation without a closed form).
+run_end exact_trace(float x0, float y0, long max_points, const point_sink& sink);

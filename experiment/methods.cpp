@@ -16,15 +16,18 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
-#include "app/config.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/param_entry.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "plot/plot_window.h"
+#include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
@@ -33,14 +36,6 @@ using ld = long double;
 int16_t KKK = 0;
 
 namespace {
-
-constexpr int key_esc = 27;
-
-// Status help lines of a run.
-constexpr int help_running = 11;
-constexpr int help_infinite = 13;
-constexpr int help_undefined = 15;
-constexpr int help_left_window = 17;
 
 // Tolerance band of method 3: the step doubles below al * E0 and is halved
 // above b * E0, at most 30 times net.
@@ -56,43 +51,6 @@ constexpr double eps64 = 1e-4;
 constexpr int no_equation = 0;
 constexpr int no_system = 14;
 constexpr int last_method = 4;
-
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
-
-// Shows help line n and waits for Esc; every other key is read and ignored.
-void message(int n)
-{
-    OutStHelp(n);
-    while (getch() != key_esc) { }
-}
-
-// A pixel offset cut toward zero. A value no int can hold (a huge point, or
-// NaN after an overflow) is pinned far outside every window.
-//
-// The cut goes through double: a long double cut straight to int switches
-// the x87 rounding mode twice, which costs more than the rest of a plotted
-// point and makes its speed depend on where the code lies. Rounding v to the
-// nearest double d cannot pass an integer, as integers of this size are
-// doubles, but it can land on one just beyond v; that step away from zero
-// is taken back.
-[[gnu::always_inline]] inline int trunc_px(ld v)
-{
-    constexpr ld limit = 1.0e6L;
-    if (!(v > -limit) || !(v < limit))
-        return static_cast<int>(limit);
-    const double d = static_cast<double>(v);
-    int n = static_cast<int>(d);
-    if (static_cast<double>(n) == d && static_cast<ld>(d) != v) {
-        if (v > 0 && v < d)
-            --n;
-        else if (v < 0 && v > d)
-            ++n;
-    }
-    return n;
-}
 
 // The state of one run: the current point, the step of method 3, and the
 // values that a run does not change: H0, E0 of the tolerance band.
@@ -116,7 +74,7 @@ struct Plot {
 
 Plot phase_plot(float xx_step, float yy_step)
 {
-    const window_frame& w = frame[5];
+    const window_frame& w = frame[kPhase];
     return { xx_step, yy_step, w.middlex, w.middley, w.startx + Dx, w.endx + Dx, w.starty + Dy,
         w.endy + Dy };
 }
@@ -124,9 +82,7 @@ Plot phase_plot(float xx_step, float yy_step)
 // The pixel scale of the run's ranges.
 Plot run_plot()
 {
-    const float xx_step = F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-    const float yy_step = F((static_cast<ld>(origin.maxY) - origin.minY) / 210);
-    return phase_plot(xx_step, yy_step);
+    return phase_plot(phase_pixel_width(), phase_pixel_height());
 }
 
 // putp; equation 8 is centred on y = 1.
@@ -148,7 +104,11 @@ template <bool Eq8> int16_t plot_point(const Plot& p, float x, float y, int16_t 
     return 1;
 }
 
+// The screen's runs take the system branch for every number from 9 on, so
+// that equation 13, which has no system formulas, stays where it starts. The
+// runs without a screen step equation 13 as the first-order equation it is.
 template <int N> constexpr bool is_system = N >= 9;
+template <int N> constexpr bool is_true_system = N >= 9 && N != 13;
 
 // rf(x, y) of equation N, and whether the right-hand side is defined there.
 template <int N> bool slope(float x, float y, float& f)
@@ -159,10 +119,10 @@ template <int N> bool slope(float x, float y, float& f)
 
 // One step of each method on equation N; false when the right-hand side was
 // undefined.
-template <int N> bool euler(Run& r)
+template <int N, bool System = is_system<N>> bool euler(Run& r)
 {
     const float H0 = r.H0;
-    if constexpr (!is_system<N>) {
+    if constexpr (!System) {
         float f;
         if (!slope<N>(r.x, r.y, f))
             return false;
@@ -177,10 +137,10 @@ template <int N> bool euler(Run& r)
     return true;
 }
 
-template <int N> bool heun(Run& r)
+template <int N, bool System = is_system<N>> bool heun(Run& r)
 {
     const float H0 = r.H0;
-    if constexpr (!is_system<N>) {
+    if constexpr (!System) {
         float f;
         if (!slope<N>(r.x, r.y, f))
             return false;
@@ -207,13 +167,13 @@ template <int N> bool heun(Run& r)
     return true;
 }
 
-template <int N> bool controlled_euler(Run& r)
+template <int N, bool System = is_system<N>> bool controlled_euler(Run& r)
 {
     const float xi = r.x;
     const float yi = r.y;
     const float H = r.H;
     float di;
-    if constexpr (!is_system<N>) {
+    if constexpr (!System) {
         float f;
         if (!slope<N>(r.x, r.y, f))
             return false;
@@ -252,49 +212,59 @@ template <int N> bool controlled_euler(Run& r)
     return true;
 }
 
-template <int N> bool runge_kutta(Run& r)
+template <int N, bool System = is_system<N>> bool runge_kutta(Run& r)
 {
     const float H0 = r.H0;
     const float x = r.x;
     const float y = r.y;
-    if constexpr (!is_system<N>) {
+    if constexpr (!System) {
         float s;
+        // k1 = h f(x, y)
         if (!slope<N>(x, y, s))
             return false;
         const float f = F(static_cast<ld>(s) * H0);
+        // k2 = h f(x + h/2, y + k1/2)
         float xi = F(static_cast<ld>(x) + static_cast<ld>(H0) / 2);
         float yi = F(static_cast<ld>(y) + static_cast<ld>(f) / 2);
         if (!slope<N>(xi, yi, s))
             return false;
         const float f1 = F(static_cast<ld>(s) * H0);
+        // k3 = h f(x + h/2, y + k2/2)
         yi = F(static_cast<ld>(y) + static_cast<ld>(f1) / 2);
         if (!slope<N>(xi, yi, s))
             return false;
         const float f2 = F(static_cast<ld>(s) * H0);
+        // k4 = h f(x + h, y + k3)
         xi = F(static_cast<ld>(x) + H0);
         yi = F(static_cast<ld>(y) + f2);
         if (!slope<N>(xi, yi, s))
             return false;
         const float f3 = F(static_cast<ld>(s) * H0);
+        // y + (k1 + 2 k2 + 2 k3 + k4) / 6, at x + h
         r.y = F(((static_cast<ld>(f1) + f2) * 2 + f + f3) / 6 + y);
         r.x = xi;
     } else {
         const float xi = x;
         const float yi = y;
+        // k1 = h (fx, fy)(x, y)
         const float f1 = F(static_cast<ld>(rhs::funcx_n<N>(x, y)) * H0);
         const float f2 = F(static_cast<ld>(rhs::funcy_n<N>(x, y)) * H0);
+        // k2 = h (fx, fy)((x, y) + k1/2)
         float ax = F(static_cast<ld>(x) + static_cast<ld>(f1) / 2);
         float ay = F(static_cast<ld>(y) + static_cast<ld>(f2) / 2);
         const float p1 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
         const float p2 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        // k3 = h (fx, fy)((x, y) + k2/2)
         ax = F(static_cast<ld>(x) + static_cast<ld>(p1) / 2);
         ay = F(static_cast<ld>(y) + static_cast<ld>(p2) / 2);
         const float p3 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
         const float p4 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        // k4 = h (fx, fy)((x, y) + k3)
         ax = F(static_cast<ld>(x) + p3);
         ay = F(static_cast<ld>(y) + p4);
         const float p5 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
         const float p6 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        // (x, y) + (k1 + 2 k2 + 2 k3 + k4) / 6
         r.y = F(((static_cast<ld>(p2) + p4) * 2 + f2 + p6) / 6 + yi);
         r.x = F(((static_cast<ld>(p1) + p3) * 2 + f1 + p5) / 6 + xi);
     }
@@ -303,108 +273,132 @@ template <int N> bool runge_kutta(Run& r)
 
 // One step of method Mt on equation N; method 0 (no such method) leaves the
 // point where it is.
-template <int Mt, int N> bool step_of(Run& r)
+template <int Mt, int N, bool System = is_system<N>> bool step_of(Run& r)
 {
     if constexpr (Mt == 1)
-        return euler<N>(r);
+        return euler<N, System>(r);
     else if constexpr (Mt == 2)
-        return heun<N>(r);
+        return heun<N, System>(r);
     else if constexpr (Mt == 3)
-        return controlled_euler<N>(r);
+        return controlled_euler<N, System>(r);
     else if constexpr (Mt == 4)
-        return runge_kutta<N>(r);
+        return runge_kutta<N, System>(r);
     else
         return true;
 }
 
-int16_t colour_of(int mt)
+constexpr int help_of(run_end why)
 {
-    if (kcr == 0)
-        return 3;
-    switch (mt) {
-    case 1:
-        return 9;
-    case 2:
-        return 10;
-    case 3:
-        return 5;
+    switch (why) {
+    case run_end::infinite:
+        return kHelpInfinite;
+    case run_end::left_window:
+        return kHelpLeftWindow;
     default:
-        return 15;
+        return kHelpUndefined;
     }
 }
 
-// The tests of equation N at the new point and its plotting; false when a
-// message ended the run. Equations 1 and 2 do not draw a failing point,
-// equations 3, 5, 6 and 7 draw it before the message.
-template <int N> bool check_and_plot(const Run& r, const Plot& p, int16_t col)
+// The tests of equation N at the new point and, with Draw, its plotting;
+// false when the run ends there, after end(why, shown) was called: shown
+// tells whether the point was drawn. Equations 1 and 2 do not draw a failing
+// point, equations 3, 5, 6 and 7 draw it before the run ends.
+template <int N, bool Draw, typename End>
+bool check_point(const Run& r, const Plot& p, int16_t col, End&& end)
 {
     const float x = r.x;
     const float y = r.y;
     const float fx = abs_f(x);
     const float fy = abs_f(y);
+    auto plot = [&]([[maybe_unused]] auto eq8) {
+        if constexpr (Draw)
+            plot_point<decltype(eq8)::value>(p, x, y, col);
+    };
+    using plain = std::false_type;
     if constexpr (N == 1) {
-        if (fy > 1 && abs_f(F(static_cast<ld>(fy) - 1)) > Eps) {
-            message(help_undefined);
-            return false;
-        }
-        plot_point<false>(p, x, y, col);
+        if (fy > 1 && abs_f(F(static_cast<ld>(fy) - 1)) > Eps)
+            return end(run_end::undefined, false);
+        plot(plain {});
     } else if constexpr (N == 2) {
         if (static_cast<ld>(fy) - 2 * static_cast<ld>(fx) <= -static_cast<ld>(Eps)
-            || (x == 0 && y == 0)) {
-            message(help_undefined);
-            return false;
-        }
-        if (y > 0 && fx < 0.001) {
-            message(help_infinite);
-            return false;
-        }
-        plot_point<false>(p, x, y, col);
+            || (x == 0 && y == 0))
+            return end(run_end::undefined, false);
+        if (y > 0 && fx < 0.001)
+            return end(run_end::infinite, false);
+        plot(plain {});
     } else if constexpr (N == 3) {
-        plot_point<false>(p, x, y, col);
-        if (fy < eps64) {
-            message(help_infinite);
-            return false;
-        }
+        plot(plain {});
+        if (fy < eps64)
+            return end(run_end::infinite, true);
     } else if constexpr (N == 5 || N == 7) {
-        plot_point<false>(p, x, y, col);
+        plot(plain {});
         const double dy1 = std::fabs(static_cast<double>(static_cast<ld>(fy) - 1));
-        if (dy1 < eps64 && fx < eps64) {
-            message(help_undefined);
-            return false;
-        }
-        if (dy1 < eps64 && fx > eps64) {
-            message(help_infinite);
-            return false;
-        }
+        if (dy1 < eps64 && fx < eps64)
+            return end(run_end::undefined, true);
+        if (dy1 < eps64 && fx > eps64)
+            return end(run_end::infinite, true);
     } else if constexpr (N == 6) {
-        plot_point<false>(p, x, y, col);
+        plot(plain {});
         const ld half_sq = static_cast<ld>(0.5) * x * x;
-        if (-half_sq > y && std::fabs(static_cast<double>(half_sq + y)) >= p.yy_step) {
-            message(help_undefined);
-            return false;
-        }
+        if (-half_sq > y && std::fabs(static_cast<double>(half_sq + y)) >= p.yy_step)
+            return end(run_end::undefined, true);
     } else {
-        plot_point<N == 8>(p, x, y, col);
+        plot(std::bool_constant<N == 8> {});
     }
     return true;
+}
+
+// The tests and the plotting of the screen's run; false when a message
+// ended the run.
+template <int N> bool check_and_plot(const Run& r, const Plot& p, int16_t col)
+{
+    return check_point<N, true>(r, p, col, [](run_end why, bool) {
+        message(help_of(why));
+        return false;
+    });
+}
+
+// The tests alone: run_end::none when the run goes on.
+struct Verdict {
+    run_end end;
+    bool shown;
+};
+
+template <int N> Verdict check_only(const Run& r, const Plot& p)
+{
+    Verdict v { run_end::none, true };
+    check_point<N, false>(r, p, 0, [&v](run_end why, bool shown) {
+        v = { why, shown };
+        return false;
+    });
+    return v;
+}
+
+// The window test of a run: the point strictly inside the ranges.
+struct Ranges {
+    double minX, maxX, minY, maxY;
+
+    bool inside(const Run& r) const { return minX < r.x && r.x < maxX && minY < r.y && r.y < maxY; }
+};
+
+Ranges run_ranges()
+{
+    return { origin.minX, origin.maxX, origin.minY, origin.maxY };
 }
 
 // The loop of a run of method Mt on equation N from r: step, test, plot and
 // the window test until a message, the window's edge or Esc at a pause.
 template <int Mt, int N> void run_loop(Run r, int mt)
 {
-    const int16_t col = colour_of(mt);
+    const int16_t col = method_colour(mt);
     Plot plot;
-    double minX, maxX, minY, maxY;
+    Ranges ranges;
     // What the run does not change, read at its start and after every pause.
     auto read_fixed = [&] {
         r.H0 = origin.H0;
         r.E0 = origin.E0;
         plot = run_plot();
-        minX = origin.minX;
-        maxX = origin.maxX;
-        minY = origin.minY;
-        maxY = origin.maxY;
+        ranges = run_ranges();
     };
     read_fixed();
     int flag = 0;
@@ -412,13 +406,12 @@ template <int Mt, int N> void run_loop(Run r, int mt)
     do {
         if (kbhit() == 0) {
             if (!step_of<Mt, N>(r)) {
-                message(help_undefined);
+                message(kHelpUndefined);
                 return;
             }
             if (!check_and_plot<N>(r, plot, col))
                 return;
-            const bool inside = minX < r.x && r.x < maxX && minY < r.y && r.y < maxY;
-            flag = inside ? 0 : 1;
+            flag = ranges.inside(r) ? 0 : 1;
         } else {
             // A pause: the key that caused it is dropped, the point shown.
             bioskey(0);
@@ -427,29 +420,93 @@ template <int Mt, int N> void run_loop(Run r, int mt)
             ker = getch();
             read_fixed();
         }
-    } while (ker != key_esc && flag == 0);
+    } while (ker != kEsc && flag == 0);
 
     if (flag == 1)
-        message(help_left_window);
+        message(kHelpLeftWindow);
 }
 
-using RunLoop = void (*)(Run, int);
-
-template <int Mt, int... Ns>
-constexpr std::array<RunLoop, sizeof...(Ns)> loops_of(std::integer_sequence<int, Ns...>)
+// A run of method Mt on equation N from r without a screen: the same
+// steps, tests and window test as run_loop, each stored point handed to the
+// sink. Method 3 gives a point only for an accepted step; its rejected tries
+// are counted into the next point.
+template <int Mt, int N> run_end record_loop(Run r, long max_points, const point_sink& sink)
 {
-    return { &run_loop<Mt, Ns>... };
+    const Plot plot = run_plot();
+    const Ranges ranges = run_ranges();
+    run_point p { 0, r.x, r.y, Mt == 3 ? r.H : r.H0, 0, 0, false };
+    if (!record_start(sink, p))
+        return run_end::stopped;
+    ld t = 0;
+    int halvings = 0;
+    bool doubled = false;
+    run_end why = run_end::steps;
+    long n = 0;
+    while (n < max_points) {
+        const float h = Mt == 3 ? r.H : r.H0;
+        const int before = KKK;
+        if (!step_of<Mt, N, is_true_system<N>>(r)) {
+            why = run_end::undefined;
+            break;
+        }
+        const Verdict v = check_only<N>(r, plot);
+        if constexpr (Mt == 3) {
+            if (KKK > before) {
+                // Rejected: the point stays; the screen's run plots it again.
+                ++halvings;
+                const run_end end = record_end(v.end, !ranges.inside(r), true);
+                if (end != run_end::none) {
+                    why = end;
+                    break;
+                }
+                continue;
+            }
+        }
+        ++n;
+        t += h;
+        bool more = true;
+        if (v.shown) {
+            p = { n, r.x, r.y, h, static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)),
+                halvings, doubled };
+            more = sink.on_point(sink.context, p);
+        }
+        halvings = 0;
+        doubled = Mt == 3 && KKK < before;
+        const run_end end = record_end(v.end, !ranges.inside(r), more);
+        if (end != run_end::none) {
+            why = end;
+            break;
+        }
+    }
+    sink.on_end(sink.context, why);
+    return why;
 }
 
-// run_loops[Mt][N]: Mt 0 no method, N 0..13, 14 a system with no formulas.
-template <int... Mts>
-constexpr std::array<std::array<RunLoop, no_system + 1>, sizeof...(Mts)> table_of(
-    std::integer_sequence<int, Mts...>)
+// Loop<Mt, N>::fn is the loop of method Mt on equation N.
+template <int Mt, int N> struct RunLoopOf {
+    static constexpr auto fn = &run_loop<Mt, N>;
+};
+template <int Mt, int N> struct RecordLoopOf {
+    static constexpr auto fn = &record_loop<Mt, N>;
+};
+
+template <template <int, int> class Loop, int Mt, int... Ns>
+constexpr auto loop_row(std::integer_sequence<int, Ns...>)
 {
-    return { loops_of<Mts>(std::make_integer_sequence<int, no_system + 1> {})... };
+    return std::array { Loop<Mt, Ns>::fn... };
 }
 
-constexpr auto run_loops = table_of(std::make_integer_sequence<int, last_method + 1> {});
+// table[Mt][N]: Mt 0 no method, N 0..13, 14 a system with no formulas.
+template <template <int, int> class Loop, int... Mts>
+constexpr auto loop_table(std::integer_sequence<int, Mts...>)
+{
+    return std::array { loop_row<Loop, Mts>(std::make_integer_sequence<int, no_system + 1> {})... };
+}
+
+constexpr auto record_loops
+    = loop_table<RecordLoopOf>(std::make_integer_sequence<int, last_method + 1> {});
+constexpr auto run_loops
+    = loop_table<RunLoopOf>(std::make_integer_sequence<int, last_method + 1> {});
 
 // One step as method_step makes it: the method and equation chosen at run time.
 template <int Mt> bool step_on(int n, Run& r)
@@ -539,13 +596,38 @@ void meth(int mt)
     // The start point itself must lie where the right-hand side is defined.
     rf(r.x, r.y);
     if (FF == 1) {
-        message(help_undefined);
+        message(kHelpUndefined);
         return;
     }
-    OutStHelp(help_running);
+    OutStHelp(kHelpRunning);
 
     const int m = mt >= 1 && mt <= last_method ? mt : 0;
     run_loops[static_cast<size_t>(m)][static_cast<size_t>(equation_index(N_prim))](r, mt);
+}
+
+run_end record_run(int mt, float x0, float y0, long max_points, const point_sink& sink)
+{
+    Run r { x0, y0, origin.H0, origin.H0, origin.E0 };
+    KKK = 0;
+    const int m = mt >= 1 && mt <= last_method ? mt : 0;
+    return record_loops[static_cast<size_t>(m)][static_cast<size_t>(equation_index(N_prim))](
+        r, max_points, sink);
+}
+
+int16_t method_colour(int mt)
+{
+    if (kcr == 0)
+        return 3;
+    switch (mt) {
+    case 1:
+        return 9;
+    case 2:
+        return 10;
+    case 3:
+        return 5;
+    default:
+        return 15;
+    }
 }
 
 void methods_reset()

@@ -2,23 +2,16 @@
 // increment inside its bounds, and stored back as a float after every key.
 #include "experiment/param_entry.h"
 
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
 using ld = long double;
 
 namespace {
-
-constexpr int scan_left = 75;
-constexpr int scan_right = 77;
-constexpr int scan_ctrl_left = 115;
-constexpr int scan_ctrl_right = 116;
-constexpr int scan_grey_plus = 78;
-constexpr int char_enter = 13;
-constexpr int char_esc = 27;
 
 // A value within eps of a bound counts as on it.
 constexpr double eps = 0.00001;
@@ -49,16 +42,23 @@ struct Key {
 
 Key read_key()
 {
-    inkey k;
-    k.i = get_che();
-    return { k.ch[0], static_cast<unsigned char>(k.ch[1]) };
+    const int word = get_che();
+    return { key_character(word), key_scan(word) };
+}
+
+// The sign key: the grey "+" (scan code 78, also with Alt) or any other key
+// giving the character "+", such as the main row's Shift+"=" on keyboards
+// without a keypad.
+bool is_plus(const Key& key)
+{
+    return key.scan == kGreyPlus || key.character == kPlus;
 }
 
 } // namespace
 
 void paramets(int num)
 {
-    const bool is_step = num == 23;
+    const bool is_step = num == kStepPanel;
     double v = is_step ? origin.H0 : origin.E0;
     const float lo = is_step ? origin.hmin : origin.emin;
     const float hi = is_step ? origin.hmax : origin.emax;
@@ -66,21 +66,20 @@ void paramets(int num)
 
     for (;;) {
         const Key key = read_key();
+        if (is_plus(key))
+            v = -v;
         switch (key.scan) {
-        case scan_left:
+        case kLeft:
             v = static_cast<double>(static_cast<ld>(v) - d);
             break;
-        case scan_right:
+        case kRight:
             v = static_cast<double>(static_cast<ld>(v) + d);
             break;
-        case scan_ctrl_left:
+        case kCtrlLeft:
             v = v >= 0 ? v / 2 : v * 2;
             break;
-        case scan_ctrl_right:
+        case kCtrlRight:
             v = v >= 0 ? v * 2 : v / 2;
-            break;
-        case scan_grey_plus:
-            v = -v;
             break;
         default:
             break;
@@ -93,7 +92,7 @@ void paramets(int num)
             origin.E0 = value;
         display_digit(num - 2, 7, 7, value);
 
-        if (key.character == char_enter) {
+        if (key.character == kEnter) {
             UseFont(1, frame[num].cr2);
             display_digit(num - 2, 7, 7, value);
             return;
@@ -103,7 +102,7 @@ void paramets(int num)
 
 void step()
 {
-    OutStHelp(25);
+    OutStHelp(kHelpStepSign);
     double v = origin.H0;
     const float lo = origin.hmin;
     const float hi = origin.hmax;
@@ -111,15 +110,15 @@ void step()
 
     for (;;) {
         const Key key = read_key();
-        if (key.scan == scan_grey_plus) {
+        if (is_plus(key)) {
             v = bounded(-v, lo, hi, d);
             origin.H0 = static_cast<float>(v);
             display_digit(21, 7, 7, origin.H0);
         }
-        if (key.character == char_esc)
+        if (key.character == kEsc)
             return;
-        if (key.character == char_enter) {
-            UseFont(1, frame[23].cr2);
+        if (key.character == kEnter) {
+            UseFont(1, frame[kStepPanel].cr2);
             display_digit(21, 7, 7, origin.H0);
             return;
         }

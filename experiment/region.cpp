@@ -3,10 +3,11 @@
 // them and at the inner outline of the phase window (also colour 1).
 #include "experiment/region.h"
 
-#include "app/config.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/exact.h"
 #include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
 #include "toolkit/window.h"
 
 using ld = long double;
@@ -51,7 +52,7 @@ void parabola_chords()
 
 void reg_yes()
 {
-    const window_frame& w = frame[5];
+    const window_frame& w = frame[kPhase];
     const int left = w.startx + Dx;
     const int right = w.endx + Dx;
     const int top = w.starty + Dy;

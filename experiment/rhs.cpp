@@ -6,10 +6,11 @@
 
 #include <cmath>
 
-#include "app/config.h"
-#include "demo/pixel.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "plot/plot_window.h"
 #include "toolkit/window.h"
 
 using ld = long double;
@@ -90,11 +91,11 @@ void line_pict(float x, float y, float x1, float y1)
     // A zero range (no catalogue) has no scale: nothing to draw.
     if (width == 0 || height == 0)
         return;
-    const float step_x = static_cast<float>(374 / width);
-    const float step_y = static_cast<float>(210 / height);
-    const float step_y1 = static_cast<float>(height / 210);
+    const float step_x = F(kPhaseSpanX / width);
+    const float step_y = F(kPhaseSpanY / height);
+    const float step_y1 = F(height / kPhaseSpanY);
 
-    const window_frame& w = frame[5];
+    const window_frame& w = frame[kPhase];
     const int start_x = trunc_px(static_cast<ld>(x) * step_x) + w.middlex;
     const int end_x = trunc_px(static_cast<ld>(x1) * step_x) + w.middlex;
     int start_y;

@@ -6,18 +6,18 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/navigation.h"
 #include "experiment/exact.h"
 #include "experiment/methods.h"
-#include "experiment/navigation.h"
 #include "experiment/param_entry.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
 #include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
@@ -32,8 +32,7 @@ namespace {
 
 constexpr int kEquations = 13;
 
-// The phase window and its start-point read-outs.
-constexpr int kPhase = 5;
+// The start-point read-outs of the phase window.
 constexpr int kReadX = 19;
 constexpr int kReadY = 20;
 
@@ -41,17 +40,6 @@ constexpr int kReadY = 20;
 ld mag(ld v)
 {
     return v < 0 ? -v : v;
-}
-
-// World units per pixel of the plot area (374 x 210 pixels).
-float pixel_width()
-{
-    return static_cast<float>((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-}
-
-float pixel_height()
-{
-    return static_cast<float>((static_cast<ld>(origin.maxY) - origin.minY) / 210);
 }
 
 // ---------------------------------------------------------------------------
@@ -174,7 +162,7 @@ Outcome draw_experiment_screen()
     working_background(k5cf, k5cr, k5cr1);
     init_current_conditions(N_prim);
 
-    for (int n : { 5, 6, 15, 23, 24, 16, 17, 18 }) {
+    for (int n : { kPhase, 6, 15, kStepPanel, kTolerancePanel, 16, 17, 18 }) {
         const int r = UseWind(n);
         if (r != 0)
             return window_failure(r);
@@ -190,9 +178,9 @@ Outcome draw_experiment_screen()
     }
     menu_out();
     NulStHelp();
-    OutStHelp(1);
+    OutStHelp(kHelpMenu);
 
-    for (int n : { 5, 15, 23, 24, 16 }) {
+    for (int n : { kPhase, 15, kStepPanel, kTolerancePanel, 16 }) {
         r = window_22_30(n);
         if (r != 0)
             return window_failure(r);
@@ -220,18 +208,18 @@ Outcome perform_item(int item)
     }
     // Items 4 and 5 edit the step and the tolerance in their panels; all
     // others work in the phase window.
-    const int window = item == 4 ? 23 : item == 5 ? 24 : kPhase;
+    const int window = item == 4 ? kStepPanel : item == 5 ? kTolerancePanel : kPhase;
 
     switch (item) {
     case 2:
         NulStHelp();
         break;
     case 3:
-        OutStHelp(19);
+        OutStHelp(kHelpMove);
         break;
     case 4:
     case 5:
-        OutStHelp(18);
+        OutStHelp(kHelpParameter);
         break;
     default:
         break;
@@ -286,17 +274,11 @@ int Kadr4()
     }
     menu_out();
     NulStHelp();
-    OutStHelp(4);
+    OutStHelp(kHelpExperimentMenu);
     int num = NumMarkGo(0);
 
     for (;;) {
-        switch (key_up()) {
-        case kUp:
-            num = NumMarkGo(-1);
-            break;
-        case kDown:
-            num = NumMarkGo(1);
-            break;
+        switch (menu_key(num)) {
         case kEnter: {
             const int item = NumActiveGo(num);
             // No item marked (a menu without a highlight): there is no
@@ -335,13 +317,7 @@ int Kadr5()
 
         bool redraw = false;
         while (!redraw) {
-            switch (key_up()) {
-            case kUp:
-                num = NumMarkGo(-1);
-                break;
-            case kDown:
-                num = NumMarkGo(1);
-                break;
+            switch (menu_key(num)) {
             case kF10:
                 return -2;
             case kEnter: {
@@ -357,7 +333,7 @@ int Kadr5()
                     return done.code;
                 if (done.kind == Outcome::reported)
                     return 0;
-                OutStHelp(1);
+                OutStHelp(kHelpMenu);
                 break;
             }
             default:
@@ -371,7 +347,7 @@ int Kadr5()
 void move_cursor(int num)
 {
     window_frame& w = frame[num];
-    Cursor c { w.cursorx, w.cursory, pixel_width(), pixel_height() };
+    Cursor c { w.cursorx, w.cursory, phase_pixel_width(), phase_pixel_height() };
     // The cursor stays strictly inside the plot area; the right bound is one
     // pixel further out than the left one.
     const int L = w.startx + Dx + 8;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
 #include "fuzz/fuzz_support.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

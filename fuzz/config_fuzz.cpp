@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

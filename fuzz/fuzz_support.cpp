@@ -6,11 +6,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/config.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+#include "plot/reset.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
 #include "toolkit/graf.h"
@@ -92,19 +93,7 @@ void remove_file(const char* name)
 
 void reset_all()
 {
-    kbd::reset();
-    menu_reset();
-    pgtext_reset();
-    equ_reset();
-    NullGraf();
-    StartGraf();
-    font_reset();
-    window_reset();
-    sthelp_reset();
-    catalogue_reset();
-    plot_window_reset();
-    config_reset();
-    graphics_reset();
+    plot_reset();
 }
 
 void load_shipped_font(const char* name, int slot)

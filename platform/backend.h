@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/options.h"
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -27,32 +29,16 @@ public:
     virtual void finish() { }
 };
 
-struct Options {
-    bool headless = false;
-    std::string keys; // --keys
-    std::string keys_file; // --keys-file (parse_options reads it into `keys`)
-    std::string out; // --out
-    std::string data; // --data
-    int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
-    bool help = false;
-    bool version = false;
-};
-
-// Parses the command line. Returns false with a message in `error` on an
-// unknown or incomplete option.
-bool parse_options(int argc, char** argv, Options& options, std::string& error);
-
-// The text of --help.
-const char* options_help_text();
-
 // Starts the chosen back end (changes to --data first). Returns false with
 // a message when the window cannot be opened or the script cannot be read.
 bool platform_start(const Options& options, std::string& error);
 // Ends the program: lets the back end write its final output, then exits
 // with `status` (the scripted display writes the PNG here).
 [[noreturn]] void platform_exit(int status);
-// The back end's final output failed (message already printed): the exit
-// status becomes 1 whatever status platform_exit was given.
+// The program is ending on an error, or the back end's final output failed
+// (message already printed): the exit status becomes 1 whatever status
+// platform_exit is given, also when the scripted display ends the program
+// at the key an error report waits for.
 void platform_set_failed();
 
 // The active back end; null before platform_start (the keyboard layer then

@@ -58,6 +58,10 @@ struct PcKey {
 // The PC key of an SDL scancode (US layout by position).
 PcKey pc_key_from_sdl(int sdl_scancode);
 
+// The PC key at a web page's key position (KeyboardEvent.code: "KeyA",
+// "Equal", "NumpadAdd", "ArrowUp", ...; US layout by position).
+PcKey pc_key_from_dom_code(std::string_view code);
+
 struct Modifiers {
     bool shift = false;
     bool ctrl = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ uint16_t take_key()
     const uint16_t word = g_keys.words[g_keys.head];
     g_keys.head = (g_keys.head + 1) % kbd::buffer_size;
     --g_keys.count;
+    console::key_read();
     return word;
 }
 

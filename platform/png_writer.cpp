@@ -6,33 +6,6 @@
 #include <cstdio>
 #include <png.h>
 
-const std::array<PngRgb, 16> ega_palette = { {
-    { 0x00, 0x00, 0x00 },
-    { 0x00, 0x00, 0xAA },
-    { 0x00, 0xAA, 0x00 },
-    { 0x00, 0xAA, 0xAA },
-    { 0xAA, 0x00, 0x00 },
-    { 0xAA, 0x00, 0xAA },
-    { 0xAA, 0x55, 0x00 },
-    { 0xAA, 0xAA, 0xAA },
-    { 0x55, 0x55, 0x55 },
-    { 0x55, 0x55, 0xFF },
-    { 0x55, 0xFF, 0x55 },
-    { 0x55, 0xFF, 0xFF },
-    { 0xFF, 0x55, 0x55 },
-    { 0xFF, 0x55, 0xFF },
-    { 0xFF, 0xFF, 0x55 },
-    { 0xFF, 0xFF, 0xFF },
-} };
-
-std::array<PngRgb, 16> screen_palette(bool monochrome)
-{
-    std::array<PngRgb, 16> p = ega_palette;
-    if (monochrome)
-        p[1] = { 0xFF, 0xFF, 0xFF };
-    return p;
-}
-
 namespace {
 
 void set_error(std::string* error, const std::string& text)
@@ -56,8 +29,19 @@ void keep_error(png_structp png, png_const_charp message)
 
 } // namespace
 
+// zlib level 4 with its default strategy and no row filter: half the time
+// of zlib's default level 6 for files about a third larger; row filters
+// and the other strategies make the program's screens larger or slower.
+const PngCompression screen_png_compression { 4, 0, PNG_FILTER_NONE };
+
 bool write_indexed_png(
     const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error)
+{
+    return write_indexed_png(path, fb, monochrome, error, screen_png_compression);
+}
+
+bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
+    std::string* error, const PngCompression& compression)
 {
     const int width = fb.width();
     const int height = fb.height();
@@ -103,6 +87,9 @@ bool write_indexed_png(
         PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 16);
+    png_set_compression_level(png, compression.level);
+    png_set_compression_strategy(png, compression.strategy);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -9,20 +9,26 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
 
-struct PngRgb {
-    uint8_t r, g, b;
+// How a picture is compressed: zlib's level (0-9) and strategy (Z_DEFAULT_
+// STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE) and the row filters libpng
+// may choose from (PNG_FILTER_NONE ... PNG_ALL_FILTERS).
+struct PngCompression {
+    int level;
+    int strategy;
+    int filters;
 };
-
-// The 16 EGA colours.
-extern const std::array<PngRgb, 16> ega_palette;
-// The palette of a picture: EGA, with colour 1 white on a monochrome screen.
-std::array<PngRgb, 16> screen_palette(bool monochrome);
+// What the program writes with, chosen by measurement on its own screens
+// (bench/png_bench.cpp; figures in bench/README.md).
+extern const PngCompression screen_png_compression;
 
 // Writes the framebuffer to `path`. False with a message in `error` when
 // the file cannot be written (a zero-sized framebuffer is refused too).
 bool write_indexed_png(
     const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error = nullptr);
+bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
+    std::string* error, const PngCompression& compression);
 
 // A picture read back: its size, one palette index per pixel and the palette.
 struct IndexedImage {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
@@ -92,7 +93,9 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
 
 bool write_screen_png(const std::string& path, std::string* error)
 {
-    return write_indexed_png(path, screen(), graph_monochrome(), error);
+    bool monochrome = false;
+    const Framebuffer& shown = shown_screen(monochrome);
+    return write_indexed_png(path, shown, monochrome, error);
 }
 
 ScriptedDisplay::ScriptedDisplay(std::vector<ScriptKey> keys, std::string out_path,
@@ -158,7 +161,9 @@ void ScriptedDisplay::finish()
         return;
     m_finished = true;
     std::string error;
-    if (!write_screen_png(m_out, &error)) {
+    bool monochrome = false;
+    const Framebuffer& last = final_screen(monochrome);
+    if (!write_indexed_png(m_out, last, monochrome, &error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         platform_set_failed();
     }

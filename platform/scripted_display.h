@@ -41,7 +41,7 @@ public:
     bool poll_key() override;
     void on_kbhit() override;
     void delay(unsigned) override { }
-    // Writes the screen to the output file.
+    // Writes what the user is left with (final_screen) to the output file.
     void finish() override;
 
     // True when every key of the script has gone into the key buffer.
@@ -63,6 +63,7 @@ private:
     bool m_finished = false;
 };
 
-// Writes the current screen to `path`: the framebuffer as it stands, or a
-// black 640 x 350 picture when graphics never started.
+// Writes what the user sees to `path`: the text screen while a console
+// report is up, else the framebuffer as it stands (a black 640 x 350 picture
+// when graphics never started).
 bool write_screen_png(const std::string& path, std::string* error);

@@ -1,6 +1,6 @@
 #include "toolkit/background.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "toolkit/window.h"
 

@@ -4,6 +4,8 @@
 
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
+// The character "+": the main row's Shift+"=" does what the grey "+" does.
+constexpr int kPlus = '+';
 constexpr int kF1 = 59;
 constexpr int kF9 = 67;
 constexpr int kF10 = 68;
@@ -22,3 +24,13 @@ constexpr int kCtrlEnd = 117;
 constexpr int kCtrlPgDn = 118;
 constexpr int kCtrlHome = 119;
 constexpr int kCtrlPgUp = 132;
+
+// The two halves of a BIOS key word (scan code << 8 | character code).
+constexpr int key_character(int word)
+{
+    return word & 0xFF;
+}
+constexpr int key_scan(int word)
+{
+    return (word >> 8) & 0xFF;
+}

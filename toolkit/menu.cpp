@@ -3,9 +3,11 @@
 #include <new>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
+#include "toolkit/sthelp.h"
 
 St_menu stn_menu[kMenuCount];
 St_menu* still = &stn_menu[0];
@@ -406,4 +408,17 @@ void menu_reset()
     for (St_menu& m : stn_menu)
         m = St_menu {};
     still = &stn_menu[0];
+}
+
+int menu_key(int& num)
+{
+    for (;;) {
+        const int key = key_up();
+        if (key == kUp)
+            num = NumMarkGo(-1);
+        else if (key == kDown)
+            num = NumMarkGo(1);
+        else
+            return key;
+    }
 }

@@ -84,6 +84,9 @@ constexpr int kMarkRedraw = 2000; // redraw the highlight in place
 int NumMarkGo(int step);
 // Chooses item num and returns it, or 0 when num is out of range.
 int NumActiveGo(int num);
+// Waits for a key that the current help line accepts. Up and Down move the
+// highlight, num following it, and are not returned.
+int menu_key(int& num);
 
 // Releases every name and item of the nine menus.
 void NullMenu();

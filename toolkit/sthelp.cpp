@@ -1,11 +1,12 @@
 #include "toolkit/sthelp.h"
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "core/config.h"
+#include "core/errors.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 
 StHelp StH[30];
 StHelp* sss = &StH[0];
@@ -97,6 +98,17 @@ int key_up()
     }
 }
 
+void wait_for_esc()
+{
+    while (getch() != kEsc) { }
+}
+
+void message(int n)
+{
+    OutStHelp(n);
+    wait_for_esc();
+}
+
 void define_program_help_lines()
 {
     struct Line {
@@ -108,43 +120,47 @@ void define_program_help_lines()
     // Colours come from the colour scheme, read when the lines are defined.
     const Line lines[] = {
         { 0, "ERROR: Несуществующая подсказка        ESC - Выход"_cp866, 1, 5, 1,
-            { 27, 0, 0, 0, 0, 0, 0, 0 } },
-        { 1, " ∙-Смещение     ENTER-Выбор     F10-Выход"_cp866, k1chf, k1ch, 4,
-            { 72, 80, 13, 68, 0, 0, 0, 0 } },
-        { 2, " ∙-Смещение  F1-Общая инф. ENTER-Постp.мет. F9-Демонстрация  ESC-Выход"_cp866, k2chf,
-            k2ch, 6, { 72, 80, 59, 13, 67, 27, 0, 0 } },
-        { 3, " ∙-Смещение   ENTER-Выбоp   F9-Эксперимент   ESC-Выход"_cp866, k3chf, k3ch, 5,
-            { 72, 80, 13, 67, 27, 0, 0, 0 } },
-        { 4, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k4chf, k4ch, 4,
-            { 72, 80, 13, 27, 0, 0, 0, 0 } },
-        { 6, " ∙-Просмотр текста  PgUp, PgDn -Листание  F9-Демонстрация  ESC-Выход"_cp866, k6chf,
-            k6ch, 6, { 72, 80, 73, 81, 67, 27, 0, 0 } },
-        { 7, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k7chf, k7ch, 4,
-            { 72, 80, 13, 27, 0, 0, 0, 0 } },
-        { 9, " ∙-Просмотр текста  PgUp, PgDn -Листание   F9-Эксперимент  ESC-Выход"_cp866, k3chf,
-            k3ch, 6, { 72, 80, 73, 81, 67, 27, 0, 0 } },
-        { 10, " ∙-Просмотр текста   PgUp, PgDn -Листание    ESC-Выход"_cp866, k2chf, k2ch, 5,
-            { 72, 80, 73, 81, 27, 0, 0, 0 } },
-        { 11, "В Н И М А Н И Е : любая клавиша останов_подолжение расчета  ESC-Выход"_cp866, k5chf,
+            { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpMenu, " ∙-Смещение     ENTER-Выбор     F10-Выход"_cp866, k1chf, k1ch, 4,
+            { kUp, kDown, kEnter, kF10, 0, 0, 0, 0 } },
+        { kHelpMethods,
+            " ∙-Смещение  F1-Общая инф. ENTER-Постp.мет. F9-Демонстрация  ESC-Выход"_cp866, k2chf,
+            k2ch, 6, { kUp, kDown, kF1, kEnter, kF9, kEsc, 0, 0 } },
+        { kHelpProblems, " ∙-Смещение   ENTER-Выбоp   F9-Эксперимент   ESC-Выход"_cp866, k3chf,
+            k3ch, 5, { kUp, kDown, kEnter, kF9, kEsc, 0, 0, 0 } },
+        { kHelpExperimentMenu, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k4chf, k4ch, 4,
+            { kUp, kDown, kEnter, kEsc, 0, 0, 0, 0 } },
+        { kHelpMethodText,
+            " ∙-Просмотр текста  PgUp, PgDn -Листание  F9-Демонстрация  ESC-Выход"_cp866, k6chf,
+            k6ch, 6, { kUp, kDown, kPgUp, kPgDn, kF9, kEsc, 0, 0 } },
+        { kHelpDemoMenu, " ∙-Смещение     ENTER-Выбор     ESC-Выход"_cp866, k7chf, k7ch, 4,
+            { kUp, kDown, kEnter, kEsc, 0, 0, 0, 0 } },
+        { kHelpProblemText,
+            " ∙-Просмотр текста  PgUp, PgDn -Листание   F9-Эксперимент  ESC-Выход"_cp866, k3chf,
+            k3ch, 6, { kUp, kDown, kPgUp, kPgDn, kF9, kEsc, 0, 0 } },
+        { kHelpPages, " ∙-Просмотр текста   PgUp, PgDn -Листание    ESC-Выход"_cp866, k2chf, k2ch,
+            5, { kUp, kDown, kPgUp, kPgDn, kEsc, 0, 0, 0 } },
+        { kHelpRunning,
+            "В Н И М А Н И Е : любая клавиша останов_подолжение расчета  ESC-Выход"_cp866, k5chf,
             k5ch, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { 13, "Бесконечное значение правой части ESC-Выход"_cp866, k5chf, k5ch, 0,
+        { kHelpInfinite, "Бесконечное значение правой части ESC-Выход"_cp866, k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { 14, " Точное решение не предусмотрено  ESC-Выход"_cp866, k5chf, k5ch, 0,
+        { kHelpNoSolution, " Точное решение не предусмотрено  ESC-Выход"_cp866, k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { 15, " Неопределена правая часть уравнения  ESC-Выход"_cp866, k5chf, k5ch, 0,
+        { kHelpUndefined, " Неопределена правая часть уравнения  ESC-Выход"_cp866, k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { 17, " Выход за границы окна  ESC-Выход"_cp866, k5chf, k5ch, 0,
+        { kHelpLeftWindow, " Выход за границы окна  ESC-Выход"_cp866, k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { 18, " CTRL ■ - Смещение  'Серый +' - смена знака   ENTER-Выбор  "_cp866, k5chf, k5ch, 5,
-            { 75, 77, 115, 116, 27, 0, 0, 0 } },
-        { 19, " /CTRL/ ∙,■ HOME, END, PgUp, PgDn - Смещение     ENTER-Выбор  "_cp866, k5chf, k5ch,
-            8, { 71, 79, 73, 81, 75, 77, 132, 27 } },
-        { 23, "PgUp - быстро,PgDn - медленно,ENTER - шаг           ESC-стоп"_cp866, k5chf, k5ch, 4,
-            { 73, 81, 13, 27, 0, 0, 0, 0 } },
-        { 24, "Любая клавиша  - останов демонстрации               ESC - Выход"_cp866, k5chf, k5ch,
-            1, { 27, 0, 0, 0, 0, 0, 0, 0 } },
-        { 25, "    'Серый +' - смена знака шага       ENTER - Выбор "_cp866, k5chf, k5ch, 5,
-            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpParameter, " CTRL ■ - Смещение  'Серый +' - смена знака   ENTER-Выбор  "_cp866,
+            k5chf, k5ch, 5, { kLeft, kRight, kCtrlLeft, kCtrlRight, kEsc, 0, 0, 0 } },
+        { kHelpMove, " /CTRL/ ∙,■ HOME, END, PgUp, PgDn - Смещение     ENTER-Выбор  "_cp866, k5chf,
+            k5ch, 8, { kHome, kEnd, kPgUp, kPgDn, kLeft, kRight, kCtrlPgUp, kEsc } },
+        { kHelpDemoStep, "PgUp - быстро,PgDn - медленно,ENTER - шаг           ESC-стоп"_cp866,
+            k5chf, k5ch, 4, { kPgUp, kPgDn, kEnter, kEsc, 0, 0, 0, 0 } },
+        { kHelpDemoRunning, "Любая клавиша  - останов демонстрации               ESC - Выход"_cp866,
+            k5chf, k5ch, 1, { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpStepSign, "    'Серый +' - смена знака шага       ENTER - Выбор "_cp866, k5chf, k5ch,
+            5, { 0, 0, 0, 0, 0, 0, 0, 0 } },
     };
     for (const Line& l : lines)
         LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],

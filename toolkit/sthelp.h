@@ -18,11 +18,27 @@ extern StHelp StH[30];
 // The help line shown last.
 extern StHelp* sss;
 
-// Splits a BIOS key word: ch[0] character code, ch[1] scan code.
-union inkey {
-    int i;
-    char ch[2];
-};
+// Numbers of the program's help lines.
+// Move, choose, F10 to leave: the main menu and the experiment screen.
+constexpr int kHelpMenu = 1;
+constexpr int kHelpMethods = 2;
+constexpr int kHelpProblems = 3;
+constexpr int kHelpExperimentMenu = 4;
+constexpr int kHelpMethodText = 6;
+constexpr int kHelpDemoMenu = 7;
+constexpr int kHelpProblemText = 9;
+constexpr int kHelpPages = 10;
+// The run of a method or an exact solution, and why a run ends.
+constexpr int kHelpRunning = 11;
+constexpr int kHelpInfinite = 13;
+constexpr int kHelpNoSolution = 14;
+constexpr int kHelpUndefined = 15;
+constexpr int kHelpLeftWindow = 17;
+constexpr int kHelpParameter = 18;
+constexpr int kHelpMove = 19;
+constexpr int kHelpDemoStep = 23;
+constexpr int kHelpDemoRunning = 24;
+constexpr int kHelpStepSign = 25;
 
 // Defines help line n (0..29; otherwise Error(3) and nothing stored): text t,
 // bottom-left x, y and length len (-1 = defaults), bar colour cfp, text
@@ -36,6 +52,10 @@ void OutStHelp(int n);
 void NulStHelp();
 // Waits for a key code that the current help line accepts and returns it.
 int key_up();
+// Reads keys until Esc; every other key is read and ignored.
+void wait_for_esc();
+// Shows help line n and waits for Esc (a run's closing message).
+void message(int n);
 
 // Defines the program's help lines (0..25), in ascending number, with the
 // colours of the colour scheme.

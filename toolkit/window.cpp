@@ -1,6 +1,6 @@
 #include "toolkit/window.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "toolkit/font.h"

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int code : fnt.replaced)
-        std::printf("code 0x%02X: hand-drawn letter in place of the font's glyph\n", code);
+        std::printf("code 0x%02X: hand-drawn glyph in place of the font's glyph\n", code);
     for (const psf::RowFix& f : fnt.fixes)
         std::printf("code 0x%02X row %d: 0x%02X -> 0x%02X\n", f.code, f.row, f.from, f.to);
 

@@ -10,16 +10,16 @@
 
 #include "demo/afto_meth.h"
 #include "tests/demo/demo_harness.h"
+#include "tests/support/rounding.h"
 
 namespace {
 
 using namespace demo_harness;
 using ld = long double;
 
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
+constexpr Rect kWholeScreen = { 0, 0, 639, 349 };
+
+using testing_support::F;
 
 // Equation 13, y' = -x y (1 - x^2), as the right-hand side evaluates it.
 float f13(float x, float y)
@@ -414,13 +414,13 @@ TEST_F(AftoMethTest, AStepThatCannotBeBuiltDrawsNothing)
         N_met = c.method;
         start_at(c.x0, c.y0);
         keys().delays.clear();
-        const Picture before = picture(0, 0, 639, 349);
+        const IndexedImage before = capture(kWholeScreen);
         afto_meth(1);
         EXPECT_EQ(Fl, c.fl);
         EXPECT_EQ(origin.currentX, c.x0);
         EXPECT_EQ(origin.currentY, c.y0);
         EXPECT_TRUE(keys().delays.empty());
-        EXPECT_TRUE(picture(0, 0, 639, 349) == before);
+        EXPECT_TRUE(same_picture(capture(kWholeScreen), before));
     }
 }
 

@@ -43,14 +43,11 @@ struct Seen {
     int cursorx = 0, cursory = 0;
     int help = -1;
     float H0 = 0;
-    Picture screen;
+    IndexedImage screen;
 };
 
 // The screen above the status line.
-Picture upper_screen()
-{
-    return picture(0, 0, 639, 335);
-}
+constexpr Rect kUpperScreen = { 0, 0, 639, 335 };
 
 class DemoScreenTest : public DemoTest {
 protected:
@@ -74,12 +71,6 @@ protected:
         std::strcpy(origin.text2, "Tol");
         N_met = 1;
     }
-    void TearDown() override
-    {
-        menu_reset();
-        DemoTest::TearDown();
-    }
-
     void script(std::initializer_list<uint16_t> k) { keys().keys.assign(k); }
     // Records what the screen shows just before key n is handed over.
     void look_before(size_t n, Seen& s)
@@ -91,7 +82,7 @@ protected:
             s.cursory = frame[5].cursory;
             s.help = shown_help();
             s.H0 = origin.H0;
-            s.screen = upper_screen();
+            s.screen = capture(kUpperScreen);
         };
     }
     // Runs the screen; the whole script must have been used up.
@@ -116,14 +107,14 @@ TEST_F(DemoScreenTest, EscAsTheFirstKeyDrawsNothingAndWaitsForASecondEsc)
 {
     // Demo item, Esc at once, a letter the wait ignores, the wait's Esc,
     // then Esc on the menu.
-    script({ down, enter, esc, letter_a, esc, esc });
+    script({ down, enter, esc, testing_support::letter('a'), esc, esc });
     Seen first, last;
     look_before(2, first);
     look_before(5, last);
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(first.help, 23);
     EXPECT_TRUE(keys().delays.empty());
-    EXPECT_TRUE(first.screen == last.screen);
+    EXPECT_TRUE(same_picture(last.screen, first.screen, kUpperScreen.x0, kUpperScreen.y0));
     EXPECT_EQ(last.help, 7);
     EXPECT_EQ(Fl, 2);
 }
@@ -141,12 +132,13 @@ TEST_F(DemoScreenTest, TheFirstKeySetsTheModeAndThePace)
         int help_at_wait;
     } const cases[] = {
         { "PgUp", { pgup, esc, esc }, 1, { 500, 500 }, 500, 17 },
-        { "letter I", { letter_i, esc, esc }, 1, { 500, 500 }, 500, 17 },
+        { "letter I", { testing_support::letter('I'), esc, esc }, 1, { 500, 500 }, 500, 17 },
         { "PgDn", { pgdn, esc, esc }, 1, { 1500, 1500 }, 1500, 17 },
-        { "letter Q", { letter_q, esc, esc }, 1, { 1500, 1500 }, 1500, 17 },
+        { "letter Q", { testing_support::letter('Q'), esc, esc }, 1, { 1500, 1500 }, 1500, 17 },
         { "Enter, one step, Esc", { enter, esc, esc, esc }, 2, { 2000, 2000 }, 0, 23 },
         { "Enter, then PgUp", { enter, pgup, esc, esc }, 2, { 2000, 2000 }, 500, 17 },
-        { "Enter, then letter Q", { enter, letter_q, esc, esc }, 2, { 2000, 2000 }, 1500, 17 },
+        { "Enter, then letter Q", { enter, testing_support::letter('Q'), esc, esc }, 2,
+            { 2000, 2000 }, 1500, 17 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,7 +198,7 @@ TEST_F(DemoScreenTest, StoppingAnAutomaticRunTakesThreeEscapes)
 TEST_F(DemoScreenTest, AnyKeyPausesAndEnterSwitchesToSingleSteps)
 {
     script({ down, enter, pgup, enter, enter, esc, esc, esc });
-    keys().at_poll[1] = letter_a;
+    keys().at_poll[1] = testing_support::letter('a');
     EXPECT_EQ(run(), -1);
     // One automatic step; the step after the switch keeps the fast pace,
     // the next one, asked for with Enter, is slow.
@@ -287,7 +279,7 @@ TEST_F(DemoScreenTest, AnUnknownMethodIsReported)
 {
     N_met = 5;
     // The error box waits for two key codes.
-    script({ letter_a, letter_a });
+    script({ testing_support::letter('a'), testing_support::letter('a') });
     EXPECT_EQ(run(), 0);
 }
 

@@ -231,6 +231,28 @@ protected:
         s_box = nullptr;
     }
 
+    // An error that ends the start gives status 1 and one line on standard
+    // error naming the file; the missing catalogue is named too, but the
+    // program goes on. Anything else ends with 0 and says nothing there.
+    static std::string check_cause(const Subject& s, const robustness::Start& r)
+    {
+        const std::string said = "exit status " + std::to_string(r.status) + ", standard error \""
+            + r.err.substr(0, 500) + "\"\n" + r.out.substr(0, 1500);
+        if (r.status != 0 && r.status != 1)
+            return said;
+        if (r.err.empty())
+            return r.status == 0 ? "" : said;
+        const bool one_line = r.err.rfind("odelab: ", 0) == 0
+            && r.err.find('\n') == r.err.size() - 1 && r.err.find(" in ") != std::string::npos;
+        // A damaged menu.dat can make menu_g.dat read out of step.
+        const bool names_file = r.err.find(" " + s.file + " ") != std::string::npos
+            || (s.file == "menu.dat" && r.err.find(" menu_g.dat ") != std::string::npos);
+        const bool goes_on = s.file == "data_eq.dat";
+        if (!one_line || !names_file || r.status != (goes_on ? 0 : 1))
+            return said;
+        return "";
+    }
+
     // Checks one start; returns what was wrong, or "".
     static std::string check(const Subject& s, const Case& c, const robustness::Start& r)
     {
@@ -238,8 +260,8 @@ protected:
             return "hangs (no end within " + std::to_string(kSecondsPerStart) + " s)";
         std::string other;
         const std::vector<int> text = robustness::text_errors(r.out, other);
-        if (r.status != 0)
-            return "exit status " + std::to_string(r.status) + "\n" + r.out.substr(0, 2000);
+        if (const std::string cause = check_cause(s, r); !cause.empty())
+            return cause;
         if (!other.empty())
             return "unexpected output:\n" + other.substr(0, 2000);
         if (!r.has_image)

@@ -42,7 +42,7 @@ TEST(Demonstration, EscAsTheFirstKeyDrawsNothingAndASecondEscFreesTheMenu)
         EXPECT_EQ(marked_item(before, kDemoMenu), 1);
 
         const IndexedImage stopped = screen(started(m) + " Esc");
-        EXPECT_EQ(phase_window_difference(stopped, before), 0);
+        EXPECT_TRUE(same_phase_window(stopped, before));
         EXPECT_EQ(help_line(stopped), 23);
         // Until Esc comes, keys go nowhere: the marker stays on item 2.
         const IndexedImage back = screen(started(m) + " Esc Down Up x Esc");
@@ -68,8 +68,8 @@ TEST(Demonstration, SingleStepModeTakesOneStepPerEnter)
     const IndexedImage automatic = screen(started(1) + " PgUp");
     EXPECT_EQ(help_line(automatic), 17);
     EXPECT_GT(points(automatic), 5u);
-    EXPECT_EQ(differing_pixels(screen(started(1) + " Enter Enter PgUp"), automatic), 0);
-    EXPECT_EQ(differing_pixels(screen(started(1) + " Enter PgDn"), automatic), 0);
+    EXPECT_TRUE(same_picture(screen(started(1) + " Enter Enter PgUp"), automatic));
+    EXPECT_TRUE(same_picture(screen(started(1) + " Enter PgDn"), automatic));
 }
 
 TEST(Demonstration, AutomaticModeRunsToTheEdgeOrUntilAKey)
@@ -126,7 +126,7 @@ TEST(Demonstration, IAndQActAsPgUpAndPgDn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
         const IndexedImage letters = screen(started(1) + c.letters);
-        EXPECT_EQ(differing_pixels(letters, screen(started(1) + c.keys)), 0);
+        EXPECT_TRUE(same_picture(letters, screen(started(1) + c.keys)));
         EXPECT_GT(phase_window_difference(letters, screen(demo(1))), 100);
     }
 }
@@ -279,9 +279,8 @@ TEST(Method3, EveryRunStartsAgainFromStepQuarterAndRatioOne)
     EXPECT_EQ(step_value(screen(demo(3), data)), "0.10");
     for (int m = 1; m <= 4; ++m) {
         SCOPED_TRACE(m);
-        EXPECT_EQ(phase_window_difference(
-                      screen(started(m) + " PgUp", data), screen(started(m) + " PgUp")),
-            0);
+        EXPECT_TRUE(
+            same_phase_window(screen(started(m) + " PgUp", data), screen(started(m) + " PgUp")));
     }
 }
 
@@ -298,12 +297,10 @@ TEST(Demonstration, StartPointIsPutBackAfterARunAndByMenuItem4)
     // A demonstration after the run starts from the same point again: the
     // same construction drawn over the first.
     const IndexedImage once = screen(started(1) + " PgUp");
-    EXPECT_EQ(phase_window_difference(
-                  screen(started(1) + " PgUp" + kAfterTheRun + " Esc Enter PgUp"), once),
-        0);
-    EXPECT_EQ(
-        phase_window_difference(screen(started(1) + " PgUp poll:3 Esc Esc Esc Enter PgUp"), once),
-        0);
+    EXPECT_TRUE(
+        same_phase_window(screen(started(1) + " PgUp" + kAfterTheRun + " Esc Enter PgUp"), once));
+    EXPECT_TRUE(
+        same_phase_window(screen(started(1) + " PgUp poll:3 Esc Esc Esc Enter PgUp"), once));
 
     // From the moved point the construction differs; item 4 clears the
     // window and puts the start point back to the default.
@@ -311,8 +308,8 @@ TEST(Demonstration, StartPointIsPutBackAfterARunAndByMenuItem4)
     EXPECT_EQ(help_line(screen(run_moved)), 7);
     EXPECT_GT(phase_window_difference(screen(run_moved), once), 100);
     const std::string cleared = run_moved + " Down Down Enter";
-    EXPECT_EQ(phase_window_difference(screen(cleared), screen(demo(1))), 0);
-    EXPECT_EQ(phase_window_difference(screen(cleared + " Up Up Enter PgUp"), once), 0);
+    EXPECT_TRUE(same_phase_window(screen(cleared), screen(demo(1))));
+    EXPECT_TRUE(same_phase_window(screen(cleared + " Up Up Enter PgUp"), once));
 }
 
 } // namespace

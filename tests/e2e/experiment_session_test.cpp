@@ -79,7 +79,7 @@ TEST(StartPointEntry, KMovesLeftExactlyAsTheLeftArrowDoes)
     // Cursor, read-outs and all: one move of 2 pixels for the two codes of
     // the arrow, one for the letter.
     const IndexedImage arrow = screen(entry(4) + " Left");
-    EXPECT_EQ(differing_pixels(arrow, screen(entry(4) + " K")), 0);
+    EXPECT_TRUE(same_picture(arrow, screen(entry(4) + " K")));
     EXPECT_NE(read_x0(arrow), read_x0(screen(entry(4))));
     EXPECT_EQ(read_y0(arrow), read_y0(screen(entry(4))));
 }
@@ -226,7 +226,7 @@ TEST(Runs, AfterEachRunTheReadOutsShowTheStartPointAgain)
         EXPECT_GE(phase_window_difference(ended, fresh), 5); // a point a step
         // Item 11 clears the phase window back to its empty state with the cursor.
         const IndexedImage cleared = screen(run + " Esc" + times(11 - item, "Down") + " Enter");
-        EXPECT_EQ(phase_window_difference(cleared, fresh), 0);
+        EXPECT_TRUE(same_phase_window(cleared, fresh));
     }
 }
 
@@ -261,7 +261,7 @@ TEST(Redraw, EquationChoiceAndEscPutBackStartPointAndStep)
     EXPECT_EQ(read_x0(redrawn), read_x0(fresh));
     EXPECT_EQ(read_y0(redrawn), read_y0(fresh));
     EXPECT_EQ(step_panel(redrawn, fresh), 0);
-    EXPECT_EQ(phase_window_difference(redrawn, fresh), 0);
+    EXPECT_TRUE(same_phase_window(redrawn, fresh));
 }
 
 TEST(Redraw, ANewEquationFromWithinTheExperiment)
@@ -271,11 +271,11 @@ TEST(Redraw, ANewEquationFromWithinTheExperiment)
     const IndexedImage direct = screen(experiment(4));
     const IndexedImage within = screen(experiment(1) + " Enter" + times(3, "Down") + " Enter");
     EXPECT_EQ(screen_of(within), Screen::Experiment);
-    EXPECT_EQ(phase_window_difference(within, direct), 0);
+    EXPECT_TRUE(same_phase_window(within, direct));
     EXPECT_EQ(read_x0(within), read_x0(direct));
     EXPECT_EQ(read_y0(within), read_y0(direct));
     // The caption, window 6.
-    EXPECT_EQ(differing_pixels(within, direct, 445, 256, 630, 326), 0);
+    EXPECT_TRUE(same_picture(within, direct, Rect { 445, 256, 630, 326 }));
 }
 
 } // namespace

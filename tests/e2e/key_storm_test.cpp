@@ -156,8 +156,9 @@ TEST_P(KeyStorm, RandomKeysThenF10)
     dir.write("storm.keys", storm_script(storm.seed, storm.keys, 400));
     const auto r = robustness::start_program(
         data.path(), dir.file("storm.keys"), dir.file("storm.png"), 600);
-    EXPECT_EQ(r.status, 0) << "seed " << storm.seed << "\n" << r.out;
+    EXPECT_EQ(r.status, 0) << "seed " << storm.seed << "\n" << r.out << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
     ASSERT_TRUE(r.has_image);
     // The last key read was F10 on the main menu: the Enter after it, which
     // would have opened another screen, was never read.

@@ -25,7 +25,9 @@ std::string valgrind_path()
 
 // The loss records of memcheck's report whose allocation did not come from
 // reading the command line (the option strings of `main` live until exit,
-// which the program leaves through).
+// which the program leaves through) nor from the emergency exception pool of
+// the C++ library linked into the program (made before main, kept to the end;
+// valgrind frees it only in a shared libstdc++).
 std::string unexpected_loss_records(const std::string& report)
 {
     std::istringstream in(report);
@@ -48,7 +50,8 @@ std::string unexpected_loss_records(const std::string& report)
                 continue;
             }
             record += line + "\n";
-            if (line.find("parse_options") != std::string::npos)
+            if (line.find("parse_options") != std::string::npos
+                || line.find("_GLOBAL__sub_I_eh_alloc.cc") != std::string::npos)
                 from_options = true;
         }
     }
@@ -85,13 +88,14 @@ protected:
     {
         const auto r = robustness::start_program(
             m_data.path(), m_keys.file("tour.keys"), m_keys.file("tour.png"), seconds, tool);
-        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_TRUE(r.has_image);
         if (r.has_image) {
             EXPECT_TRUE(robustness::same_outside_menu_items(r.image, m_main_menu))
                 << "the tour did not end on the main menu";
         }
-        return r.out;
+        // The tools report on standard error.
+        return r.out + r.err;
     }
 
     TempDir m_data;

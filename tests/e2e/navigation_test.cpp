@@ -129,8 +129,8 @@ TEST(Problems, EachOpensTheExperimentOnItsEquation)
         const IndexedImage from_problems = screen(kProblems + times(p - 1, "Down") + " F9");
         const IndexedImage from_text = screen(kProblems + times(p - 1, "Down") + " Enter F9");
         EXPECT_EQ(screen_of(chosen), Screen::Experiment);
-        EXPECT_EQ(differing_pixels(chosen, from_problems), 0);
-        EXPECT_EQ(differing_pixels(chosen, from_text), 0);
+        EXPECT_TRUE(same_picture(chosen, from_problems));
+        EXPECT_TRUE(same_picture(chosen, from_text));
     }
 }
 
@@ -254,7 +254,7 @@ TEST(GeneralInformation, PutsBackTheRectangleItCoveredByteForByte)
             EXPECT_EQ(help_line(covered), 10);
             EXPECT_GT(differing_pixels(plain, covered), 1000);
             // Menu, marker and help line 2 come back unchanged.
-            EXPECT_EQ(differing_pixels(plain, screen(methods + " F1 PgDn Down Esc", *data)), 0);
+            EXPECT_TRUE(same_picture(plain, screen(methods + " F1 PgDn Down Esc", *data)));
             // And the menu goes on working.
             const IndexedImage moved = screen(methods + " F1 Esc Down", *data);
             EXPECT_EQ(marked_item(moved, kMethodsMenu),

@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
+#include "platform/reset.h"
 #include "tests/support/test_support.h"
 
 namespace robustness {
@@ -137,7 +138,8 @@ inline std::string leave_script(int blocks = 12)
 
 struct Start {
     int status = -1;
-    std::string out; // standard output and error together
+    std::string out; // standard output
+    std::string err; // standard error
     IndexedImage image;
     bool has_image = false;
 };
@@ -150,6 +152,7 @@ inline Start start_program(const std::string& data_dir, const std::string& keys_
     const std::string& png, int seconds, const std::string& tool = "")
 {
     std::remove(png.c_str());
+    const std::string err = png + ".err";
     using testing_support::shell_quote;
     std::string limits;
     if (kSanitized)
@@ -159,11 +162,14 @@ inline Start start_program(const std::string& data_dir, const std::string& keys_
         limits = "ulimit -v 1048576 && ";
     const std::string command = limits + "timeout -k 5 " + std::to_string(seconds) + " " + tool
         + " " + shell_quote(ODELAB_BINARY) + " --headless --data " + shell_quote(data_dir)
-        + " --keys-file " + shell_quote(keys_file) + " --out " + shell_quote(png) + " 2>&1";
+        + " --keys-file " + shell_quote(keys_file) + " --out " + shell_quote(png) + " 2>"
+        + shell_quote(err);
     const testing_support::RunResult r = testing_support::run_command(command);
     Start s;
     s.status = r.status;
     s.out = r.out;
+    s.err = testing_support::read_file(err);
+    std::remove(err.c_str());
     s.has_image = read_indexed_png(png, s.image);
     return s;
 }
@@ -203,7 +209,7 @@ public:
     {
         // The glyphs exactly as the reporter draws them, taken from a screen
         // drawn here with the same calls.
-        graphics_reset();
+        platform_reset();
         int driver = EGA, mode = EGAHI;
         initgraph(&driver, &mode, "");
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -220,8 +226,7 @@ public:
                     mask.push_back(getpixel(x, y) != 0);
             m_glyphs.push_back(mask);
         }
-        closegraph();
-        graphics_reset();
+        platform_reset();
     }
 
     // The number in the box, or nothing when the picture shows no box.

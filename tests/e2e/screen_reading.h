@@ -46,12 +46,14 @@ private:
 };
 
 // Runs the program with `keys` and returns the screen it ended on. The run
-// must end normally (status 0) with a picture and print nothing.
+// must end normally (status 0) with a picture and print nothing on either
+// stream.
 inline IndexedImage screen(const std::string& keys, const DataDir& data)
 {
     const auto r = testing_support::run_odelab(keys, data.path());
     EXPECT_EQ(r.run.status, 0) << "keys: " << keys;
     EXPECT_EQ(r.run.out, "") << "keys: " << keys;
+    EXPECT_EQ(r.run.err, "") << "keys: " << keys;
     EXPECT_TRUE(r.has_image) << "keys: " << keys;
     return r.image;
 }
@@ -130,33 +132,34 @@ inline std::vector<uint8_t> region(const IndexedImage& img, int x0, int y0, int 
     return out;
 }
 
-// Number of pixels in which two pictures of one size differ.
-inline int differing_pixels(const IndexedImage& a, const IndexedImage& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
-}
+using testing_support::differing_pixels;
+using testing_support::Rect;
+using testing_support::same_picture;
 
 // Pixels in which a rectangle (screen coordinates) differs between two
-// pictures of one size.
-inline int differing_pixels(
+// pictures.
+inline long differing_pixels(
     const IndexedImage& a, const IndexedImage& b, int x0, int y0, int x1, int y1)
 {
-    const auto pa = region(a, x0, y0, x1, y1), pb = region(b, x0, y0, x1, y1);
-    int n = 0;
-    for (size_t i = 0; i < pa.size(); ++i)
-        n += pa[i] != pb[i];
-    return n;
+    const Rect r = { x0, y0, x1, y1 };
+    return differing_pixels(testing_support::crop(a, r), testing_support::crop(b, r));
 }
 
-// The same for window 5, the phase window, frame included (colour display).
-inline int phase_window_difference(const IndexedImage& a, const IndexedImage& b)
+// Window 5, the phase window, frame included (colour display).
+constexpr Rect kPhaseWindow = { 10, 31, 400, 251 };
+
+inline long phase_window_difference(const IndexedImage& a, const IndexedImage& b)
 {
-    return differing_pixels(a, b, 10, 31, 400, 251);
+    return differing_pixels(
+        a, b, kPhaseWindow.x0, kPhaseWindow.y0, kPhaseWindow.x1, kPhaseWindow.y1);
+}
+
+// Whether the phase window is the same in both; a failure names the
+// pictures written.
+inline testing::AssertionResult same_phase_window(
+    const IndexedImage& actual, const IndexedImage& expected)
+{
+    return same_picture(actual, expected, kPhaseWindow);
 }
 
 // ---- Which screen ---------------------------------------------------------

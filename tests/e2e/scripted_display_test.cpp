@@ -25,6 +25,9 @@ TEST(ScriptedDisplay, HelpAndVersion)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_NE(help.out.find("poll:N"), std::string::npos);
+    // The exit status of the scripted display: 1 when the program ends on an
+    // error.
+    EXPECT_NE(help.out.find("1 when\nit ends on an error"), std::string::npos) << help.out;
     const RunResult version = odelab("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("odelab ", 0), 0u) << version.out;

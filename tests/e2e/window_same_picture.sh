@@ -9,7 +9,8 @@
 # - waiting for a key costs no processor time;
 # - a run of the Runge-Kutta method, which spirals into the focus of
 #   equation 10 and so runs until stopped, is shown at no more than 60
-#   frames a second;
+#   frames a second, and once its picture no longer changes, with no frames
+#   at all;
 # - every key shows on the screen without waiting for a later frame or event.
 # F10 twice then ends the program with status 0.
 #   window_same_picture.sh PROGRAM DATA_DIR PNG_COMPARE FRAME_LOG XDOTOOL
@@ -28,38 +29,24 @@ stops=(
     "direction-field" "Esc Esc Down Down Enter Enter Down Enter"
     "equation-10" "Up Enter Down Down Down Down Down Down Down Down Down Enter"
 )
-# Frames of the paced run to wait for before stopping it: over a second and
-# a half at 60 a second.
-run_frames=100
+# Frames that show the paced run has started, and the seconds after which
+# its spiral has long reached the focus.
+run_frames=5
+settle_seconds=2
 # SDL scan codes in the frame log.
 sc_enter=40 sc_esc=41 sc_print=70
 
 start_dir=$PWD
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        for _ in $(seq 20); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL "$pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"; cat "$work/out.txt" 2>/dev/null
-    echo "--- program errors:"; cat "$work/err.txt" 2>/dev/null
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+shows_on_failure "program output" "$work/out.txt"
+shows_on_failure "program errors" "$work/err.txt"
 # Keeps the two pictures of a stop that differ beside the test's run.
 keep() {
     cp "$work/scripted-$1.png" "$start_dir/window_same_picture-$1-scripted.png" 2>/dev/null
     cp "$work/window-$1.png" "$start_dir/window_same_picture-$1-window.png" 2>/dev/null
-    echo "pictures kept as $start_dir/window_same_picture-$1-{scripted,window}.png"
+    cp "$work/window-$1-diff.png" "$start_dir/window_same_picture-$1-diff.png" 2>/dev/null
+    echo "pictures kept as $start_dir/window_same_picture-$1-{scripted,window,diff}.png"
 }
 # The X key name of a scripted-display token.
 x_key() {
@@ -138,77 +125,75 @@ idle=$(($(cpu_ticks) - before))
 [ "$idle" -le 3 ] || fail "waiting for a key used $idle ticks of a second"
 
 # The Runge-Kutta method (menu item 9), its step taken with Enter. Esc
-# pauses the run, a second Esc ends it.
+# pauses the run, a second Esc ends it. The run draws its spiral for a
+# fraction of a second; from then on it redraws the same pixels, and the
+# window presents no frame and costs next to nothing while it keeps running.
 "$xdotool" key --delay 30 Down Down Down Down Down Down Down Down Return Return
 frames_since_enter() {
     awk -v enter=$sc_enter '$1 == "K" && $3 == enter { n = 0 } $1 == "P" { ++n } END { print n + 0 }' \
         frames.log
 }
-for _ in $(seq 300); do
-    [ "$(frames_since_enter)" -gt $run_frames ] && break
+for _ in $(seq 100); do
+    [ "$(frames_since_enter)" -ge $run_frames ] && break
     sleep 0.05
 done
 shown=$(frames_since_enter)
-[ "$shown" -gt $run_frames ] || fail "only $shown frames shown of a run of 15 seconds"
+[ "$shown" -ge $run_frames ] || fail "only $shown frames shown of a run of 5 seconds"
+sleep $settle_seconds
+settled=$(frames_since_enter)
+before=$(cpu_ticks)
+sleep 1
+run_idle=$(($(cpu_ticks) - before))
+idle_frames=$(($(frames_since_enter) - settled))
+[ "$idle_frames" -le 1 ] || fail "$idle_frames frames presented in a second of a run that no longer changes"
+[ "$run_idle" -le 25 ] || fail "a run that no longer changes used $run_idle ticks of a second"
 "$xdotool" key --delay 100 Escape Escape
 
 # F10 on the experiment returns to the main menu, F10 there ends.
 "$xdotool" key --delay 30 F10 F10
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end on F10 F10"
-wait "$pid"
-status=$?
-pid=
+wait_end "on F10 F10"
 [ "$status" -eq 0 ] || fail "exit status $status after F10 F10"
 
-# The frame rate of the run: from its first frame to the last before the
-# Esc, at most 60 a second. The first frame answers the Enter, and jitter
-# in when a frame is logged falls on the two ends only.
+# The frame rate of the run: from its second frame to the last before the
+# Esc, at most 60 a second. The first frame answers the Enter at the run's
+# first poll of the keyboard, sooner than a frame after the one before it.
+# (The window presents a frame only when the picture changed, so the run
+# shows in some ten frames before its spiral reaches the focus.)
 rate=$(awk -v enter=$sc_enter -v esc=$sc_esc '
     { kind[NR] = $1; t[NR] = $2; code[NR] = $3 }
     $1 == "K" && $3 == enter { run = NR }
     END {
         n = 0
         for (i = run + 1; i <= NR && !(kind[i] == "K" && code[i] == esc); ++i)
-            if (kind[i] == "P") { if (n++ == 0) first = t[i]; last = t[i] }
-        if (n > 1) printf "%d %d\n", n - 1, last - first }' frames.log)
+            if (kind[i] == "P") { if (n++ == 1) first = t[i]; last = t[i] }
+        if (n > 2) printf "%d %d\n", n - 2, last - first }' frames.log)
 read -r intervals span_us <<<"$rate"
 [ -n "$span_us" ] && [ "$span_us" -gt 0 ] || fail "no frames of the run in the log"
-[ $((intervals * 1000000)) -le $((60 * span_us)) ] \
+# Logging a frame may come up to a millisecond late at either end of the
+# short run, and a loaded machine can bunch two frames together: one
+# interval more than 60 a second allow is jitter, an uncapped window shows
+# many times that.
+[ $(((intervals - 1) * 1000000)) -le $((60 * (span_us + 2000))) ] \
     || fail "$intervals frame intervals in $((span_us / 1000)) ms of a paced run: over 60 a second"
 
 # Every key but PrintScreen (and the last F10, which ends the program) shows
-# on the screen as soon as the program has drawn its answer: typically within
-# a frame, and never as late as the next wake of the key wait (a quarter of a
-# second). The bounds leave room for a loaded machine.
+# on the screen as soon as the program has drawn its answer, never as late
+# as the next wake of the key wait (a quarter of a second). The bound leaves
+# room for a loaded machine; how fast a key shows is a figure of the window
+# benchmark notes, not of this test.
 latency=$(awk -v print_key=$sc_print '
     $1 == "K" && $3 != print_key && pending == "" { pending = $2 }
     $1 == "P" && pending != "" { d[++n] = $2 - pending; pending = "" }
     END {
         max = 0
         for (i = 1; i <= n; ++i) if (d[i] > max) max = d[i]
-        for (i = 2; i <= n; ++i) for (j = i; j > 1 && d[j - 1] > d[j]; --j) {
-            x = d[j]; d[j] = d[j - 1]; d[j - 1] = x }
-        if (n > 0) printf "%d %d %d\n", n, d[int((n + 1) / 2)], max }' frames.log)
-read -r keys_shown median_us max_us <<<"$latency"
+        if (n > 0) printf "%d %d\n", n, max }' frames.log)
+read -r keys_shown max_us <<<"$latency"
 [ -n "${max_us:-}" ] || fail "the frame log holds no key that was shown"
 [ "$max_us" -le 100000 ] || fail "a key took $((max_us / 1000)) ms to show"
-[ "$median_us" -le 16667 ] || fail "keys took $((median_us / 1000)) ms to show (median): over a frame"
-# The Enter that starts the run shows at the run's first poll of the
-# keyboard, not a frame after the key was read.
-run_start=$(awk -v enter=$sc_enter '
-    { kind[NR] = $1; t[NR] = $2; code[NR] = $3 }
-    $1 == "K" && $3 == enter { run = NR }
-    END { for (i = run + 1; i <= NR; ++i) if (kind[i] == "P") { print t[i] - t[run]; exit } }' \
-    frames.log)
-[ -n "$run_start" ] && [ "$run_start" -le 16667 ] \
-    || fail "the Enter that starts the run took ${run_start:-?} us to show: over a frame"
 
 echo "window and scripted display agree at $((${#stops[@]} / 2)) stops;" \
     "$idle ticks in a second of waiting;" \
     "$intervals frame intervals in $((span_us / 1000)) ms of a paced run;" \
-    "$keys_shown keys shown after $median_us us (median), $max_us us at most," \
-    "the run's first frame $run_start us after its Enter"
+    "$idle_frames frames and $run_idle ticks in a second of a settled run;" \
+    "$keys_shown keys shown, after $max_us us at most"

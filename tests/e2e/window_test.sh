@@ -1,8 +1,9 @@
 #!/bin/bash
 # The window back end on a virtual X display (run under xvfb-run): the
-# window opens, takes a key, shows the picture, saves it with PrintScreen in
-# the start directory (not the data directory) and ends cleanly with status
-# 0 when it is closed.
+# window opens, takes a key, shows the picture, saves it with PrintScreen and
+# with F12 in the start directory (not the data directory) and ends cleanly
+# with status 0 when it is closed. The probe's picture fills the largest 4:3
+# box of the window at several sizes, without dropping a column.
 #   window_test.sh KIND PROGRAM DATA_DIR X11_WINDOW XDOTOOL
 # KIND "probe" is the platform layer's test program, which draws the 16
 # colours and prints the BIOS word of every key; "odelab" is the program.
@@ -14,20 +15,11 @@ kind=$1 program=$2 data=$3 x11=$4 xdotool=$5
 # the program's own memory is checked by the scripted-display tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-work=$(mktemp -d)
-pid=
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+shows_on_failure "program output" "$work/out.txt"
+shows_on_failure "program errors" "$work/err.txt"
 polls=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"; cat "$work/out.txt" 2>/dev/null
-    echo "--- program errors:"; cat "$work/err.txt" 2>/dev/null
-    exit 1
-}
 
 cd "$work" || exit 1
 "$program" --data "$data" >out.txt 2>err.txt &
@@ -48,6 +40,13 @@ done
 [ -n "$snapshot" ] || fail "PrintScreen saved no picture in the start directory"
 [[ "$snapshot" =~ ^odelab-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "snapshot name $snapshot"
 ls "$data"/odelab-*.png >/dev/null 2>&1 && fail "the snapshot went to the data directory"
+# F12 does the same (desktops often keep PrintScreen for themselves).
+"$xdotool" key F12
+for _ in $(seq 50); do
+    [ "$(ls odelab-*.png 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(ls odelab-*.png 2>/dev/null | wc -l)" -ge 2 ] || fail "F12 saved no picture in the start directory"
 
 # The window shows what the screen holds: lit where the screen is lit.
 screen_lit=$("$x11" pnglit "$snapshot") || fail "the snapshot is not a screen picture"
@@ -87,15 +86,39 @@ if [ "$kind" = probe ]; then
         || fail "the window did not follow the computation ($lit1, then $lit2 lit pixels)"
 fi
 
+# The picture's box at window sizes wider than 4:3, a little short of a
+# whole multiple, and below one times: the largest 4:3 box, centred, and
+# every one of the probe's lines one pixel wide visible on its own (16
+# lines and the two sides of the border cross the middle row), on the
+# 640 x 350 screen and on the 720 x 348 monochrome one.
+check_boxes() {
+    local size w h ew eh got
+    for size in "1366 768" "1270 950" "600 450"; do
+        read -r w h <<<"$size"
+        "$xdotool" windowsize "$window" "$w" "$h" || fail "cannot resize the window to $w x $h"
+        if [ $((w * 3)) -gt $((h * 4)) ]; then
+            eh=$h ew=$((h * 4 / 3))
+        else
+            ew=$w eh=$((w * 3 / 4))
+        fi
+        want="$w $h $(((w - ew) / 2)) $(((h - eh) / 2)) $ew $eh 18"
+        for _ in $(seq 30); do
+            got=$("$x11" box odelab)
+            [ "$got" = "$want" ] && break
+            sleep 0.1
+        done
+        [ "$got" = "$want" ] || fail "$1 screen in a $w x $h window: size, box, runs $got, not $want"
+    done
+}
+if [ "$kind" = probe ]; then
+    "$xdotool" key v
+    check_boxes "the 640 x 350"
+    "$xdotool" key h v
+    check_boxes "the 720 x 348"
+fi
+
 "$x11" close odelab || fail "cannot ask the window to close"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
-wait "$pid"
-status=$?
-pid=
+wait_end "when its window was closed"
 [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
 
 if [ "$kind" = probe ]; then

@@ -2,35 +2,37 @@
 // pixel for pixel, the shapes the closed forms must give, the messages and
 // stop rules, the guarded steps beside the envelopes, and the segment
 // routine and usl.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "experiment/exact.h"
+#include "experiment/methods.h"
 #include "tests/experiment/run_harness.h"
+#include "tests/support/rounding.h"
 
 namespace {
 
 using ld = long double;
-using harness::enter;
-using harness::esc;
 using harness::Range;
+using keys::enter;
+using keys::esc;
+using testing_support::test_ranges;
 
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
-ld L(float v)
-{
-    return v;
-}
+using testing_support::F;
+using testing_support::L;
 int sgn(float v)
 {
     return v < 0 ? -1 : 1;
 }
 
 // ---------------------------------------------------------------------------
-// An independent re-computation of a trace.
+// An independent re-computation of a trace: a regression oracle. It
+// repeats the program's formulas line by line, so it holds the traces to
+// what they are, pixel for pixel, but does not by itself say that they are
+// right; the shape tests below check that against the closed forms.
 
 struct Segment {
     float x, y, xp, yp;
@@ -143,6 +145,10 @@ Rule ref_next(float xi, float yi, float h, float tau, bool first, float& x, floa
         return Rule::next;
     }
     case 7: {
+        if (xi == 0 && first) {
+            out.message = 15;
+            return Rule::end;
+        }
         const int u = xi == 0 ? 0 : ((xi < 0 && r > 1) || (xi > 0 && r < 1)) ? 1 : -1;
         y = F(L(yi) + L(h) * u);
         const float c = F((1 - L(yi) * yi / 3) * yi - L(xi) * xi / 2);
@@ -152,6 +158,10 @@ Rule ref_next(float xi, float yi, float h, float tau, bool first, float& x, floa
             y = yi;
         } else {
             x = F(std::sqrt(static_cast<double>(d)) * sgn(xi));
+        }
+        if (x == xi && y == yi) {
+            out.message = 15;
+            return Rule::end;
         }
         if ((L(y) * y - 1) * (L(yi) * yi - 1) < 0)
             return Rule::end;
@@ -182,8 +192,7 @@ Rule ref_next(float xi, float yi, float h, float tau, bool first, float& x, floa
     case 11: {
         const float cs = static_cast<float>(std::cos(static_cast<double>(tau)));
         const float sn = static_cast<float>(std::sin(static_cast<double>(tau)));
-        const float R = F(std::sqrt(static_cast<double>(L(xi) * xi + L(yi) * yi)));
-        const double s = static_cast<double>(1 + 2.0L * R * tau);
+        const double s = static_cast<double>(1 + 2.0L * (L(xi) * xi + L(yi) * yi) * tau);
         if (s <= 0)
             return Rule::end;
         const float k = F(1.0L / std::sqrt(s));
@@ -290,12 +299,12 @@ protected:
     RefTrace trace_and_compare(int max_steps = 2000)
     {
         const RefTrace ref = reference(max_steps);
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
         keys().polls = 0;
-        keys().at_poll[max_steps + 1] = harness::letter_a;
+        keys().at_poll[max_steps + 1] = testing_support::letter('a');
         exsol();
-        const harness::Picture actual = harness::picture();
+        const IndexedImage actual = harness::capture();
         EXPECT_FALSE(keys().overrun);
         // A silent end reads no key; a message or a pause reads Esc.
         const bool silent = ref.message == 0 && !ref.stopped;
@@ -304,7 +313,7 @@ protected:
 
         harness::restore(before);
         draw_expected(ref.segments, ExCol);
-        EXPECT_EQ(harness::difference(actual, harness::picture()), "");
+        EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
         harness::restore(actual);
         keys().at_poll.clear();
         return ref;
@@ -324,23 +333,8 @@ protected:
     }
 };
 
-const Range ranges[14] = {
-    {},
-    { -4, 4, -1.5, 1.5 },
-    { -5, 5, -10, 10 },
-    { -3, 3, -3, 3 },
-    { -4, 4, -3, 3 },
-    { -3, 3, -2, 2 },
-    { -3, 3, -3, 3 },
-    { -3, 3, -2, 2 },
-    { -2, 2, 0, 2 },
-    { -3, 3, -2, 2 },
-    { -1, 1, -1, 1 },
-    { -1, 1, -1, 1 },
-    { -2, 2, -2, 2 },
-    { -2, 2, -5, 5 },
-};
-
+// Regression oracle: every equation, forwards and backwards, traced pixel
+// for pixel as the re-computation draws it.
 TEST_F(ExactTest, EveryEquationMatchesRecomputation)
 {
     struct Start {
@@ -376,7 +370,7 @@ TEST_F(ExactTest, EveryEquationMatchesRecomputation)
                 + (st.by_default ? std::string("default")
                                  : std::to_string(st.x) + ", " + std::to_string(st.y))
                 + " step " + std::to_string(h));
-            prepare(st.eq, ranges[st.eq], h);
+            prepare(st.eq, test_ranges[st.eq], h);
             if (!st.by_default) {
                 origin.currentX = st.x;
                 origin.currentY = st.y;
@@ -389,9 +383,136 @@ TEST_F(ExactTest, EveryEquationMatchesRecomputation)
     EXPECT_GT(ends[17], 0);
 }
 
+// The shape of equation 10's exact solution, checked against its closed
+// form rather than step by step: x' = y - 0.1 x, y' = -x - 0.1 y turns
+// clockwise, its radius shrinking by e^(-0.1 t) at angle t, so by
+// e^(-0.2 pi) = 0.53 a turn. From (0.9, 0) the trace meets each half axis
+// where the clockwise angle from the start is t: the negative y half axis
+// (down on the screen) first at t = pi/2, the positive one at 3 pi/2.
+TEST_F(ExactTest, Equation10SpiralsClockwiseInwardsByItsDecayPerTurn)
+{
+    prepare(10, test_ranges[10]);
+    origin.currentX = 0.9;
+    origin.currentY = 0;
+    keys().keys = { enter, esc };
+    keys().polls = 0;
+    keys().at_poll[301] = testing_support::letter('a'); // 300 steps of 0.1: to radius 0.045
+    exsol();
+    EXPECT_FALSE(keys().overrun);
+
+    const window_frame& w = frame[5];
+    const double per_x = 374 / 2.0, per_y = 210 / 2.0; // pixels a unit
+    struct Ray {
+        const char* name;
+        double first_angle; // clockwise from the positive x half axis
+        int dx, dy; // screen direction
+        double per_unit;
+    };
+    const Ray rays[] = {
+        { "right", 0, 1, 0, per_x },
+        { "down", M_PI / 2, 0, 1, per_y },
+        { "left", M_PI, -1, 0, per_x },
+        { "up", 3 * M_PI / 2, 0, -1, per_y },
+    };
+    // Crossings closer to the centre than this crowd each other.
+    const double inner = 0.15;
+    for (const Ray& ray : rays) {
+        SCOPED_TRACE(ray.name);
+        // The distances from the centre, in pixels, where the spiral must
+        // meet the half axis.
+        std::vector<double> want;
+        double t = ray.first_angle;
+        for (; 0.9 * std::exp(-0.1 * t) >= inner; t += 2 * M_PI)
+            want.push_back(0.9 * std::exp(-0.1 * t) * ray.per_unit);
+        ASSERT_GE(want.size(), 2u);
+        // Where the trace does: the middle of each run of lit pixels, from
+        // half-way to the next crossing inwards.
+        std::vector<double> seen;
+        int run = 0;
+        const int from
+            = static_cast<int>((want.back() + 0.9 * std::exp(-0.1 * t) * ray.per_unit) / 2);
+        for (int d = from; d <= static_cast<int>(ray.per_unit) + 1; ++d) {
+            const bool lit = getpixel(w.middlex + d * ray.dx, w.middley + d * ray.dy)
+                == static_cast<unsigned>(ExCol);
+            if (lit)
+                ++run;
+            if (run > 0 && (!lit || d == static_cast<int>(ray.per_unit) + 1)) {
+                seen.push_back(d - (lit ? 0 : 1) - (run - 1) / 2.0);
+                run = 0;
+            }
+        }
+        std::string listed;
+        for (double v : seen)
+            listed += " " + std::to_string(v);
+        ASSERT_EQ(seen.size(), want.size()) << "crossings at" << listed;
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(seen[seen.size() - 1 - i], want[i], 2.0) << "crossing " << i;
+    }
+}
+
+// Backwards, the spiral grows until the trace stops at the first point
+// within 5 pixel widths of the left or right bound (or 3 pixel heights of
+// the lower or upper one). The start is chosen so that the last point lies
+// between 4 and 5 pixel widths from the right bound and the one before it
+// between 5 and 6, with the next point still inside the window: a margin of
+// 4 or 6 would end the trace one point later or earlier.
+TEST_F(ExactTest, Equation10BackwardsStopsFivePixelWidthsFromTheBound)
+{
+    prepare(10, test_ranges[10], -0.05f);
+    const double xx = 2.0 / 374, yy = 2.0 / 210; // a pixel in units
+    const auto point = [](double r0, int n) {
+        const double r = r0 * std::exp(0.01 * n), t = 0.1 * n; // anticlockwise backwards
+        return std::pair { r * std::cos(t), r * std::sin(t) };
+    };
+    const auto beyond = [&](std::pair<double, double> p, double mx, double my) {
+        return std::fabs(p.first) > 1 - mx * xx || std::fabs(p.second) > 1 - my * yy;
+    };
+    double start = 0;
+    int last = 0;
+    for (double r0 = 0.5; r0 < 0.95 && start == 0; r0 += 1e-4) {
+        int n = 1;
+        while (!beyond(point(r0, n), 5, 3))
+            ++n;
+        const auto p = point(r0, n), before = point(r0, n - 1), after = point(r0, n + 1);
+        const double fraction = p.first * 187 - std::floor(p.first * 187);
+        // Distances from the right bound in pixel widths: 4.1 to 4.9 for the
+        // last point, 5.1 to 5.9 for the one before.
+        const double d = (1 - p.first) / xx, d_before = (1 - before.first) / xx;
+        if (d < 4.1 || d > 4.9 || d_before < 5.1 || d_before > 5.9 || beyond(before, 5.1, 3.5)
+            || std::fabs(p.second) > 1 - 3.5 * yy || std::fabs(after.second) > 1 + 10 * yy
+            || fraction < 0.1 || fraction > 0.9)
+            continue;
+        start = r0;
+        last = n;
+    }
+    ASSERT_NE(start, 0) << "no start point for the margin test";
+    origin.currentX = start;
+    origin.currentY = 0;
+    keys().keys = { enter, esc };
+    keys().polls = 0;
+    exsol();
+    EXPECT_EQ(shown_help(), 17); // the trace left the window
+    EXPECT_FALSE(keys().overrun);
+
+    // The last point drawn is the rightmost lit pixel; the next is unlit.
+    int px, py;
+    const auto [x, y] = point(start, last);
+    pixel_of(static_cast<float>(x), static_cast<float>(y), px, py);
+    EXPECT_EQ(getpixel(px, py), static_cast<unsigned>(ExCol));
+    int rightmost = 0;
+    for (int row = 36; row <= 244; ++row)
+        for (int col = 19; col <= 391; ++col)
+            if (getpixel(col, row) == static_cast<unsigned>(ExCol))
+                rightmost = std::max(rightmost, col);
+    EXPECT_EQ(rightmost, px);
+    const auto [nx, ny] = point(start, last + 1);
+    pixel_of(static_cast<float>(nx), static_cast<float>(ny), px, py);
+    EXPECT_NE(getpixel(px, py), static_cast<unsigned>(ExCol));
+}
+
 TEST_F(ExactTest, Equation1FollowsCosineDownToMinusOneThenAlongIt)
 {
-    prepare(1, ranges[1]);
+    prepare(1, test_ranges[1]);
     origin.currentX = 0;
     origin.currentY = 0.5;
     const RefTrace ref = trace_and_compare();
@@ -413,7 +534,7 @@ TEST_F(ExactTest, Equation1FollowsCosineDownToMinusOneThenAlongIt)
 
 TEST_F(ExactTest, Equation3BackwardsClosesWithVerticalSegment)
 {
-    prepare(3, ranges[3], -0.05f);
+    prepare(3, test_ranges[3], -0.05f);
     origin.currentX = 1;
     origin.currentY = 1;
     const RefTrace ref = trace_and_compare();
@@ -432,7 +553,7 @@ TEST_F(ExactTest, Equation3BackwardsClosesWithVerticalSegment)
 
 TEST_F(ExactTest, Equation3ForwardsContinuesAlongTopLevel)
 {
-    prepare(3, ranges[3]);
+    prepare(3, test_ranges[3]);
     origin.currentX = -1;
     origin.currentY = -1;
     const RefTrace ref = trace_and_compare();
@@ -444,7 +565,7 @@ TEST_F(ExactTest, Equation2EndsSilentlyWhereXReachesZero)
 {
     // Above the envelope, left of the axis: the parabola, then the envelope
     // y = 2|x| down towards the origin, where the trace stops.
-    prepare(2, ranges[2]);
+    prepare(2, test_ranges[2]);
     origin.currentX = -2.98;
     origin.currentY = 8;
     const RefTrace ref = trace_and_compare();
@@ -460,13 +581,13 @@ TEST_F(ExactTest, NoExactSolutionForEquations5And9)
 {
     for (int eq : { 5, 9 }) {
         SCOPED_TRACE(eq);
-        prepare(eq, ranges[eq]);
-        const harness::Picture before = harness::picture();
-        keys().keys = { enter, harness::letter_a, esc };
+        prepare(eq, test_ranges[eq]);
+        const IndexedImage before = harness::capture();
+        keys().keys = { enter, testing_support::letter('a'), esc };
         exsol();
         EXPECT_EQ(shown_help(), 14);
         EXPECT_TRUE(keys().keys.empty());
-        EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
     }
 }
 
@@ -478,19 +599,19 @@ TEST_F(ExactTest, StartWhereUndefinedShowsMessage15)
     };
     for (const Case& c : { Case { 1, 0, 1.5 }, Case { 2, 0, 0 }, Case { 2, 1, 0.5 } }) {
         SCOPED_TRACE(c.eq);
-        prepare(c.eq, ranges[c.eq]);
+        prepare(c.eq, test_ranges[c.eq]);
         origin.currentX = c.x;
         origin.currentY = c.y;
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
         keys().polls = 0;
         exsol();
         EXPECT_EQ(shown_help(), 15);
         EXPECT_EQ(keys().polls, 0);
-        EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
     }
     // Equation 2 on the positive y axis: the slope is infinite.
-    prepare(2, ranges[2]);
+    prepare(2, test_ranges[2]);
     origin.currentX = 0.0005;
     origin.currentY = 1;
     keys().keys = { enter, esc };
@@ -514,17 +635,17 @@ TEST_F(ExactTest, GuardedStepsEndTheTraceWithoutDrawing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eq);
-        prepare(c.eq, c.eq == 11 ? Range { -6, 6, -6, 6 } : ranges[c.eq], c.h);
+        prepare(c.eq, c.eq == 11 ? Range { -6, 6, -6, 6 } : test_ranges[c.eq], c.h);
         origin.currentX = c.eq == 11 ? 5.0 : c.x;
         origin.currentY = c.y;
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
         keys().polls = 0;
-        keys().at_poll[50] = harness::letter_a;
+        keys().at_poll[50] = testing_support::letter('a');
         exsol();
         EXPECT_EQ(shown_help(), 11);
         EXPECT_EQ(keys().polls, 1);
-        EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
         keys().at_poll.clear();
     }
 }
@@ -534,7 +655,7 @@ TEST_F(ExactTest, GuardedStepsEndTheTraceWithoutDrawing)
 // later one keeps the previous y.
 TEST_F(ExactTest, Equation2WithoutRuleKeepsPreviousY)
 {
-    prepare(2, ranges[2]);
+    prepare(2, test_ranges[2]);
     const float h = 0.05f;
     // Whether the rule from (xi, yi) finds no y.
     auto no_rule = [&](float xi, float yi) {
@@ -588,7 +709,7 @@ TEST_F(ExactTest, Equation2WithoutRuleKeepsPreviousY)
 
 TEST_F(ExactTest, Equation8MovesAwayFromLevelBackwards)
 {
-    prepare(8, ranges[8], -0.05f);
+    prepare(8, test_ranges[8], -0.05f);
     origin.currentX = 0;
     origin.currentY = 1.5;
     const RefTrace ref = trace_and_compare();
@@ -597,27 +718,150 @@ TEST_F(ExactTest, Equation8MovesAwayFromLevelBackwards)
     EXPECT_LT(ref.last_x, 0.0f);
 }
 
+// Equation 11 is x' = y - x r^2, y' = -x - y r^2: the point turns clockwise
+// at unit speed while r' = -r^3, so r(t) = r0 / sqrt(1 + 2 r0^2 t). The trace
+// must pass within a pixel of every point of that curve at the times of its
+// steps, and of the points a fine Runge-Kutta run reaches at those times.
+TEST_F(ExactTest, Equation11FollowsClosedFormAndFineRungeKutta)
+{
+    struct Case {
+        double x, y;
+        float h;
+        int steps;
+    };
+    const Case cases[] = {
+        { 0.9, 0, 0.05f, 190 }, // three turns inwards
+        { 0, -0.6, 0.05f, 126 },
+        { 0.3, 0.1, -0.05f, 40 }, // outwards, towards the edge of the range
+    };
+    const int fine = 100; // Runge-Kutta steps per step of the trace
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.x) + ", " + std::to_string(c.y) + " step " + std::to_string(c.h));
+        prepare(11, test_ranges[11], c.h);
+        origin.currentX = c.x;
+        origin.currentY = c.y;
+        trace_and_compare(c.steps);
+        const IndexedImage drawn = harness::capture();
+
+        // The closed form at t = n tau.
+        const double tau = c.h > 0 ? 0.1 : -0.1;
+        const double r0 = std::hypot(c.x, c.y);
+        const double a0 = std::atan2(c.y, c.x);
+        std::vector<std::pair<double, double>> closed;
+        for (int n = 1; n <= c.steps; ++n) {
+            const double t = n * tau;
+            const double r = r0 / std::sqrt(1 + 2 * r0 * r0 * t);
+            closed.push_back({ r * std::cos(a0 - t), r * std::sin(a0 - t) });
+        }
+        // Runge-Kutta with a step 100 times finer.
+        std::vector<std::pair<double, double>> rk;
+        origin.H0 = static_cast<float>(tau / fine);
+        float x = static_cast<float>(c.x), y = static_cast<float>(c.y), H = origin.H0;
+        for (int n = 1; n <= c.steps; ++n) {
+            for (int i = 0; i < fine; ++i)
+                ASSERT_TRUE(method_step(4, x, y, H));
+            rk.push_back({ x, y });
+        }
+        harness::restore(drawn);
+
+        for (const auto* points : { &closed, &rk }) {
+            int missed = 0;
+            for (size_t n = 0; n < points->size(); ++n) {
+                int px, py;
+                pixel_of(static_cast<float>((*points)[n].first),
+                    static_cast<float>((*points)[n].second), px, py);
+                bool lit = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        lit = lit || getpixel(px + dx, py + dy) == static_cast<unsigned>(ExCol);
+                if (!lit && ++missed <= 4)
+                    ADD_FAILURE() << (points == &closed ? "closed form" : "Runge-Kutta")
+                                  << " point " << n + 1 << " at pixel (" << px << ", " << py
+                                  << ") is off the trace";
+            }
+            EXPECT_EQ(missed, 0);
+        }
+    }
+}
+
+// Equation 7 from (-1, 0), on y - y^3/3 - x^2/2 = -1/2: down to its lowest
+// point on the y axis, through it, and up to y = 1, which it meets with a
+// vertical tangent at x = sqrt(7/3); the trace ends silently there.
+TEST_F(ExactTest, Equation7CrossesTheYAxisAndMeetsYEqualsOneUpright)
+{
+    prepare(7, test_ranges[7]);
+    origin.currentX = -1;
+    origin.currentY = 0;
+    const RefTrace ref = trace_and_compare();
+    EXPECT_EQ(ref.message, 0);
+    ASSERT_GT(ref.segments.size(), 20u);
+    EXPECT_NEAR(ref.last_x, std::sqrt(7.0 / 3), 0.05);
+    EXPECT_NEAR(ref.last_y, 1.0, 0.06);
+    float lowest = 0;
+    bool crossed = false;
+    for (const Segment& s : ref.segments) {
+        lowest = std::min(lowest, s.y);
+        crossed = crossed || (s.xp <= 0 && s.x > 0);
+    }
+    EXPECT_TRUE(crossed);
+    // The lowest point: y - y^3/3 = -1/2 at y = -0.5553.
+    EXPECT_NEAR(lowest, -0.5553, 0.01);
+    // Near y = 1 the curve rises much faster than it moves right.
+    const Segment& last = ref.segments.back();
+    EXPECT_GT(last.y - last.yp, 5 * std::fabs(last.x - last.xp));
+}
+
+// From a start on the y axis the step in y of equation 7 is zero: the trace
+// must end at once, showing the point and the message of an undefined right-
+// hand side, instead of standing still until a key. The keyboard's poll
+// limit ends a trace that hangs.
+TEST_F(ExactTest, Equation7FromYAxisEndsAtOnce)
+{
+    for (double y : { 0.5, -0.5, 1.5, -2.0 })
+        for (float h : { 0.05f, -0.05f }) {
+            SCOPED_TRACE(std::to_string(y) + " step " + std::to_string(h));
+            prepare(7, test_ranges[7], h);
+            origin.currentX = 0;
+            origin.currentY = y;
+            setfillstyle(SOLID_FILL, 0);
+            bar(445, 197, 630, 250);
+            const IndexedImage before = harness::capture();
+            keys().keys = { enter, testing_support::letter('a'), esc };
+            keys().polls = 0;
+            exsol();
+            EXPECT_FALSE(keys().overrun);
+            EXPECT_LE(keys().polls, 1);
+            EXPECT_TRUE(keys().keys.empty());
+            EXPECT_EQ(shown_help(), 15);
+            // The read-outs of x and y are filled in.
+            EXPECT_EQ(getpixel(515, 210), 7u);
+            EXPECT_EQ(getpixel(515, 240), 7u);
+            EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
+        }
+}
+
 TEST_F(ExactTest, KeyPausesTraceAndShowsPoint)
 {
-    prepare(4, ranges[4]);
+    prepare(4, test_ranges[4]);
     origin.currentX = -3.5;
     origin.currentY = 0;
     const RefTrace whole = reference(2000);
     setfillstyle(SOLID_FILL, 0);
     bar(445, 197, 630, 250);
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
 
-    keys().keys = { enter, harness::letter_b, esc };
-    keys().at_poll[6] = harness::letter_a;
+    keys().keys = { enter, testing_support::letter('b'), esc };
+    keys().at_poll[6] = testing_support::letter('a');
     exsol();
     EXPECT_TRUE(keys().keys.empty());
     EXPECT_EQ(shown_help(), 17);
     EXPECT_EQ(getpixel(515, 210), 7u);
     EXPECT_EQ(getpixel(515, 240), 7u);
-    const harness::Picture resumed = harness::picture();
+    const IndexedImage resumed = harness::capture();
     harness::restore(before);
     draw_expected(whole.segments, ExCol);
-    EXPECT_EQ(harness::difference(resumed, harness::picture()), "");
+    EXPECT_TRUE(same_phase_picture(resumed, harness::capture()));
 
     // On the demonstration screen the pause shows nothing; Esc ends it.
     N_Kadr = 0;
@@ -626,14 +870,14 @@ TEST_F(ExactTest, KeyPausesTraceAndShowsPoint)
     harness::restore(before);
     keys().polls = 0;
     keys().keys = { enter, esc };
-    keys().at_poll[6] = harness::letter_a;
+    keys().at_poll[6] = testing_support::letter('a');
     exsol();
     EXPECT_EQ(shown_help(), 11);
     EXPECT_EQ(getpixel(515, 210), 0u);
-    const harness::Picture stopped = harness::picture();
+    const IndexedImage stopped = harness::capture();
     harness::restore(before);
     draw_expected({ whole.segments.begin(), whole.segments.begin() + 5 }, ExCol);
-    EXPECT_EQ(harness::difference(stopped, harness::picture()), "");
+    EXPECT_TRUE(same_phase_picture(stopped, harness::capture()));
 }
 
 TEST_F(ExactTest, SegmentDrawnOnlyWithBothEndsInsideWindow)
@@ -651,9 +895,9 @@ TEST_F(ExactTest, SegmentDrawnOnlyWithBothEndsInsideWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         display_faza_window(5, c.x, c.y, c.xp, c.yp, 12);
-        const long n = harness::changed(before, harness::picture());
+        const long n = harness::differing_pixels(before, harness::capture());
         if (c.drawn) {
             EXPECT_GT(n, 0);
             int px, py;
@@ -672,9 +916,9 @@ TEST_F(ExactTest, SegmentDrawnOnlyWithBothEndsInsideWindow)
     EXPECT_EQ(getpixel(205, 140), 12u);
     // A zero range has no scale: nothing is drawn.
     origin.maxX = origin.minX = 0;
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
     display_faza_window(5, 0, 0, 1, 1, 12);
-    EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
 }
 
 TEST_F(ExactTest, ZeroRangesDrawNothing)
@@ -683,11 +927,11 @@ TEST_F(ExactTest, ZeroRangesDrawNothing)
     prepare(4, { 0, 0, 0, 0 });
     origin.currentX = 0;
     origin.currentY = 0;
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
     keys().keys = { enter, esc };
     exsol();
     EXPECT_EQ(shown_help(), 17);
-    EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
 }
 
 TEST(UslTest, SignOfEquation7Slope)

@@ -32,10 +32,10 @@ TEST_F(MethodsPixelTest, CutTowardZeroFromTheLongDoubleQuotient)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + " / " + std::to_string(c.yy_step));
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         ASSERT_EQ(putp(0, c.y, 1, c.yy_step, 12), 0);
         EXPECT_EQ(getpixel(205, c.row), 12u);
-        EXPECT_EQ(harness::changed(before, harness::picture()), 1);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 1);
         putpixel(205, c.row, 0);
     }
 }
@@ -43,7 +43,7 @@ TEST_F(MethodsPixelTest, CutTowardZeroFromTheLongDoubleQuotient)
 TEST_F(MethodsPixelTest, HugeAndUndefinedQuotientsDrawNothing)
 {
     prepare(4, { -187, 187, -105, 105 });
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
     const float cases[][2] = {
         { 2e6f, 0 },
         { -2e6f, 0 },
@@ -54,7 +54,7 @@ TEST_F(MethodsPixelTest, HugeAndUndefinedQuotientsDrawNothing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(putp(c[0], c[1], 1, 1, 12), 1) << c[0] << ", " << c[1];
-    EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
 }
 
 } // namespace

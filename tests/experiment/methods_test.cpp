@@ -8,22 +8,24 @@
 
 #include "experiment/methods.h"
 #include "tests/experiment/run_harness.h"
+#include "tests/support/rounding.h"
 
 namespace {
 
 using ld = long double;
-using harness::enter;
-using harness::esc;
 using harness::Range;
+using keys::enter;
+using keys::esc;
+using testing_support::test_ranges;
 
-float F(ld v)
-{
-    return static_cast<float>(v);
-}
+using testing_support::F;
 
 // ---------------------------------------------------------------------------
 // An independent re-computation of a run: the steps of the four methods as
 // defined, the tests of each equation after a step, and the pixels they light.
+// It is a regression oracle: it holds whole runs to the pixel, while the
+// single steps against worked-out values and the orders of convergence
+// below say that the methods are right.
 
 struct Dot {
     int x, y, colour;
@@ -250,23 +252,17 @@ RefRun reference(int mt, int max_steps)
 
 class MethodsTest : public harness::RunTest {
 protected:
-    void SetUp() override
-    {
-        RunTest::SetUp();
-        methods_reset();
-    }
-
     // Runs meth(mt) with Enter for the step sign and Esc for the end; a run
     // still going after max_steps steps is paused and ended there. Compares
     // the picture, the last message and KKK with the re-computation.
     RefRun run_and_compare(int mt, int max_steps = 600)
     {
         const RefRun ref = reference(mt, max_steps);
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
-        keys().at_poll[max_steps + 1] = harness::letter_a;
+        keys().at_poll[max_steps + 1] = testing_support::letter('a');
         meth(mt);
-        const harness::Picture actual = harness::picture();
+        const IndexedImage actual = harness::capture();
         EXPECT_FALSE(keys().overrun);
         EXPECT_TRUE(keys().keys.empty());
         EXPECT_EQ(shown_help(), ref.message == 0 ? 11 : ref.message);
@@ -275,33 +271,15 @@ protected:
         harness::restore(before);
         for (const Dot& d : ref.dots)
             putpixel(d.x, d.y, d.colour);
-        EXPECT_EQ(harness::difference(actual, harness::picture()), "");
+        EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
         harness::restore(actual);
         return ref;
     }
 };
 
-// Ranges of the phase window for each equation (symmetric about the centre,
-// equation 8 about y = 1), as the catalogue gives them.
-const Range ranges[14] = {
-    {},
-    { -4, 4, -1.5, 1.5 },
-    { -5, 5, -10, 10 },
-    { -3, 3, -3, 3 },
-    { -4, 4, -3, 3 },
-    { -3, 3, -2, 2 },
-    { -3, 3, -3, 3 },
-    { -3, 3, -2, 2 },
-    { -2, 2, 0, 2 },
-    { -3, 3, -2, 2 },
-    { -1, 1, -1, 1 },
-    { -1, 1, -1, 1 },
-    { -2, 2, -2, 2 },
-    { -2, 2, -5, 5 },
-};
-
-// Every method on every equation, forwards and backwards, from the default
-// start point and from points chosen to meet the equations' special lines.
+// Regression oracle: every method on every equation, forwards and backwards,
+// from the default start point and from points chosen to meet the
+// equations' special lines, pixel for pixel as the re-computation draws it.
 TEST_F(MethodsTest, EveryMethodOnEveryEquationMatchesRecomputation)
 {
     struct Start {
@@ -342,7 +320,7 @@ TEST_F(MethodsTest, EveryMethodOnEveryEquationMatchesRecomputation)
                     + (st.by_default ? std::string("default")
                                      : std::to_string(st.x) + ", " + std::to_string(st.y))
                     + " method " + std::to_string(mt) + " step " + std::to_string(h));
-                prepare(st.eq, ranges[st.eq], h, 0.001f);
+                prepare(st.eq, test_ranges[st.eq], h, 0.001f);
                 if (!st.by_default) {
                     origin.currentX = st.x;
                     origin.currentY = st.y;
@@ -364,7 +342,7 @@ TEST_F(MethodsTest, EveryMethodOnEveryEquationMatchesRecomputation)
 TEST_F(MethodsTest, EulerStepsOnEquation4)
 {
     // y' = (y^2 - 1) / 2 with steps of 1/2 from (0, 0): every value is exact.
-    prepare(4, ranges[4], 0.5f);
+    prepare(4, test_ranges[4], 0.5f);
     float x = 0, y = 0, H = 0;
     const std::array<std::array<float, 2>, 3> want
         = { { { 0.5f, -0.25f }, { 1.0f, -0.484375f }, { 1.5f, -0.67572021484375f } } };
@@ -378,7 +356,7 @@ TEST_F(MethodsTest, EulerStepsOnEquation4)
 TEST_F(MethodsTest, RungeKuttaStepOnSystem10)
 {
     // x' = y - 0.1x, y' = -x - 0.1y: one classical step worked out in double.
-    prepare(10, ranges[10], 0.1f);
+    prepare(10, test_ranges[10], 0.1f);
     const double h = 0.1f;
     auto fx = [](double x, double y) { return y - 0.1 * x; };
     auto fy = [](double x, double y) { return -x - 0.1 * y; };
@@ -404,7 +382,7 @@ TEST_F(MethodsTest, ControlledEulerHalvesThirtyTimesThenGoesOn)
     // A tolerance far below any difference: every try is rejected until the
     // step has been halved 30 times; from then on every step is accepted.
     const float h0 = std::ldexp(0.01f, 30);
-    prepare(4, ranges[4], h0, 1e-30f);
+    prepare(4, test_ranges[4], h0, 1e-30f);
     float x = 1, y = 0.5f, H = h0;
     for (int n = 1; n <= 30; ++n) {
         ASSERT_TRUE(method_step(3, x, y, H));
@@ -432,7 +410,7 @@ TEST_F(MethodsTest, ControlledEulerHalvesThirtyTimesThenGoesOn)
 
 TEST_F(MethodsTest, ControlledEulerDoublesEveryStepWithLargeTolerance)
 {
-    prepare(4, ranges[4], 0.001f, 1e30f);
+    prepare(4, test_ranges[4], 0.001f, 1e30f);
     float x = 0, y = 0, H = 0.001f;
     float want_x = 0;
     for (int n = 1; n <= 5; ++n) {
@@ -454,15 +432,15 @@ TEST_F(MethodsTest, ControlledEulerDoublesEveryStepWithLargeTolerance)
 
 TEST_F(MethodsTest, StartOutsideDomainShowsMessage15BeforeAnyPoint)
 {
-    prepare(1, ranges[1]);
+    prepare(1, test_ranges[1]);
     origin.currentY = 1.5;
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
     keys().keys = { enter, esc };
     meth(1);
     EXPECT_EQ(shown_help(), 15);
     EXPECT_EQ(keys().polls, 0);
     EXPECT_TRUE(keys().keys.empty());
-    EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
 }
 
 TEST_F(MethodsTest, PointExactlyOnBoundEndsWithMessage17)
@@ -480,7 +458,7 @@ TEST_F(MethodsTest, PointExactlyOnBoundEndsWithMessage17)
 
 TEST_F(MethodsTest, NegativeStepIntegratesTowardsDecreasingX)
 {
-    prepare(4, ranges[4], 0.05f);
+    prepare(4, test_ranges[4], 0.05f);
     origin.hmin = 0.01f;
     origin.hmax = 0.5f;
     origin.step = 0.01f;
@@ -491,23 +469,23 @@ TEST_F(MethodsTest, NegativeStepIntegratesTowardsDecreasingX)
     origin.H0 = -origin.H0;
 
     // Grey "+" in the step-sign routine turns the step round.
-    const harness::Picture before = harness::picture();
-    keys().keys = { harness::grey_plus, enter, esc };
+    const IndexedImage before = harness::capture();
+    keys().keys = { keys::grey_plus, enter, esc };
     meth(1);
     EXPECT_EQ(origin.H0, -0.05f);
     EXPECT_EQ(shown_help(), 17);
-    harness::Picture actual = harness::picture();
+    IndexedImage actual = harness::capture();
     harness::restore(before);
     for (const Dot& d : ref.dots)
         putpixel(d.x, d.y, d.colour);
-    EXPECT_EQ(harness::difference(actual, harness::picture()), "");
+    EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
     ASSERT_GT(ref.dots.size(), 10u);
     EXPECT_LT(ref.dots.back().x, ref.dots.front().x);
 }
 
 TEST_F(MethodsTest, KeyPausesRunOtherKeyResumesEscEnds)
 {
-    prepare(4, ranges[4], 0.05f);
+    prepare(4, test_ranges[4], 0.05f);
     origin.currentX = -3.9;
     origin.currentY = 0.5;
     const RefRun whole = reference(2, 1000);
@@ -515,22 +493,22 @@ TEST_F(MethodsTest, KeyPausesRunOtherKeyResumesEscEnds)
     // The read-outs of the current point are redrawn at the pause.
     setfillstyle(SOLID_FILL, 0);
     bar(445, 197, 630, 250);
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
 
     // Resumed: the same picture as without the pause.
-    keys().keys = { enter, harness::letter_b, esc };
-    keys().at_poll[10] = harness::letter_a;
+    keys().keys = { enter, testing_support::letter('b'), esc };
+    keys().at_poll[10] = testing_support::letter('a');
     meth(2);
     EXPECT_TRUE(keys().keys.empty());
     EXPECT_EQ(shown_help(), 17);
-    harness::Picture resumed = harness::picture();
+    IndexedImage resumed = harness::capture();
     EXPECT_EQ(getpixel(515, 210), 7u); // window 19 cleared in its colour
     EXPECT_EQ(getpixel(515, 240), 7u); // window 20
 
     harness::restore(before);
     for (const Dot& d : whole.dots)
         putpixel(d.x, d.y, d.colour);
-    EXPECT_EQ(harness::difference(resumed, harness::picture()), "");
+    EXPECT_TRUE(same_phase_picture(resumed, harness::capture()));
 
     // Esc at the pause ends the run there, without a message; the key that
     // caused the pause (Esc too) only pauses.
@@ -541,11 +519,11 @@ TEST_F(MethodsTest, KeyPausesRunOtherKeyResumesEscEnds)
     meth(2);
     EXPECT_TRUE(keys().keys.empty());
     EXPECT_EQ(shown_help(), 11);
-    const harness::Picture stopped = harness::picture();
+    const IndexedImage stopped = harness::capture();
     harness::restore(before);
     for (int i = 0; i < 9; ++i)
         putpixel(whole.dots[i].x, whole.dots[i].y, whole.dots[i].colour);
-    EXPECT_EQ(harness::difference(stopped, harness::picture()), "");
+    EXPECT_TRUE(same_phase_picture(stopped, harness::capture()));
 }
 
 TEST_F(MethodsTest, PutpDrawsStrictlyInsideTheWindow)
@@ -570,12 +548,12 @@ TEST_F(MethodsTest, PutpDrawsStrictlyInsideTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         EXPECT_EQ(putp(c.x, c.y, 1, 1, 12), c.result);
         if (c.result == 0) {
             EXPECT_EQ(getpixel(c.px, c.py), 12u);
         }
-        EXPECT_EQ(harness::changed(before, harness::picture()), c.result == 0 ? 1 : 0);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), c.result == 0 ? 1 : 0);
     }
     // Equation 8 shows y = 1 on the centre row.
     N_prim = 8;
@@ -591,17 +569,17 @@ TEST_F(MethodsTest, ZeroRangesDrawNothing)
 {
     // Without a catalogue every range is zero: the first step is outside.
     prepare(4, { 0, 0, 0, 0 });
-    const harness::Picture before = harness::picture();
+    const IndexedImage before = harness::capture();
     keys().keys = { enter, esc };
     meth(1);
     EXPECT_EQ(shown_help(), 17);
     EXPECT_EQ(keys().polls, 1);
-    EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
 }
 
 TEST_F(MethodsTest, MonochromeRunDrawsInColour3)
 {
-    prepare(4, ranges[4]);
+    prepare(4, test_ranges[4]);
     kcr = 0;
     origin.currentX = -3.9;
     origin.currentY = 0.5;

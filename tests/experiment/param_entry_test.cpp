@@ -3,11 +3,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/config.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
 #include "experiment/param_entry.h"
+#include "experiment/reset.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/script_keys.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
@@ -15,33 +18,25 @@
 
 namespace {
 
-constexpr uint16_t left = 0x4B00;
-constexpr uint16_t right = 0x4D00;
-constexpr uint16_t ctrl_left = 0x7300;
-constexpr uint16_t ctrl_right = 0x7400;
-constexpr uint16_t grey_plus = 0x4E2B;
-constexpr uint16_t enter = 0x1C0D;
-constexpr uint16_t esc = 0x011B;
-constexpr uint16_t letter_a = 0x1E61;
-constexpr uint16_t shift_plus = 0x0D2B; // "+" of the main keyboard
+using keys::ctrl_left;
+using keys::ctrl_right;
+using keys::enter;
+using keys::esc;
+using keys::grey_plus;
+using keys::left;
+using keys::right;
+const uint16_t letter_a = testing_support::letter('a');
+const uint16_t shift_plus = testing_support::letter('+'); // "+" of the main keyboard
+const uint16_t equals = testing_support::letter('='); // the same key without Shift
+// Alt with the grey "+": the scan code alone.
+constexpr uint16_t alt_grey_plus = 0x4E00;
 
-class ParamEntryTest : public ::testing::Test {
+class ParamEntryTest : public testing_support::ScreenFixture {
 protected:
+    void reset_layers() override { experiment_reset(); }
     void SetUp() override
     {
-        graphics_reset();
-        window_reset();
-        font_reset();
-        sthelp_reset();
-        catalogue_reset();
-        kbd::reset();
-        kcr = 1;
-        Dx = 0;
-        Dy = 0;
-        int driver = EGA;
-        int mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        define_program_windows();
+        ScreenFixture::SetUp();
         // A font whose glyphs are full blocks, so that a read-out is visible.
         std::string font = { 8, 8 };
         font.append(256 * 8, '\xFF');
@@ -58,14 +53,7 @@ protected:
         origin.H0 = 0.02f;
         origin.E0 = 0.001f;
     }
-    void TearDown() override
-    {
-        font_reset();
-        closegraph();
-        kbd::reset();
-    }
-
-    static void keys(std::initializer_list<uint16_t> words)
+    static void push(std::initializer_list<uint16_t> words)
     {
         for (uint16_t w : words)
             ASSERT_TRUE(kbd::push_key(w));
@@ -85,7 +73,10 @@ TEST_F(ParamEntryTest, StepKeysAndBounds)
     const Case cases[] = {
         { 0.02f, { left, enter }, 0.02f, "0.01 is within eps of the lower bound: one step in" },
         { 0.02f, { grey_plus, enter }, -0.02f, "grey + flips the sign" },
-        { 0.02f, { shift_plus, enter }, 0.02f, "only the keypad + flips" },
+        { 0.02f, { shift_plus, enter }, -0.02f, "the main row's + flips too" },
+        { 0.02f, { alt_grey_plus, enter }, -0.02f, "grey + with Alt flips" },
+        { 0.02f, { shift_plus, grey_plus, enter }, 0.02f, "both + keys flip back" },
+        { 0.02f, { equals, enter }, 0.02f, "= on the + key does not flip" },
         { 0.0f, { ctrl_left, enter }, 0.02f, "Ctrl+Left on 0: lower bound plus step" },
         { 0.04f, { ctrl_left, enter }, 0.02f, "Ctrl+Left halves" },
         { 0.04f, { ctrl_right, enter }, 0.08f, "Ctrl+Right doubles" },
@@ -99,7 +90,7 @@ TEST_F(ParamEntryTest, StepKeysAndBounds)
     };
     for (const Case& c : cases) {
         origin.H0 = c.h0;
-        keys(c.keys);
+        push(c.keys);
         paramets(23);
         EXPECT_NEAR(origin.H0, c.expected, 1e-7) << c.what;
         EXPECT_EQ(origin.E0, 0.001f) << c.what;
@@ -107,7 +98,7 @@ TEST_F(ParamEntryTest, StepKeysAndBounds)
     }
     // The exact float of the bounds example.
     origin.H0 = 0.02f;
-    keys({ left, enter });
+    push({ left, enter });
     paramets(23);
     EXPECT_EQ(origin.H0, 0.02f);
 }
@@ -115,7 +106,7 @@ TEST_F(ParamEntryTest, StepKeysAndBounds)
 TEST_F(ParamEntryTest, UpperBoundHoldsOneIncrementInside)
 {
     origin.H0 = 0.05f;
-    keys({ right, right, right, right, right, right, right, enter });
+    push({ right, right, right, right, right, right, right, enter });
     paramets(23);
     EXPECT_NEAR(origin.H0, 0.09, 1e-7);
 }
@@ -124,7 +115,7 @@ TEST_F(ParamEntryTest, ToleranceUsesItsOwnBounds)
 {
     origin.E0 = 0.005f;
     origin.step = 0.001f;
-    keys({ right, right, right, right, right, right, enter });
+    push({ right, right, right, right, right, right, enter });
     paramets(24);
     EXPECT_NEAR(origin.E0, 0.009, 1e-7);
     EXPECT_EQ(origin.H0, 0.02f);
@@ -132,7 +123,7 @@ TEST_F(ParamEntryTest, ToleranceUsesItsOwnBounds)
 
 TEST_F(ParamEntryTest, ValueIsShownInTheFieldAndEndsInThePanelColour)
 {
-    keys({ right, enter });
+    push({ right, enter });
     UseWind(23);
     UseFont(1, 14);
     paramets(23);
@@ -154,13 +145,16 @@ TEST_F(ParamEntryTest, SignChangeBeforeARun)
     const Case cases[] = {
         { 0.02f, { grey_plus, enter }, -0.02f, 1, "grey + then Enter" },
         { 0.02f, { grey_plus, grey_plus, esc }, 0.02f, 4, "twice then Esc" },
+        { 0.02f, { shift_plus, enter }, -0.02f, 1, "the main row's + then Enter" },
+        { -0.02f, { shift_plus, esc }, 0.02f, 4, "the main row's + then Esc" },
+        { 0.02f, { equals, enter }, 0.02f, 1, "= changes nothing" },
         { 0.02f, { left, right, enter }, 0.02f, 1, "arrows change nothing" },
         { 0.005f, { grey_plus, esc }, -0.02f, 4, "a step below the bound comes back inside" },
         { 0.02f, { esc }, 0.02f, 4, "Esc alone" },
     };
     for (const Case& c : cases) {
         origin.H0 = c.h0;
-        keys(c.keys);
+        push(c.keys);
         step();
         EXPECT_NEAR(origin.H0, c.expected, 1e-7) << c.what;
         EXPECT_EQ(cp, c.colour_after) << c.what;

@@ -9,6 +9,7 @@
 namespace {
 
 using harness::Range;
+using testing_support::test_ranges;
 
 // Inner outline of the phase window: columns 18 and 392, rows 35 and 245.
 constexpr int in_x0 = 18, in_x1 = 392, in_y0 = 35, in_y1 = 245;
@@ -43,7 +44,7 @@ TEST_F(RegionTest, HorizontalBoundsOfEquations1And3)
         Range r;
         double level;
     };
-    for (const Case& c : { Case { 1, { -4, 4, -1.5, 1.5 }, 1 }, Case { 3, { -3, 3, -3, 3 }, 2 } }) {
+    for (const Case& c : { Case { 1, test_ranges[1], 1 }, Case { 3, test_ranges[3], 2 } }) {
         SCOPED_TRACE(c.eq);
         prepare(c.eq, c.r);
         reg_yes();
@@ -63,7 +64,7 @@ TEST_F(RegionTest, HorizontalBoundsOfEquations1And3)
 
 TEST_F(RegionTest, Equation2FillsLeftAndRightSectors)
 {
-    prepare(2, { -5, 5, -10, 10 });
+    prepare(2, test_ranges[2]);
     reg_yes();
     // The diagonals cross at the window centre and reach the outline corners.
     EXPECT_EQ(getpixel(205, 140), 1u);
@@ -96,11 +97,28 @@ TEST_F(RegionTest, MonochromeUsesWideDotsInColour1)
     kcr = 0;
     window_reset();
     define_program_windows();
-    prepare(1, { -4, 4, -1.5, 1.5 });
+    prepare(1, test_ranges[1]);
     reg_yes();
-    // A monochrome window is dark; the hatch lights some of its pixels.
-    EXPECT_GT(count(in_x0 + 1, in_y0 + 1, in_x1 - 1, row_of(1) - 1, 1), 0);
-    EXPECT_EQ(count(in_x0 + 1, row_of(1) + 1, in_x1 - 1, row_of(-1) - 1, 1), 0);
+    // A monochrome window is dark; the hatch lights the wide dots, one
+    // pixel in 16, anchored to the screen (bit 7 is the leftmost pixel of
+    // an 8-pixel cell). Close dots would light twice as many.
+    constexpr uint8_t wide_dots[8] = { 0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00 };
+    const int top = row_of(1), bottom = row_of(-1);
+    long wrong = 0, lit = 0;
+    for (int y = in_y0 + 1; y < in_y1; ++y)
+        for (int x = in_x0 + 1; x < in_x1; ++x) {
+            if (y >= top && y <= bottom)
+                continue; // the boundaries and the band between them
+            const unsigned want = wide_dots[y & 7] >> (7 - (x & 7)) & 1;
+            lit += want;
+            if (getpixel(x, y) != want && ++wrong <= 8)
+                ADD_FAILURE() << "(" << x << "," << y << ") is " << getpixel(x, y) << ", want "
+                              << want;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lit, 100);
+    // Between the boundaries nothing is lit.
+    EXPECT_EQ(count(in_x0 + 1, top + 1, in_x1 - 1, bottom - 1, 1), 0);
 }
 
 TEST_F(RegionTest, OtherEquationsLeaveWindowUnchanged)
@@ -108,9 +126,9 @@ TEST_F(RegionTest, OtherEquationsLeaveWindowUnchanged)
     for (int eq : { 4, 5, 7, 8, 9, 10, 11, 12, 13 }) {
         SCOPED_TRACE(eq);
         prepare(eq, { -3, 3, -3, 3 });
-        const harness::Picture before = harness::picture();
+        const IndexedImage before = harness::capture();
         reg_yes();
-        EXPECT_EQ(harness::changed(before, harness::picture()), 0);
+        EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
     }
 }
 

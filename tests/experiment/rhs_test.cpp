@@ -2,10 +2,12 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "app/config.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
+#include "experiment/reset.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "tests/support/screen_fixture.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -108,26 +110,16 @@ TEST(Rf, AbsoluteValue)
 }
 
 // The phase window on an EGA screen, with square cells and simple scales.
-class FieldTest : public ::testing::Test {
+class FieldTest : public testing_support::ScreenFixture {
 protected:
+    void reset_layers() override { experiment_reset(); }
     void SetUp() override
     {
-        graphics_reset();
-        window_reset();
-        catalogue_reset();
-        rhs_reset();
-        kcr = 1;
-        Dx = 0;
-        Dy = 0;
-        int driver = EGA;
-        int mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        define_program_windows();
+        ScreenFixture::SetUp();
         frame[5].middlex = 205;
         frame[5].middley = 140;
         set_ranges(-12, 12, -12, 12);
     }
-    void TearDown() override { closegraph(); }
 
     static void set_ranges(double x0, double x1, double y0, double y1)
     {

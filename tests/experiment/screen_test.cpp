@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "demo/plot_window.h"
-#include "experiment/catalogue.h"
+#include "core/config.h"
+#include "core/navigation.h"
 #include "experiment/methods.h"
-#include "experiment/navigation.h"
+#include "experiment/reset.h"
 #include "experiment/rhs.h"
 #include "experiment/screen.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/scripted_display.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
@@ -66,30 +68,11 @@ std::string menu_file(int equation_mark = 1, int actions = 11)
         + menu_record(12, equation_mark, 40, 30) + menu_record(actions, 1, 450, 24) + "@";
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testing_support::ScreenFixture {
 protected:
-    void SetUp() override
+    void reset_layers() override { experiment_reset(); }
+    void configure() override
     {
-        graphics_reset();
-        window_reset();
-        font_reset();
-        menu_reset();
-        equ_reset();
-        sthelp_reset();
-        catalogue_reset();
-        navigation_reset();
-        plot_window_reset();
-        methods_reset();
-        rhs_reset();
-        kbd::reset();
-        kcr = 1;
-        Dx = 0;
-        Dy = 0;
-        int driver = EGA;
-        int mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        pxmax = getmaxx();
-        pymax = getmaxy();
         k1chf = k4chf = k5chf = 7;
         k1ch = k4ch = k5ch = 0;
         k4cf = 3;
@@ -99,8 +82,10 @@ protected:
         k5cr = 4;
         k5cr1 = 6;
         ExCol = 4;
-        define_program_windows();
-        define_program_help_lines();
+    }
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
         m_dir.write("code.fnt", code_font());
         ASSERT_EQ(LoadFont(m_dir.file("code.fnt").c_str(), 0), 0);
         ASSERT_EQ(LoadFont(m_dir.file("code.fnt").c_str(), 1), 0);
@@ -129,15 +114,6 @@ protected:
         std::snprintf(origin.text1, sizeof origin.text1, "h");
         std::snprintf(origin.text2, sizeof origin.text2, "e");
     }
-    void TearDown() override
-    {
-        set_backend(nullptr);
-        kbd::reset();
-        menu_reset();
-        font_reset();
-        closegraph();
-    }
-
     void load_menus(const std::string& text)
     {
         m_dir.write("menu.dat", text);
@@ -165,19 +141,18 @@ protected:
         init_current_conditions(static_cast<int16_t>(n));
     }
 
-    using Pixels = std::vector<unsigned>;
-    static Pixels grab(int x0, int y0, int x1, int y1)
-    {
-        Pixels p;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                p.push_back(getpixel(x, y));
-        return p;
-    }
-    static Pixels grab_window(int n)
+    using Pixels = IndexedImage;
+    static testing_support::Rect window_rect(int n)
     {
         const window_frame& w = frame[n];
-        return grab(w.startx + Dx, w.starty + Dy, w.endx + Dx, w.endy + Dy);
+        return { w.startx + Dx, w.starty + Dy, w.endx + Dx, w.endy + Dy };
+    }
+    static Pixels grab_window(int n) { return testing_support::capture(window_rect(n)); }
+    // Whether window n shows `expected`; a failure names the pictures written.
+    static testing::AssertionResult window_shows(int n, const Pixels& expected)
+    {
+        const testing_support::Rect r = window_rect(n);
+        return testing_support::same_picture(grab_window(n), expected, r.x0, r.y0);
     }
 
     testing_support::TempDir m_dir;
@@ -208,18 +183,14 @@ protected:
     static void expect_window(const Pixels& clean, bool shown)
     {
         const window_frame& w = frame[5];
-        int i = 0;
-        int wrong = 0;
-        for (int y = w.starty; y <= w.endy; ++y)
-            for (int x = w.startx; x <= w.endx; ++x, ++i) {
-                const bool marker
-                    = shown && std::abs(x - w.cursorx) <= 1 && std::abs(y - w.cursory) <= 1;
-                const unsigned want = marker ? 1u : clean[i];
-                if (getpixel(x, y) != want && ++wrong <= 3)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << getpixel(x, y)
-                                  << ", expected " << want;
-            }
-        EXPECT_EQ(wrong, 0);
+        Pixels expected = clean;
+        if (shown)
+            for (int y = w.cursory - 1; y <= w.cursory + 1; ++y)
+                for (int x = w.cursorx - 1; x <= w.cursorx + 1; ++x)
+                    expected.pixels[static_cast<size_t>(y - w.starty) * expected.width
+                        + static_cast<size_t>(x - w.startx)]
+                        = 1;
+        EXPECT_TRUE(window_shows(5, expected));
     }
 };
 
@@ -287,9 +258,9 @@ TEST_F(MoveCursorTest, ShowsTheStartPointInTheReadOuts)
     UseFont(1, frame[5].cr2);
     display_digit(19, 3, 3, static_cast<float>(origin.currentX));
     display_digit(20, 3, 3, static_cast<float>(origin.currentY));
-    EXPECT_EQ(grab_window(19), x_shown);
-    EXPECT_EQ(grab_window(20), y_shown);
-    EXPECT_NE(std::count(x_shown.begin(), x_shown.end(), 1u), 0);
+    EXPECT_TRUE(window_shows(19, x_shown));
+    EXPECT_TRUE(window_shows(20, y_shown));
+    EXPECT_NE(std::count(x_shown.pixels.begin(), x_shown.pixels.end(), 1), 0);
 }
 
 TEST_F(MoveCursorTest, EnterSnapsAndPutsTheCursorOnTheNewColumn)
@@ -321,7 +292,7 @@ TEST_F(MoveCursorTest, TheDemonstrationDoesNotSnapNorShowTheReadOuts)
     EXPECT_EQ(origin.currentX, 0.01);
     EXPECT_EQ(origin.currentY, -0.01);
     EXPECT_EQ(frame[5].cursorx, 206);
-    EXPECT_EQ(grab_window(19), readout);
+    EXPECT_TRUE(window_shows(19, readout));
 }
 
 TEST_F(MoveCursorTest, AZeroWideRangeLeavesTheCursorColumnAfterASnap)
@@ -550,12 +521,12 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     const Pixels x_shown = grab_window(19);
     const Pixels y_shown = grab_window(20);
     const Pixels phase = grab_window(5);
-    EXPECT_NE(std::count(phase.begin(), phase.end(), 9u), 0); // Euler's colour
+    EXPECT_NE(std::count(phase.pixels.begin(), phase.pixels.end(), 9), 0); // Euler's colour
     UseFont(1, frame[5].cr2);
     display_digit(19, 3, 3, static_cast<float>(x0));
     display_digit(20, 3, 3, static_cast<float>(y0));
-    EXPECT_EQ(grab_window(19), x_shown);
-    EXPECT_EQ(grab_window(20), y_shown);
+    EXPECT_TRUE(window_shows(19, x_shown));
+    EXPECT_TRUE(window_shows(20, y_shown));
     EXPECT_EQ(sss, &StH[1]);
 
     SetUp();
@@ -565,7 +536,7 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     EXPECT_EQ(Kadr5(), -2);
     EXPECT_TRUE(script_used_up());
     const Pixels cleared = grab_window(5);
-    EXPECT_EQ(std::count(cleared.begin(), cleared.end(), 9u), 0);
+    EXPECT_EQ(std::count(cleared.pixels.begin(), cleared.pixels.end(), 9), 0);
     const window_frame& w = frame[5];
     EXPECT_EQ(getpixel(w.cursorx, w.cursory), 1u); // the marker is back
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/reset.h"
 #include "screen_probe.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class Text : public ::testing::Test {
 protected:
     void SetUp() override { probe::start_ega(); }
-    void TearDown() override { graphics_reset(); }
+    void TearDown() override { platform_reset(); }
 };
 
 // Ink box of `text` drawn at (x, y) with the given justification.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/reset.h"
 #include "screen_probe.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class Images : public ::testing::Test {
 protected:
     void SetUp() override { probe::start_ega(); }
-    void TearDown() override { graphics_reset(); }
+    void TearDown() override { platform_reset(); }
     static uint8_t px(int x, int y) { return screen().get_pixel(x, y); }
 };
 

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/reset.h"
 #include "screen_probe.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override { probe::start_ega(); }
-    void TearDown() override { graphics_reset(); }
+    void TearDown() override { platform_reset(); }
     static uint8_t px(int x, int y) { return screen().get_pixel(x, y); }
 };
 
@@ -181,10 +183,10 @@ TEST_F(Graphics, LineAndItsReverseAgree)
     for (const auto& l : lines) {
         cleardevice();
         line(l[0], l[1], l[2], l[3]);
-        const std::vector<uint8_t> forward = screen().pixels();
+        const IndexedImage forward = testing_support::picture_of(screen());
         cleardevice();
         line(l[2], l[3], l[0], l[1]);
-        EXPECT_EQ(screen().pixels(), forward);
+        EXPECT_TRUE(testing_support::same_picture(testing_support::picture_of(screen()), forward));
     }
 }
 
@@ -334,14 +336,14 @@ TEST_F(Graphics, PatternsAreAnchoredToTheScreenAndClearToZero)
         screen().fill(7);
         setfillstyle(style, 9);
         bar(0, 0, 63, 63);
-        const std::vector<uint8_t> whole = screen().pixels();
+        const IndexedImage whole = testing_support::picture_of(screen());
         screen().fill(7);
         bar(3, 5, 20, 30);
         bar(21, 5, 63, 63);
         bar(0, 0, 63, 4);
         bar(0, 5, 2, 63);
         bar(3, 31, 20, 63);
-        EXPECT_EQ(screen().pixels(), whole);
+        EXPECT_TRUE(testing_support::same_picture(testing_support::picture_of(screen()), whole));
         EXPECT_EQ(probe::count(9) + probe::count(0), 64L * 64);
     }
 }

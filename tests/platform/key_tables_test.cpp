@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "platform/key_tables.h"
 
@@ -209,6 +210,72 @@ TEST(KeyTables, UnknownTokensGiveNothing)
 {
     for (const char* t : { "", "enter", "ESC", "F2", "Ctrl+Up", "Grey-", "ab", " ", "\x01" })
         EXPECT_EQ(keys::token_word(t), 0) << '"' << t << '"';
+}
+
+// A key typed on the web page gives the word the same key gives in the
+// window, in every shift state.
+TEST(KeyTables, PageKeysGiveTheWindowWords)
+{
+    struct Pair {
+        std::string dom;
+        int sdl;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 26; ++i)
+        pairs.push_back({ std::string("Key") + char('A' + i), SDL_SCANCODE_A + i });
+    for (int i = 0; i < 9; ++i)
+        pairs.push_back({ "Digit" + std::to_string(i + 1), SDL_SCANCODE_1 + i });
+    pairs.push_back({ "Digit0", SDL_SCANCODE_0 });
+    for (int i = 0; i < 12; ++i)
+        pairs.push_back({ "F" + std::to_string(i + 1), SDL_SCANCODE_F1 + i });
+    for (int i = 0; i < 9; ++i)
+        pairs.push_back({ "Numpad" + std::to_string(i + 1), SDL_SCANCODE_KP_1 + i });
+    const Pair named[] = { { "Numpad0", SDL_SCANCODE_KP_0 }, { "Escape", SDL_SCANCODE_ESCAPE },
+        { "Minus", SDL_SCANCODE_MINUS }, { "Equal", SDL_SCANCODE_EQUALS },
+        { "Backspace", SDL_SCANCODE_BACKSPACE }, { "Tab", SDL_SCANCODE_TAB },
+        { "BracketLeft", SDL_SCANCODE_LEFTBRACKET }, { "BracketRight", SDL_SCANCODE_RIGHTBRACKET },
+        { "Enter", SDL_SCANCODE_RETURN }, { "Semicolon", SDL_SCANCODE_SEMICOLON },
+        { "Quote", SDL_SCANCODE_APOSTROPHE }, { "Backquote", SDL_SCANCODE_GRAVE },
+        { "Backslash", SDL_SCANCODE_BACKSLASH }, { "Comma", SDL_SCANCODE_COMMA },
+        { "Period", SDL_SCANCODE_PERIOD }, { "Slash", SDL_SCANCODE_SLASH },
+        { "Space", SDL_SCANCODE_SPACE }, { "NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY },
+        { "NumpadSubtract", SDL_SCANCODE_KP_MINUS }, { "NumpadAdd", SDL_SCANCODE_KP_PLUS },
+        { "NumpadDecimal", SDL_SCANCODE_KP_PERIOD }, { "NumpadEnter", SDL_SCANCODE_KP_ENTER },
+        { "NumpadDivide", SDL_SCANCODE_KP_DIVIDE }, { "Home", SDL_SCANCODE_HOME },
+        { "End", SDL_SCANCODE_END }, { "PageUp", SDL_SCANCODE_PAGEUP },
+        { "PageDown", SDL_SCANCODE_PAGEDOWN }, { "ArrowUp", SDL_SCANCODE_UP },
+        { "ArrowDown", SDL_SCANCODE_DOWN }, { "ArrowLeft", SDL_SCANCODE_LEFT },
+        { "ArrowRight", SDL_SCANCODE_RIGHT }, { "Insert", SDL_SCANCODE_INSERT },
+        { "Delete", SDL_SCANCODE_DELETE } };
+    pairs.insert(pairs.end(), std::begin(named), std::end(named));
+    Modifiers alt;
+    alt.alt = true;
+    Modifiers num;
+    num.num_lock = true;
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.dom);
+        const keys::PcKey page = keys::pc_key_from_dom_code(p.dom);
+        const keys::PcKey window = pc_key_from_sdl(p.sdl);
+        ASSERT_NE(page.scan, 0);
+        EXPECT_EQ(page.scan, window.scan);
+        EXPECT_EQ(page.grey, window.grey);
+        for (const Modifiers& m : { Modifiers {}, shift(), ctrl(), alt, num })
+            EXPECT_EQ(bios_word(page, m), bios_word(window, m));
+    }
+    // The program's keys as the page names them.
+    const struct {
+        const char* dom;
+        Modifiers mods;
+        uint16_t word;
+    } program_keys[] = { { "ArrowLeft", ctrl(), keys::ctrl_left },
+        { "PageUp", ctrl(), keys::ctrl_pgup }, { "NumpadAdd", {}, keys::grey_plus },
+        { "Equal", shift(), 0x0D2B }, { "F10", {}, keys::f10 }, { "Escape", {}, keys::esc } };
+    for (const auto& k : program_keys)
+        EXPECT_EQ(bios_word(keys::pc_key_from_dom_code(k.dom), k.mods), k.word) << k.dom;
+    // Keys the PC lacked, bare modifiers and misspelt names give nothing.
+    for (const char* dom : { "", "ShiftLeft", "ControlRight", "MetaLeft", "CapsLock",
+             "IntlBackslash", "AudioVolumeMute", "keya", "Key", "ArrowUp " })
+        EXPECT_EQ(bios_word(keys::pc_key_from_dom_code(dom), {}), 0) << '"' << dom << '"';
 }
 
 } // namespace

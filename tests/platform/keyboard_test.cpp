@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ private:
 
 class KeyboardTest : public testing::Test {
 protected:
-    void SetUp() override { kbd::reset(); }
-    void TearDown() override
-    {
-        set_backend(nullptr);
-        kbd::reset();
-    }
+    void SetUp() override { platform_reset(); }
+    void TearDown() override { platform_reset(); }
     FakeBackend& install()
     {
         auto b = std::make_unique<FakeBackend>();
@@ -59,16 +56,19 @@ protected:
 
 TEST_F(KeyboardTest, BufferHoldsFifteenKeysInOrderAcrossTheRing)
 {
+    // Written out here, not taken from the code under test: the buffer of
+    // the PC holds 15 keys.
+    constexpr int holds = 15;
     // Fill and drain twice so that the ring wraps.
     for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < kbd::buffer_size; ++i)
+        for (int i = 0; i < holds; ++i)
             EXPECT_TRUE(kbd::push_key(static_cast<uint16_t>(0x1000 * round + i + 1)));
         EXPECT_FALSE(kbd::push_key(0x7777)) << "a sixteenth key is dropped";
-        EXPECT_EQ(kbd::pending(), kbd::buffer_size);
+        EXPECT_EQ(kbd::pending(), holds);
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(bioskey(0), 0x1000 * round + i + 1);
         EXPECT_TRUE(kbd::push_key(0x2222));
-        for (int i = 7; i < kbd::buffer_size; ++i)
+        for (int i = 7; i < holds; ++i)
             EXPECT_EQ(bioskey(0), 0x1000 * round + i + 1);
         EXPECT_EQ(bioskey(0), 0x2222);
         EXPECT_EQ(kbd::pending(), 0);

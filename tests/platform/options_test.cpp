@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/options.h"
 #include "platform/scripted_display.h"
 #include "tests/support/test_support.h"
 
@@ -43,8 +43,10 @@ TEST(Options, AcceptedCommandLines)
     ASSERT_TRUE(parse({ "--pace=250" }, o, error)) << error;
     EXPECT_EQ(o.pace, 250);
 
-    ASSERT_TRUE(parse({ "--help" }, o, error));
-    EXPECT_TRUE(o.help);
+    for (const char* help : { "--help", "-h" }) {
+        ASSERT_TRUE(parse({ help }, o, error)) << help;
+        EXPECT_TRUE(o.help) << help;
+    }
     ASSERT_TRUE(parse({ "--version", "--headless" }, o, error)) << "--version needs no --out";
     EXPECT_TRUE(o.version);
 }
@@ -56,7 +58,8 @@ TEST(Options, RefusedCommandLinesSayWhy)
         const char* says;
     } cases[] = {
         { { "--bogus" }, "--bogus" },
-        { { "-h" }, "-h" },
+        { { "-x" }, "-x" },
+        { { "-help" }, "-help" },
         { { "extra" }, "extra" },
         { { "--keys" }, "--keys needs a value" },
         { { "--pace", "fast" }, "fast" },
@@ -101,7 +104,7 @@ TEST(Options, HelpNamesEveryOptionAndToken)
 {
     const std::string help = options_help_text();
     for (const char* word : { "--headless", "--keys", "--keys-file", "--out", "--data", "--pace",
-             "--help", "--version", "poll:N", "Ctrl+PgDn", "Grey+" })
+             "-h, --help", "--version", "poll:N", "Ctrl+PgDn", "Grey+" })
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -22,9 +22,7 @@ TEST(Png, RoundTripKeepsColourNumbersAndEgaPalette)
 
     IndexedImage image;
     ASSERT_TRUE(read_indexed_png(path, image, &error)) << error;
-    EXPECT_EQ(image.width, 640);
-    EXPECT_EQ(image.height, 350);
-    EXPECT_EQ(image.pixels, fb.pixels());
+    EXPECT_TRUE(testing_support::same_picture(image, testing_support::picture_of(fb)));
     const uint32_t expected[16]
         = { 0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF };

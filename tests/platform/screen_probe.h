@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "platform/reset.h"
 
 namespace probe {
 
@@ -50,7 +51,7 @@ inline Box lit_box()
 
 inline void start_ega()
 {
-    graphics_reset();
+    platform_reset();
     int d = EGA, m = EGAHI;
     initgraph(&d, &m, "");
 }

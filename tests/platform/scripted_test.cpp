@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
+#include "platform/reset.h"
 #include "platform/scripted_display.h"
 #include "tests/support/test_support.h"
 
@@ -76,17 +77,8 @@ TEST(ScriptParse, BadTokensAreRefusedByName)
 
 class ScriptedTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        kbd::reset();
-        graphics_reset();
-    }
-    void TearDown() override
-    {
-        set_backend(nullptr);
-        kbd::reset();
-        graphics_reset();
-    }
+    void SetUp() override { platform_reset(); }
+    void TearDown() override { platform_reset(); }
     ScriptedDisplay& start(const std::string& script, uint64_t idle_limit = 1000,
         const std::string& out = "unused.png")
     {

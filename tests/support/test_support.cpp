@@ -119,12 +119,46 @@ ScreenRun run_odelab(const std::string& keys, const std::string& data_dir, const
     ScreenRun result;
     TempDir out;
     const std::string png = out.file("screen.png");
+    const std::string err = out.file("stderr.txt");
     const std::string command = shell_quote(ODELAB_BINARY) + " --headless --data "
         + shell_quote(data_dir) + " --keys " + shell_quote(keys) + " --out " + shell_quote(png)
-        + " " + extra + " 2>&1";
+        + " " + extra + " 2>" + shell_quote(err);
     result.run = run_command(command);
+    result.run.err = read_file(err);
     result.has_image = read_indexed_png(png, result.image);
     return result;
+}
+
+std::string test_output_dir()
+{
+    return std::string(ODELAB_BUILD_DIR) + "/test-output";
+}
+
+testing::AssertionResult same_picture(
+    const IndexedImage& actual, const IndexedImage& expected, int left, int top)
+{
+    // One stem per comparison: a test that compares in a loop keeps every
+    // failing picture.
+    static int comparisons = 0;
+    ++comparisons;
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string stem = info ? std::string(info->test_suite_name()) + "." + info->name() : "picture";
+    for (char& ch : stem)
+        if (ch == '/')
+            ch = '_';
+    stem += "-" + std::to_string(comparisons);
+    const PictureComparison c
+        = compare_pictures(actual, expected, test_output_dir(), stem, left, top);
+    if (c.differing == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << c.summary << "\n  actual picture: " << c.actual_path
+                                       << "\n  difference picture: " << c.diff_path;
+}
+
+testing::AssertionResult same_picture(
+    const IndexedImage& actual, const IndexedImage& expected, Rect r)
+{
+    return same_picture(crop(actual, r), crop(expected, r), r.x0, r.y0);
 }
 
 void copy_dir(const std::string& from, const std::string& to)

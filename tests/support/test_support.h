@@ -1,10 +1,12 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "tests/support/picture_compare.h"
 
 namespace testing_support {
 
@@ -35,6 +37,7 @@ std::string read_file(const std::string& path);
 struct RunResult {
     int status = -1; // exit status, or -1 when the process did not exit normally
     std::string out; // standard output
+    std::string err; // standard error, where the command line keeps it apart
 };
 // Runs a command line through the shell, capturing standard output.
 RunResult run_command(const std::string& command);
@@ -43,7 +46,8 @@ RunResult run_command(const std::string& command);
 std::string shell_quote(const std::string& s);
 
 // One run of the program in the scripted display: its exit status, its
-// console output and the screen it wrote.
+// console output (standard output and standard error apart) and the screen
+// it wrote.
 struct ScreenRun {
     RunResult run;
     IndexedImage image;
@@ -53,6 +57,20 @@ struct ScreenRun {
 // and reads the picture it wrote. `extra` is added to the command line.
 ScreenRun run_odelab(
     const std::string& keys, const std::string& data_dir, const std::string& extra = "");
+
+// Where failing picture comparisons leave their pictures: test-output/ in
+// the build tree.
+std::string test_output_dir();
+
+// Whether `actual` is `expected`. On a mismatch the message is the
+// comparison's summary with the paths of the actual and the difference
+// picture, which are named after the running test. `left`, `top`: the
+// screen place of the pictures' top-left pixel.
+testing::AssertionResult same_picture(
+    const IndexedImage& actual, const IndexedImage& expected, int left = 0, int top = 0);
+// The same for one rectangle of two screens.
+testing::AssertionResult same_picture(
+    const IndexedImage& actual, const IndexedImage& expected, Rect r);
 
 // Copies every file of directory `from` into `to` (made if missing).
 void copy_dir(const std::string& from, const std::string& to);

@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/fonts.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
+using testing_support::solid_font;
 using testing_support::TempDir;
 
 namespace {
 
 const std::string kFixture = std::string(ODELAB_TEST_DATA) + "/equ_data/equ_priv.dat";
-
-std::string solid_font(int height)
-{
-    std::string f;
-    f.push_back(static_cast<char>(height));
-    f.push_back(8);
-    for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < height; ++r)
-            f.push_back(static_cast<char>(c == ' ' ? 0x00 : 0xFF));
-    return f;
-}
 
 // A window 100 pixels high at (445, 100) of the layout; Dy is 1.
 constexpr int kWind = 10;
@@ -39,32 +32,12 @@ std::string record(int number, int count)
     return r;
 }
 
-class EquTest : public ::testing::Test {
+class EquTest : public testing_support::FontScreenTest {
 protected:
     void SetUp() override
     {
-        equ_reset();
-        font_reset();
-        window_reset();
-        graphics_reset();
-        int driver = EGA;
-        int mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        kcr = 1;
-        Dx = 0;
-        Dy = 1;
-        m_dir.write("f8.fnt", solid_font(8));
-        m_dir.write("f14.fnt", solid_font(14));
-        ASSERT_EQ(LoadFont(m_dir.file("f8.fnt").c_str(), 0), 0);
-        ASSERT_EQ(LoadFont(m_dir.file("f14.fnt").c_str(), 1), 0);
+        FontScreenTest::SetUp();
         ASSERT_EQ(wind_make(kWind, " ", 445, 100, 630, 200, 1, 7, 8, 1, 1, 3, 2), 0);
-    }
-    void TearDown() override
-    {
-        equ_reset();
-        font_reset();
-        window_reset();
-        graphics_reset();
     }
 
     int load(const std::string& text)
@@ -72,8 +45,6 @@ protected:
         m_dir.write("e.dat", text);
         return LoadEqu(m_dir.file("e.dat").c_str());
     }
-
-    TempDir m_dir;
 };
 
 TEST_F(EquTest, LoadsRecordsIntoThePool)

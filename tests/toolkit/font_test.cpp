@@ -2,10 +2,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
+#include "toolkit/reset.h"
 
 using testing_support::TempDir;
 
@@ -41,10 +42,9 @@ protected:
 
     void start(int driver, int mode, int colour_display)
     {
-        graphics_reset();
+        toolkit_reset();
         initgraph(&driver, &mode, "");
         kcr = colour_display;
-        font_reset();
         dir.enter();
     }
     void load_both()

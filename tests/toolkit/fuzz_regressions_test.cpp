@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/graphics.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
 #include "toolkit/menu.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
 using testing_support::TempDir;
@@ -42,18 +44,9 @@ std::vector<std::string> split_files(const std::string& input)
 
 void start_screen(bool colour)
 {
-    menu_reset();
-    font_reset();
-    window_reset();
-    graphics_reset();
-    int driver = colour ? EGA : HERCMONO;
-    int mode = colour ? EGAHI : HERCMONOHI;
-    initgraph(&driver, &mode, "");
-    kcr = colour ? 1 : 0;
-    Dx = colour ? 0 : 40;
-    Dy = colour ? 1 : 0;
-    pxmax = getmaxx();
-    pymax = getmaxy();
+    toolkit_reset();
+    testing_support::start_screen(
+        colour ? testing_support::kColourDisplay : testing_support::kMonochromeDisplay);
 }
 
 void load_shipped_fonts()
@@ -123,9 +116,7 @@ TEST(FuzzRegressions, EveryKeptInputGivesItsResultOnBothDisplays)
             EXPECT_EQ(c.feed(dir, input), c.status);
         }
     }
-    menu_reset();
-    font_reset();
-    graphics_reset();
+    toolkit_reset();
 }
 
 // A kept input that no case feeds would guard nothing.

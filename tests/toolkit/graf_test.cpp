@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
 #include "toolkit/graf.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
 using testing_support::TempDir;
@@ -45,27 +47,13 @@ std::string picture(int w, int h, int planes, const std::function<unsigned(int, 
 class GrafTest : public ::testing::Test {
 protected:
     void SetUp() override { start(true); }
-    void TearDown() override
-    {
-        NullGraf();
-        window_reset();
-        font_reset();
-        graphics_reset();
-    }
+    void TearDown() override { toolkit_reset(); }
 
     void start(bool colour)
     {
-        NullGraf();
-        StartGraf();
-        window_reset();
-        font_reset();
-        graphics_reset();
-        int driver = colour ? EGA : HERCMONO;
-        int mode = colour ? EGAHI : HERCMONOHI;
-        initgraph(&driver, &mode, "");
-        kcr = colour ? 1 : 0;
-        Dx = colour ? 0 : 40;
-        Dy = colour ? 1 : 0;
+        toolkit_reset();
+        testing_support::start_screen(
+            colour ? testing_support::kColourDisplay : testing_support::kMonochromeDisplay);
         // Window 3 of the methods screen; with Dy 1 its top-left pixel is (15, 51).
         ASSERT_EQ(wind_make(3, " ", 15, 50, 315, 320, 1, 7, 8, 1, 1, 5, 3), 0);
         ASSERT_EQ(UseWind(3), 0);

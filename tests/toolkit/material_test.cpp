@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
 #include "app/title_text.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/screen_fixture.h"
 #include "toolkit/background.h"
 #include "toolkit/equ.h"
 #include "toolkit/font.h"
 #include "toolkit/graf.h"
 #include "toolkit/menu.h"
 #include "toolkit/pgtext.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -87,27 +89,13 @@ class Material : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config_reset();
-        kcr = 1;
-        int driver = EGA, mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        pxmax = getmaxx();
-        pymax = getmaxy();
+        toolkit_reset();
+        testing_support::start_screen({ true, 0, 0 });
         ASSERT_EQ(LoadFont(data_file("8x8.fnt").c_str(), 0), 0);
         ASSERT_EQ(LoadFont(data_file("8x14lab.fnt").c_str(), 1), 0);
         define_program_windows();
     }
-    void TearDown() override
-    {
-        menu_reset();
-        pgtext_reset();
-        equ_reset();
-        NullGraf();
-        window_reset();
-        font_reset();
-        graphics_reset();
-        config_reset();
-    }
+    void TearDown() override { toolkit_reset(); }
 };
 
 TEST_F(Material, EveryFileLoadsWithTheProgramsLoaders)
@@ -351,7 +339,7 @@ class PictureFit : public ::testing::TestWithParam<Placement> { };
 TEST_P(PictureFit, StaysInsideItsWindowAndKeepsItsOutlines)
 {
     const Placement& p = GetParam();
-    config_reset();
+    toolkit_reset();
     kcr = p.mono ? 0 : 1;
     Dx = p.mono ? 40 : 0;
     Dy = p.mono ? 0 : 1;
@@ -388,11 +376,7 @@ TEST_P(PictureFit, StaysInsideItsWindowAndKeepsItsOutlines)
             }
         }
     EXPECT_GT(changed, 1000);
-    NullGraf();
-    window_reset();
-    font_reset();
-    graphics_reset();
-    config_reset();
+    toolkit_reset();
 }
 
 // Every offset at which the screens draw each picture (the methods screen

@@ -1,30 +1,25 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/fonts.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
 #include "toolkit/menu.h"
+#include "toolkit/reset.h"
 
+using testing_support::solid_font;
 using testing_support::TempDir;
 
 namespace {
 
-const std::string kData = std::string(ODELAB_TEST_DATA) + "/menu_data/";
-
-// A font whose glyphs are solid blocks, except the blank and the line end
+// Fonts whose glyphs are solid blocks, except the blank and the line end
 // (only its outer columns are ink), so that cells are easy to find.
-std::string solid_font(int height)
-{
-    std::string f;
-    f.push_back(static_cast<char>(height));
-    f.push_back(8);
-    for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < height; ++r)
-            f.push_back(static_cast<char>(c == ' ' ? 0x00 : c == '\n' ? 0x81 : 0xFF));
-    return f;
-}
+constexpr uint8_t kLineEndRow = 0x81;
+
+const std::string kData = std::string(ODELAB_TEST_DATA) + "/menu_data/";
 
 // A menu record with text items; `items` gives the item count field and the
 // number of item lines written.
@@ -51,33 +46,17 @@ std::string picture_record(int len)
 
 const std::string kPicture = std::string("\x07\x00\x01\x00\xFF\x00\x00\xFF\x00\xFF\x00\x00", 12);
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing_support::FontScreenTest {
 protected:
-    void SetUp() override { start(true); }
-    void TearDown() override
-    {
-        menu_reset();
-        font_reset();
-        graphics_reset();
-    }
+    std::string font8() const override { return solid_font(8, kLineEndRow); }
+    std::string font14() const override { return solid_font(14, kLineEndRow); }
 
     // A colour screen as display type 1 (Dx 0, Dy 1) or a monochrome one as
     // display type 3 (Dx 40, Dy 0), with both font slots loaded.
     void start(bool colour)
     {
-        menu_reset();
-        font_reset();
-        graphics_reset();
-        int driver = colour ? EGA : HERCMONO;
-        int mode = colour ? EGAHI : HERCMONOHI;
-        initgraph(&driver, &mode, "");
-        kcr = colour ? 1 : 0;
-        Dx = colour ? 0 : 40;
-        Dy = colour ? 1 : 0;
-        m_dir.write("f8.fnt", solid_font(8));
-        m_dir.write("f14.fnt", solid_font(14));
-        ASSERT_EQ(LoadFont(m_dir.file("f8.fnt").c_str(), 0), 0);
-        ASSERT_EQ(LoadFont(m_dir.file("f14.fnt").c_str(), 1), 0);
+        FontScreenTest::start(
+            colour ? testing_support::kColourDisplay : testing_support::kMonochromeDisplay);
     }
 
     // Loads the two fixture menus and makes menu 1 current, as a screen would.
@@ -96,8 +75,6 @@ protected:
     }
 
     static unsigned px(int x, int y) { return getpixel(x, y); }
-
-    TempDir m_dir;
 };
 
 TEST_F(MenuTest, LoadsRecordsWithOffsetsTextsAndPictures)

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/fonts.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
 #include "toolkit/pgtext.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
+using testing_support::solid_font;
 using testing_support::TempDir;
 
 namespace {
@@ -17,48 +21,17 @@ const std::string kFixture = std::string(ODELAB_TEST_DATA) + "/pgtext_data/pgtex
 // Line j of text 1 in the fixture is drawn in colour kColours[j % 14].
 const unsigned kColours[14] = { 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15 };
 
-std::string solid_font(int height)
-{
-    std::string f;
-    f.push_back(static_cast<char>(height));
-    f.push_back(8);
-    for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < height; ++r)
-            f.push_back(static_cast<char>(c == ' ' ? 0x00 : 0xFF));
-    return f;
-}
-
 // Window 14 as a test window: 168 pixels high, so it holds 10 lines.
 constexpr int kWind = 14;
 constexpr int kXmin = 50;
 constexpr int kYmin = 21; // starty 20 + Dy 1
 
-class PgTextTest : public ::testing::Test {
+class PgTextTest : public testing_support::FontScreenTest {
 protected:
     void SetUp() override
     {
-        pgtext_reset();
-        font_reset();
-        window_reset();
-        graphics_reset();
-        int driver = EGA;
-        int mode = EGAHI;
-        initgraph(&driver, &mode, "");
-        kcr = 1;
-        Dx = 0;
-        Dy = 1;
-        m_dir.write("f8.fnt", solid_font(8));
-        m_dir.write("f14.fnt", solid_font(14));
-        ASSERT_EQ(LoadFont(m_dir.file("f8.fnt").c_str(), 0), 0);
-        ASSERT_EQ(LoadFont(m_dir.file("f14.fnt").c_str(), 1), 0);
+        FontScreenTest::SetUp();
         ASSERT_EQ(wind_make(kWind, " ", 50, 20, 590, 188, 1, 7, 8, 5, 1, 5, 3), 0);
-    }
-    void TearDown() override
-    {
-        pgtext_reset();
-        font_reset();
-        window_reset();
-        graphics_reset();
     }
 
     int load(const std::string& text)
@@ -69,8 +42,6 @@ protected:
 
     // Colour of the first cell of window row k (reference row kYmin + 23 + 15k).
     static unsigned row_colour(int k) { return getpixel(kXmin + 12, kYmin + 23 + 15 * k - 8); }
-
-    TempDir m_dir;
 };
 
 TEST_F(PgTextTest, LoadsRecordsWithLineEnds)

@@ -1,67 +1,28 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "tests/support/fonts.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/script_keys.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
+#include "toolkit/reset.h"
 #include "toolkit/sthelp.h"
 
+using testing_support::solid_font;
 using testing_support::TempDir;
 
 namespace {
 
-// Fonts whose glyphs are solid ink, except the blank space.
-std::string solid_font(int height)
-{
-    std::string f = { static_cast<char>(height), 8 };
-    for (int code = 0; code < 256; ++code)
-        f += std::string(static_cast<size_t>(height), code == ' ' ? '\0' : '\xFF');
-    return f;
-}
-
-class StHelpTest : public ::testing::Test {
+class StHelpTest : public testing_support::FontScreenTest {
 protected:
-    void SetUp() override { start(EGA, EGAHI, 1, 0, 1); }
-    void TearDown() override
-    {
-        kbd::reset();
-        sthelp_reset();
-        font_reset();
-    }
-
-    void start(int driver, int mode, int colour_display, int dx, int dy)
-    {
-        graphics_reset();
-        initgraph(&driver, &mode, "");
-        kcr = colour_display;
-        Dx = dx;
-        Dy = dy;
-        pxmax = getmaxx();
-        pymax = getmaxy();
-        kbd::reset();
-        sthelp_reset();
-        font_reset();
-        dir.enter();
-        dir.write("f8.fnt", solid_font(8));
-        dir.write("f14.fnt", solid_font(14));
-        ASSERT_EQ(LoadFont("f8.fnt", 0), 0);
-        ASSERT_EQ(LoadFont("f14.fnt", 1), 0);
-    }
-
     static uint8_t px(int x, int y) { return screen().get_pixel(x, y); }
-
-    TempDir dir;
 };
 
-// BIOS key words: scan code high, character code low.
-constexpr uint16_t key_esc = 0x011B, key_enter = 0x1C0D, key_f1 = 0x3B00, key_f10 = 0x4400,
-                   arrow_up = 0x4800, arrow_down = 0x5000;
-constexpr uint16_t letter(char c, int scan)
-{
-    return static_cast<uint16_t>(scan << 8 | c);
-}
+using testing_support::letter;
 
 } // namespace
 
@@ -77,13 +38,13 @@ TEST_F(StHelpTest, KeyUpReturnsOnlyListedCodes)
         int result;
     };
     const Case cases[] = {
-        { "Esc, F1 and a letter are swallowed", { key_esc, key_f1, letter('a', 0x1E), key_enter },
+        { "Esc, F1 and a letter are swallowed", { keys::esc, keys::f1, letter('a'), keys::enter },
             13 },
-        { "D acts as F10", { letter('x', 0x2D), letter('D', 0x20) }, 68 },
-        { "F10", { key_f10 }, 68 },
-        { "H acts as Up", { letter('H', 0x23) }, 72 },
-        { "Up arrow", { arrow_up }, 72 },
-        { "Down arrow", { arrow_down }, 80 },
+        { "D acts as F10", { letter('x'), letter('D') }, 68 },
+        { "F10", { keys::f10 }, 68 },
+        { "H acts as Up", { letter('H') }, 72 },
+        { "Up arrow", { keys::up }, 72 },
+        { "Down arrow", { keys::down }, 80 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +60,8 @@ TEST_F(StHelpTest, KeyUpCountsTheFirstKCodes)
 {
     LoadStHelp(2, "a", -1, -1, -1, 1, 2, 2, 72, 80, 13, 0, 0, 0, 0, 0);
     OutStHelp(2);
-    kbd::push_key(key_enter);
-    kbd::push_key(arrow_down);
+    kbd::push_key(keys::enter);
+    kbd::push_key(keys::down);
     EXPECT_EQ(key_up(), 80);
     EXPECT_EQ(kbhit(), 0);
 }
@@ -119,7 +80,7 @@ TEST_F(StHelpTest, LoadStHelpStoresTheLine)
     EXPECT_EQ(h.cod[7], 9);
     EXPECT_EQ(sss, &StH[0]);
 
-    start(HERCMONO, HERCMONOHI, 0, 40, 0);
+    start(testing_support::kMonochromeDisplay);
     LoadStHelp(29, text, 10, 20, 30, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(StH[29].cf * 10 + StH[29].c, 1); // bar 0, text 1
 }
@@ -130,7 +91,7 @@ TEST_F(StHelpTest, NumberOutOfRangeIsReportedAndStoresNothing)
     StHelp before[30];
     std::memcpy(before, StH, sizeof StH);
     for (int n : { 30, -1 }) {
-        ASSERT_TRUE(kbd::push_key(key_enter)); // the report waits for a key
+        ASSERT_TRUE(kbd::push_key(keys::enter)); // the report waits for a key
         testing::internal::CaptureStdout();
         LoadStHelp(n, "x", -1, -1, -1, 3, 4, 1, 13, 0, 0, 0, 0, 0, 0, 0);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -148,10 +109,7 @@ TEST_F(StHelpTest, OutStHelpDrawsTheBarAndText)
     };
     for (const Case& c : { Case { 1, 0, 1 }, Case { 0, 40, 0 } }) {
         SCOPED_TRACE(c.dx);
-        if (c.colour_display)
-            start(EGA, EGAHI, 1, c.dx, c.dy);
-        else
-            start(HERCMONO, HERCMONOHI, 0, c.dx, c.dy);
+        start({ c.colour_display != 0, c.dx, c.dy });
         const int bar_c = c.colour_display ? 3 : 0, text_c = c.colour_display ? 14 : 1;
         LoadStHelp(4, "AB", -1, -1, -1, 3, 14, 1, 27, 0, 0, 0, 0, 0, 0, 0);
         NulStHelp();
@@ -252,7 +210,7 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(StH[25].k, 5);
     EXPECT_EQ(StH[11].k, 0);
 
-    start(HERCMONO, HERCMONOHI, 0, 40, 0);
+    start(testing_support::kMonochromeDisplay);
     define_program_help_lines();
     for (int n : { 0, 1, 17 })
         EXPECT_EQ(StH[n].cf * 100 + StH[n].c, 1) << n;

@@ -1,52 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/graphics.h"
+#include "tests/support/fonts.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
+#include "toolkit/reset.h"
 #include "toolkit/window.h"
 
+using testing_support::solid_font;
 using testing_support::TempDir;
 
 namespace {
 
-// A 14-row font whose every glyph is solid ink except the blank space.
-std::string solid_font()
-{
-    std::string f = { 14, 8 };
-    for (int code = 0; code < 256; ++code)
-        f += std::string(14, code == ' ' ? '\0' : '\xFF');
-    return f;
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing_support::FontScreenTest {
 protected:
-    void SetUp() override { start(EGA, EGAHI, 1, 0, 1); }
-    void TearDown() override
+    // The 8-row glyphs are two columns narrower on each side, to tell the
+    // fonts apart.
+    std::string font8() const override
     {
-        font_reset();
-        window_reset();
-    }
-
-    void start(int driver, int mode, int colour_display, int dx, int dy)
-    {
-        graphics_reset();
-        initgraph(&driver, &mode, "");
-        kcr = colour_display;
-        Dx = dx;
-        Dy = dy;
-        window_reset();
-        font_reset();
-        dir.enter();
-        dir.write("f14.fnt", solid_font());
-        dir.write("f8.fnt", std::string { 8, 8 } + std::string(256 * 8, '\x3C'));
-        ASSERT_EQ(LoadFont("f8.fnt", 0), 0);
-        ASSERT_EQ(LoadFont("f14.fnt", 1), 0);
+        return std::string { 8, 8 } + std::string(256 * 8, '\x3C');
     }
 
     static uint8_t px(int x, int y) { return screen().get_pixel(x, y); }
-
-    TempDir dir;
 };
 
 } // namespace
@@ -132,10 +109,7 @@ TEST_F(WindowTest, OutWindDrawsTheWholeWindow)
     const Case cases[] = { { 0, 1, 1 }, { 40, 0, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display_x);
-        if (c.colour_display)
-            start(EGA, EGAHI, 1, c.display_x, c.display_y);
-        else
-            start(HERCMONO, HERCMONOHI, 0, c.display_x, c.display_y);
+        start({ c.colour_display != 0, c.display_x, c.display_y });
         const int fill = c.colour_display ? 7 : 0, outer = c.colour_display ? 8 : 1;
         const int inner = c.colour_display ? 5 : 1, text = c.colour_display ? 14 : 1;
         ASSERT_EQ(wind_make(8, "AB", 300, 30, 620, 305, 1, 7, 8, 5, 14, 5, 3), 0);

@@ -3,7 +3,10 @@
 // the build shipped.
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/graphics.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/pictures.h"
 
@@ -101,3 +104,168 @@ TEST(Pictures, FontFilesAreCheckedBeforeUse)
 }
 
 } // namespace
+
+namespace {
+
+// Where glyph `code` of `font` is drawn in colour `ink` inside the box: the
+// row of its middle, or -1 when it is nowhere (or drawn more than once).
+int glyph_middle_row(
+    const pictures::BitmapFont& font, uint8_t code, unsigned ink, pictures::Box where)
+{
+    int found = -1, count = 0;
+    for (int y = where.y0; y + font.height - 1 <= where.y1; ++y)
+        for (int x = where.x0; x + font.width - 1 <= where.x1; ++x) {
+            bool match = true;
+            int first = -1, last = -1;
+            for (int r = 0; r < font.height && match; ++r)
+                for (int c = 0; c < font.width && match; ++c) {
+                    const bool on = (font.row(code, r) >> (7 - c)) & 1;
+                    match = on == (getpixel(x + c, y + r) == ink);
+                    if (on) {
+                        first = first < 0 ? r : first;
+                        last = r;
+                    }
+                }
+            if (match && first >= 0) {
+                found = y + (first + last) / 2;
+                ++count;
+            }
+        }
+    return count == 1 ? found : -1;
+}
+
+// The top-left corners where `text` is drawn as a whole label in colour
+// `ink` in `font` inside the box: every cell's ink pixels in that colour,
+// its other pixels and the cells on either side not.
+std::vector<std::pair<int, int>> text_positions(
+    const pictures::BitmapFont& font, const std::string& text, unsigned ink, pictures::Box where)
+{
+    std::vector<std::pair<int, int>> found;
+    const int width = font.width * static_cast<int>(text.size());
+    for (int y = where.y0; y + font.height - 1 <= where.y1; ++y)
+        for (int x = where.x0; x + width - 1 <= where.x1; ++x) {
+            bool match = true;
+            for (size_t i = 0; i < text.size() && match; ++i)
+                for (int r = 0; r < font.height && match; ++r)
+                    for (int c = 0; c < font.width && match; ++c) {
+                        const bool on = (font.row(static_cast<uint8_t>(text[i]), r) >> (7 - c)) & 1;
+                        const int px = x + static_cast<int>(i) * font.width + c;
+                        match = on == (getpixel(px, y + r) == ink);
+                    }
+            // A whole label: no ink in the cells on either side.
+            for (int r = 0; r < font.height && match; ++r)
+                for (int c = 1; c <= font.width && match; ++c)
+                    match = getpixel(x - c, y + r) != ink
+                        && getpixel(x + width - 1 + c, y + r) != ink;
+            if (match)
+                found.push_back({ x, y });
+        }
+    return found;
+}
+
+} // namespace
+
+// The step-control picture names the points of its horizontal axis: x0,
+// x1, and midway between them the end of the halved step, x0+H/2 (a point,
+// not the length H/2).
+TEST(Pictures, StepControlAxisNamesTheHalfStepPoint)
+{
+    const pictures::Fonts fonts = shipped_fonts();
+    for (const PictureLayout& s : pictures::picture_layouts()) {
+        if (s.art != pictures::Art::euler_control || s.mono)
+            continue;
+        int driver = EGA, mode = EGAHI;
+        initgraph(&driver, &mode, "");
+        pictures::Canvas canvas(false, 0, 0, s.content, fonts);
+        pictures::draw_art(pictures::Art::euler_control, canvas, s.content);
+        const unsigned text = 0;
+        auto centre_of = [&](const std::string& label) {
+            const auto at = text_positions(fonts.small, label, text, s.content);
+            EXPECT_EQ(at.size(), 1u) << label;
+            return at.empty() ? std::pair<int, int> { -1000, -1000 }
+                              : std::pair<int, int> { at[0].first
+                                        + fonts.small.width * static_cast<int>(label.size()) / 2,
+                                    at[0].second };
+        };
+        const auto x0 = centre_of("x0");
+        const auto x1 = centre_of("x1");
+        const auto half = centre_of("x0+H/2");
+        EXPECT_NEAR(half.first, (x0.first + x1.first) / 2, 3);
+        EXPECT_EQ(half.second, x0.second);
+        EXPECT_EQ(half.second, x1.second);
+        closegraph();
+    }
+}
+
+// The main menu's chart must read truthfully: with its ticks one unit
+// apart, the tick labelled 2 lies two spacings above the horizontal axis
+// and the one labelled 4 four, so the axis is y = 0.
+TEST(Pictures, OverviewChartLabelsTheHeightsItsAxisMeasures)
+{
+    const pictures::Fonts fonts = shipped_fonts();
+    for (const PictureLayout& s : pictures::picture_layouts()) {
+        if (s.art != pictures::Art::overview || s.mono)
+            continue;
+        SCOPED_TRACE(s.file);
+        int driver = EGA, mode = EGAHI;
+        initgraph(&driver, &mode, "");
+        const pictures::Box box = s.content;
+        pictures::Canvas canvas(false, 0, 0, box, fonts);
+        pictures::draw_art(pictures::Art::overview, canvas, box);
+        const unsigned axis = 7;
+
+        // The axes: the row and the column of the chart with the most axis ink.
+        const pictures::Box chart { box.x0, box.y0, box.x0 + 259, box.y1 };
+        int ay = -1, ax = -1, best_row = 0, best_column = 0;
+        for (int y = chart.y0; y <= chart.y1; ++y) {
+            int n = 0;
+            for (int x = chart.x0; x <= chart.x1; ++x)
+                n += getpixel(x, y) == axis;
+            if (n > best_row) {
+                best_row = n;
+                ay = y;
+            }
+        }
+        for (int x = chart.x0; x <= chart.x1; ++x) {
+            int n = 0;
+            for (int y = chart.y0; y <= chart.y1; ++y)
+                n += getpixel(x, y) == axis;
+            if (n > best_column) {
+                best_column = n;
+                ax = x;
+            }
+        }
+        ASSERT_GT(best_row, 150);
+        ASSERT_GT(best_column, 80);
+
+        // The ticks on the vertical axis above the horizontal one.
+        std::vector<int> ticks;
+        for (int y = chart.y0; y < ay; ++y)
+            if (getpixel(ax - 2, y) == axis && getpixel(ax + 2, y) == axis
+                && getpixel(ax - 3, y) != axis && getpixel(ax + 3, y) != axis
+                && getpixel(ax - 2, y - 1) != axis && getpixel(ax - 2, y + 1) != axis)
+                ticks.push_back(y);
+        std::string rows;
+        for (int y : ticks)
+            rows += " " + std::to_string(y);
+        SCOPED_TRACE("axis row " + std::to_string(ay) + ", ticks at" + rows);
+        ASSERT_GE(ticks.size(), 3u);
+        // One unit: the mean tick spacing; every spacing, and the lowest
+        // tick's height above the axis, within a pixel of it.
+        const double unit = static_cast<double>(ticks.back() - ticks.front())
+            / static_cast<double>(ticks.size() - 1);
+        for (size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_NEAR(ticks[i] - ticks[i - 1], unit, 1);
+        EXPECT_NEAR(ay - ticks.back(), unit, 1);
+
+        const pictures::Box left_of_axis { ax - 24, chart.y0, ax - 1, ay - 1 };
+        for (int value : { 2, 4 }) {
+            SCOPED_TRACE(value);
+            const int row = glyph_middle_row(
+                fonts.small, static_cast<uint8_t>('0' + value), axis, left_of_axis);
+            ASSERT_GE(row, 0) << "no label";
+            EXPECT_NEAR(row, ay - value * unit, 2);
+        }
+        closegraph();
+    }
+}

@@ -132,6 +132,62 @@ std::string as_string(const std::vector<uint8_t>& b)
     return std::string(b.begin(), b.end());
 }
 
+// A glyph as cells[i][j]: i runs along the direction of an arrow, j across.
+using Cells = std::vector<std::vector<bool>>;
+
+Cells cells_of(const uint8_t* rows, int height, bool along_rows)
+{
+    Cells c(along_rows ? height : 8, std::vector<bool>(along_rows ? 8 : height));
+    for (int r = 0; r < height; ++r)
+        for (int col = 0; col < 8; ++col) {
+            const bool ink = (rows[r] >> (7 - col)) & 1;
+            if (along_rows)
+                c[r][col] = ink;
+            else
+                c[col][r] = ink;
+        }
+    return c;
+}
+
+// Empty when `c` is a double arrow along i: one unbroken run of at least 7
+// lines, mirror-symmetric along and across, a head at each end wider than
+// the thin shaft in the middle. A dot or a square fails.
+std::string double_arrow_fault(const Cells& c)
+{
+    int first = -1, last = -1, lo = 99, hi = -1;
+    for (int i = 0; i < static_cast<int>(c.size()); ++i)
+        for (int j = 0; j < static_cast<int>(c[i].size()); ++j)
+            if (c[i][j]) {
+                first = first < 0 ? i : first;
+                last = i;
+                lo = std::min(lo, j);
+                hi = std::max(hi, j);
+            }
+    if (first < 0 || last - first + 1 < 7)
+        return "shorter than 7 lines";
+    auto width
+        = [&](int i) { return static_cast<int>(std::count(c[i].begin(), c[i].end(), true)); };
+    int widest = first;
+    for (int i = first; i <= last; ++i) {
+        if (width(i) == 0)
+            return "broken at line " + std::to_string(i);
+        if (width(i) > width(widest))
+            widest = i;
+        for (int j = lo; j <= hi; ++j) {
+            if (c[i][j] != c[first + last - i][j])
+                return "not symmetric along at line " + std::to_string(i);
+            if (c[i][j] != c[i][lo + hi - j])
+                return "not symmetric across at line " + std::to_string(i);
+        }
+    }
+    if (widest - first > 3)
+        return "no head at the ends";
+    const int middle = (first + last) / 2;
+    if (width(middle) > 2 || width(middle) >= width(widest))
+        return "no thin shaft";
+    return "";
+}
+
 } // namespace
 
 // Both PSF versions, plain and compressed, give the same .fnt: each code the
@@ -356,5 +412,112 @@ TEST(PsfConvert, CommittedFontsAreReproducible)
         psf::FntFont fnt;
         ASSERT_TRUE(psf::make_fnt(font, fnt, error)) << error;
         EXPECT_EQ(as_string(fnt.bytes), committed);
+    }
+}
+
+// The text screen's built-in table is the console font's own glyphs, with
+// neither the hand-drawn ones nor the rows changed for DOS text.
+TEST(PsfConvert, CommittedTextScreenFontIsReproducible)
+{
+    const char* source = "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
+    const std::string table = testing_support::read_file(
+        std::string(ODELAB_SOURCE_DIR) + "/platform/console_font8x14.inc");
+    // Each glyph is a line "    {0x.., ...}, // 0xNN".
+    std::string committed;
+    size_t at = 0;
+    while ((at = table.find("\n    {", at)) != std::string::npos) {
+        const size_t end = table.find('}', at);
+        ASSERT_NE(end, std::string::npos);
+        for (size_t i = table.find("0x", at); i < end; i = table.find("0x", i + 4))
+            committed.push_back(static_cast<char>(std::stoi(table.substr(i + 2, 2), nullptr, 16)));
+        at = end;
+    }
+    ASSERT_EQ(committed.size(), 256u * 14u);
+    if (!std::filesystem::exists(source)) {
+        std::printf("%s not installed; only the committed table is checked\n", source);
+        return;
+    }
+    psf::Font font;
+    std::string error;
+    ASSERT_TRUE(psf::load(source, font, error)) << error;
+    psf::FntFont fnt;
+    ASSERT_TRUE(psf::make_fnt(font, fnt, error, true)) << error;
+    EXPECT_EQ(as_string(fnt.bytes).substr(2), committed);
+}
+
+// In a 14-row font the codes that name the cursor keys on the status lines
+// are drawn as arrows: 0xF9 up-down, 0xFE left-right. Every other code, and
+// these two in a font of another height, keep the font's glyph.
+TEST(PsfConvert, KeyArrowsInAFourteenRowFont)
+{
+    for (int height : { 14, 8, 16 }) {
+        SCOPED_TRACE(height);
+        psf::Font font;
+        font.width = 8;
+        font.height = height;
+        font.bytes_per_row = 1;
+        for (int code = 1; code < 256; ++code) {
+            // A unique glyph per code, without the bytes 13 and 26.
+            std::vector<uint8_t> g(static_cast<size_t>(height), 0xC3);
+            g[1] = static_cast<uint8_t>(code == 13 || code == 26 ? 0x80 : code);
+            font.glyph_of[psf::cp866_glyph_char(code)] = static_cast<int>(font.glyphs.size());
+            font.glyphs.push_back(g);
+        }
+        psf::FntFont fnt;
+        std::string error;
+        if (height > 14) {
+            EXPECT_FALSE(psf::make_fnt(font, fnt, error));
+            continue;
+        }
+        ASSERT_TRUE(psf::make_fnt(font, fnt, error)) << error;
+        const bool arrows = height == 14;
+        for (int code = 1; code < 256; ++code) {
+            if (code == 0x20 || code == 0x83 || code == 0x8F || code == 0x94)
+                continue;
+            const uint8_t* got = fnt.bytes.data() + 2 + code * height;
+            const std::vector<uint8_t>& stock
+                = font.glyphs[static_cast<size_t>(font.glyph_of.at(psf::cp866_glyph_char(code)))];
+            const bool replaced = arrows && (code == 0xF9 || code == 0xFE);
+            EXPECT_EQ(std::equal(stock.begin(), stock.end(), got), !replaced) << "code " << code;
+        }
+        const bool listed_f9
+            = std::find(fnt.replaced.begin(), fnt.replaced.end(), 0xF9) != fnt.replaced.end();
+        const bool listed_fe
+            = std::find(fnt.replaced.begin(), fnt.replaced.end(), 0xFE) != fnt.replaced.end();
+        EXPECT_EQ(listed_f9, arrows);
+        EXPECT_EQ(listed_fe, arrows);
+        if (arrows) {
+            EXPECT_EQ(double_arrow_fault(cells_of(fnt.bytes.data() + 2 + 0xF9 * 14, 14, true)), "");
+            EXPECT_EQ(
+                double_arrow_fault(cells_of(fnt.bytes.data() + 2 + 0xFE * 14, 14, false)), "");
+        }
+    }
+}
+
+// The shipped lab font draws the two key arrows; its stock neighbours, the
+// middle dot 0xFA and the square's row mates, are no arrows.
+TEST(PsfConvert, CommittedLabFontHasTheKeyArrows)
+{
+    const std::string lab
+        = testing_support::read_file(std::string(ODELAB_SOURCE_DIR) + "/data/bin/8x14lab.fnt");
+    ASSERT_EQ(lab.size(), 2u + 256u * 14);
+    const auto* glyphs = reinterpret_cast<const uint8_t*>(lab.data()) + 2;
+    struct Case {
+        int code;
+        bool along_rows;
+        bool arrow;
+    };
+    const Case cases[] = {
+        { 0xF9, true, true }, // up-down
+        { 0xFE, false, true }, // left-right
+        { 0xF9, false, false }, // not left-right
+        { 0xFE, true, false }, // not up-down
+        { 0xFA, true, false }, // the middle dot stays a dot
+        { 0xDB, true, false }, // a full block
+    };
+    for (const Case& c : cases) {
+        const std::string fault
+            = double_arrow_fault(cells_of(glyphs + c.code * 14, 14, c.along_rows));
+        EXPECT_EQ(fault.empty(), c.arrow) << "code " << c.code << ": " << fault;
     }
 }

@@ -3,6 +3,8 @@
 // the construction of one step of each method (method construction screen).
 // Every drawing reads the same on a monochrome screen: there its curves
 // differ by line pattern instead of colour.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -179,25 +181,45 @@ void legend_sample(Canvas& c, int x, int y, Ink ink, unsigned pattern, Mark m, b
         mark(c, x + 16, y, m, ink);
 }
 
+// The example's trajectories of the four methods with H = 0.2 to x_end,
+// each with its colour, its line pattern on a monochrome screen and the
+// mark of its nodes.
+struct MethodLine {
+    Trajectory t;
+    int colour;
+    unsigned pattern;
+    Mark mark;
+};
+
+std::array<MethodLine, 4> method_lines(double x_end)
+{
+    return { {
+        { fixed_step(1, 0.2, x_end), kEulerColour, kDotted, Mark::square },
+        { controlled(0.2, 0.02, x_end), kControlColour, kDashDot, Mark::cross },
+        { fixed_step(2, 0.2, x_end), kHeunColour, kDashed, Mark::ring },
+        { fixed_step(4, 0.2, x_end), kRungeColour, kSolid, Mark::dot },
+    } };
+}
+
 void draw_overview(Canvas& c, Box b)
 {
     // The plot: a dark panel like a phase window, 260 x 125.
     const Box panel { b.x0, b.y0, b.x0 + 259, b.y1 };
     c.fill_rect(panel, dark(0));
     c.frame_rect(panel, kFrame);
-    const Plot p { -1.8, 1.8, 0.6, 4.4,
+    const Plot p { -1.8, 1.8, -0.5, 4.4,
         { panel.x0 + 8, panel.y0 + 6, panel.x1 - 8, panel.y1 - 4 } };
 
-    // Axes through (0, 1) with ticks at every unit.
+    // Axes through the origin with ticks at every unit.
     const Ink axis = lit(7);
-    const int ax = p.px(0), ay = p.py(1.0);
+    const int ax = p.px(0), ay = p.py(0);
     c.line(p.area.x0, ay, p.area.x1, ay, axis);
     c.line(ax, p.area.y0, ax, p.area.y1, axis);
     c.arrow_head(p.area.x1 + 4, ay, 1, 0, axis);
     c.arrow_head(ax, p.area.y0 - 3, 0, -1, axis);
     for (int i = -1; i <= 1; i += 2)
         c.line(p.px(i), ay - 2, p.px(i), ay + 2, axis);
-    for (int j = 2; j <= 4; ++j)
+    for (int j = 1; j <= 4; ++j)
         c.line(ax - 2, p.py(j), ax + 2, p.py(j), axis);
     c.text(p.area.x1 - 6, ay + 4, "x", 0, axis);
     c.text(ax + 6, p.area.y0 - 4, "y", 0, axis);
@@ -209,19 +231,7 @@ void draw_overview(Canvas& c, Box b)
 
     const double x_end = 1.6;
     curve(c, p, -1.6, x_end, demo_exact, lit(kExactColour), true);
-    struct Line {
-        Trajectory t;
-        int colour;
-        unsigned pattern;
-        Mark mark;
-    };
-    const Line lines[] = {
-        { fixed_step(1, 0.2, x_end), kEulerColour, kDotted, Mark::square },
-        { controlled(0.2, 0.02, x_end), kControlColour, kDashDot, Mark::cross },
-        { fixed_step(2, 0.2, x_end), kHeunColour, kDashed, Mark::ring },
-        { fixed_step(4, 0.2, x_end), kRungeColour, kSolid, Mark::dot },
-    };
-    for (const Line& l : lines) {
+    for (const MethodLine& l : method_lines(x_end)) {
         polyline(c, p, l.t.xs, l.t.ys, lit(l.colour), c.mono() ? l.pattern : kSolid, false);
         for (size_t i = 0; i < l.t.xs.size(); ++i)
             mark(c, p.px(l.t.xs[i]), p.py(l.t.ys[i]), l.mark, lit(l.colour));
@@ -490,9 +500,11 @@ void draw_euler_control(Canvas& c, Box b)
     c.disc(f.x1, ye1, 2, m);
     c.text(f.x1 + 4, ye1 + 5, "yЭ"_cp866, 0, m);
     bracket(c, f.x1 + 6, yh, ye1, "D"_cp866);
-    // The halved step, tried when D is too large.
+    // The end of the halved step, tried when D is too large: the point
+    // x0 + H/2 of the axis.
     c.line(xm, ym, xm, f.p.area.y1, kGuide, kDotted);
-    c.text_centred(xm, f.p.area.y1 + 5, "H/2"_cp866, 0, kText);
+    c.line(xm, f.p.area.y1 - 2, xm, f.p.area.y1 + 2, lit(8));
+    c.text_centred(xm, f.p.area.y1 + 5, "x0+H/2"_cp866, 0, kText);
 }
 
 void draw_runge_kutta(Canvas& c, Box b)
@@ -533,6 +545,51 @@ void draw_runge_kutta(Canvas& c, Box b)
 }
 
 } // namespace
+
+void draw_icon(Canvas& c, Box b)
+{
+    // The program's screen in small: the blue fill in a white outline, and
+    // on it a dark phase window with the main menu's trajectories. Details
+    // that would only blur a small icon (ticks, arrows, node marks) come in
+    // with the size.
+    const int size = std::min(b.width(), b.height());
+    c.fill_rect(b, lit(1));
+    c.frame_rect(b, lit(15));
+    const int margin = std::max(2, size / 12);
+    const Box panel { b.x0 + margin, b.y0 + margin, b.x1 - margin, b.y1 - margin };
+    c.fill_rect(panel, dark(0));
+    if (size >= 32)
+        c.frame_rect(panel, kFrame);
+    const int pad = std::max(1, size / 24);
+    const Plot p { -1.8, 1.8, 0.6, 4.4,
+        { panel.x0 + pad, panel.y0 + pad, panel.x1 - pad, panel.y1 - pad } };
+
+    const Ink axis = lit(7);
+    const int ax = p.px(0), ay = p.py(1.0);
+    c.line(p.area.x0, ay, p.area.x1, ay, axis);
+    c.line(ax, p.area.y0, ax, p.area.y1, axis);
+    if (size >= 48) {
+        c.arrow_head(p.area.x1, ay, 1, 0, axis);
+        c.arrow_head(ax, p.area.y0, 0, -1, axis);
+    }
+    if (size >= 64) {
+        for (int i = -1; i <= 1; i += 2)
+            c.line(p.px(i), ay - 2, p.px(i), ay + 2, axis);
+        for (int j = 2; j <= 4; ++j)
+            c.line(ax - 2, p.py(j), ax + 2, p.py(j), axis);
+    }
+
+    const double x_end = 1.6;
+    const bool bold = size >= 48;
+    for (const MethodLine& l : method_lines(x_end)) {
+        polyline(c, p, l.t.xs, l.t.ys, lit(l.colour), kSolid, bold);
+        if (size >= 128)
+            for (size_t i = 0; i < l.t.xs.size(); ++i)
+                mark(c, p.px(l.t.xs[i]), p.py(l.t.ys[i]), l.mark, lit(l.colour));
+    }
+    // The exact solution last: Runge-Kutta's trajectory would hide it.
+    curve(c, p, -1.6, x_end, demo_exact, lit(kExactColour), size >= 32);
+}
 
 void draw_art(Art art, Canvas& canvas, Box content)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framebuffer.h"
 #include "tools/lib/picture_canvas.h"
 
 namespace pictures {
@@ -37,6 +38,17 @@ std::vector<uint8_t> make_picture(const PictureLayout& layout, const Fonts& font
 
 // Draws the art of a picture into its content box.
 void draw_art(Art art, Canvas& canvas, Box content);
+
+// The program's icon: the main menu's trajectories in a phase window on the
+// screens' blue fill, drawn into `box`.
+void draw_icon(Canvas& canvas, Box box);
+
+// The icon as a size x size picture (colour numbers 0-15), drawn on the
+// graphics screen and copied out; size 1 to 256.
+Framebuffer make_icon(int size);
+
+// The sizes of the icon installed for the desktop.
+const std::vector<int>& icon_sizes();
 
 // Bytes the program's picture loader reserves for a w x h picture.
 long block_bytes(long w, long h, bool mono);

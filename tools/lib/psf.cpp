@@ -252,8 +252,38 @@ const uint8_t* replacement_8x8(int code)
     }
 }
 
+// Hand-drawn 8 x 14 key arrows. The status help lines name the Up/Down keys
+// with code 0xF9 and the Left/Right keys with 0xFE, which the code page has
+// as a dot and a square; in a 14-row font they are drawn as an up-down and
+// a left-right arrow.
+const uint8_t* replacement_8x14(int code)
+{
+    static constexpr uint8_t up_down[14]
+        = { 0x00, 0x18, 0x3C, 0x7E, 0x18, 0x18, 0x18, 0x18, 0x18, 0x7E, 0x3C, 0x18, 0x00, 0x00 };
+    static constexpr uint8_t left_right[14]
+        = { 0x00, 0x00, 0x00, 0x00, 0x00, 0x24, 0x66, 0xFF, 0x66, 0x24, 0x00, 0x00, 0x00, 0x00 };
+    switch (code) {
+    case 0xF9:
+        return up_down;
+    case 0xFE:
+        return left_right;
+    default:
+        return nullptr;
+    }
+}
+
+const uint8_t* replacement(int code, int height)
+{
+    if (height == 8)
+        return replacement_8x8(code);
+    if (height == 14)
+        return replacement_8x14(code);
+    return nullptr;
+}
+
 } // namespace
-bool make_fnt(const Font& font, FntFont& out, std::string& error)
+
+bool make_fnt(const Font& font, FntFont& out, std::string& error, bool own_glyphs)
 {
     out = FntFont {};
     if (font.width < 1 || font.width > max_fnt_width || font.height < 1
@@ -281,7 +311,7 @@ bool make_fnt(const Font& font, FntFont& out, std::string& error)
         }
         const std::vector<uint8_t>& glyph = font.glyphs[static_cast<size_t>(found->second)];
         uint8_t* dst = out.bytes.data() + 2 + static_cast<size_t>(code) * h;
-        if (const uint8_t* fix = h == 8 ? replacement_8x8(code) : nullptr) {
+        if (const uint8_t* fix = own_glyphs ? nullptr : replacement(code, h)) {
             for (int r = 0; r < h; ++r)
                 dst[r] = fix[r];
             out.replaced.push_back(code);
@@ -289,7 +319,7 @@ bool make_fnt(const Font& font, FntFont& out, std::string& error)
         }
         for (int r = 0; r < h; ++r)
             dst[r] = glyph[static_cast<size_t>(r)];
-        for (int r = 0; r < h; ++r) {
+        for (int r = 0; r < h && !own_glyphs; ++r) {
             if (!unsafe_in_text(dst[r]))
                 continue;
             const uint8_t above = r > 0 ? dst[r - 1] : 0;

@@ -42,15 +42,18 @@ struct RowFix {
 struct FntFont {
     std::vector<uint8_t> bytes; // the .fnt file: height, width, 256 glyphs
     std::vector<RowFix> fixes;
-    // Letters taken from hand-drawn glyphs instead of the font's.
+    // Codes taken from hand-drawn glyphs instead of the font's: Г, П, Ф in
+    // an 8-row font, the key arrows at 0xF9 and 0xFE in a 14-row font.
     std::vector<int> replaced;
 };
 
 // Builds the .fnt file of code page 866 from `font`: code 0 and 0x20 blank,
 // every other code the glyph of its character. False with a message naming
 // every code the font cannot fill, or when the cell is wider than 8 pixels
-// or higher than 14 rows.
-bool make_fnt(const Font& font, FntFont& out, std::string& error);
+// or higher than 14 rows. With `own_glyphs`, every glyph is the font's as it
+// is, neither hand-drawn nor changed for a text stream (a table built into
+// the program reads no text stream).
+bool make_fnt(const Font& font, FntFont& out, std::string& error, bool own_glyphs = false);
 
 // A byte that a DOS text stream cannot carry (13 or 26).
 constexpr bool unsafe_in_text(uint8_t b)

@@ -3,7 +3,8 @@
 // file, it passes every call on to SDL and writes a line for every frame the
 // program hands to SDL to present ("P <microseconds>") and for every key
 // press SDL hands the program ("K <microseconds> <SDL scan code>"), on the
-// monotonic clock.
+// monotonic clock. The window module's calls into SDL are plain calls, so
+// the preloaded definitions here come first.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,12 @@ void note_event(int got, const SDL_Event* event)
 template <class F> F next_definition(const char* name)
 {
     F f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    // The program loads SDL with its window module, out of the global
+    // scope: ask SDL's library itself.
+    if (!f) {
+        if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD))
+            f = reinterpret_cast<F>(dlsym(sdl, name));
+    }
     if (!f) {
         std::fprintf(stderr, "frame_log: no %s to pass on to\n", name);
         std::abort();

@@ -6,6 +6,9 @@
 //                 key, lighting one pixel per call: "kbhit N"
 //   g             reads two codes with getch: "getch A B"
 //   h             switches to the 720 x 348 monochrome screen, lights a corner
+//   v             draws the screen's border and 16 vertical lines one pixel
+//                 wide, 17 columns apart from column 200 (every column phase
+//                 of a scaler that would drop one column in 16)
 //   w             prints the working directory: "cwd PATH"
 //   x             ends through platform_exit with status 5
 //   d             waits 60 seconds with delay (no time on the scripted display)
@@ -60,6 +63,13 @@ void run()
             initgraph(&driver, &mode, "");
             cleardevice();
             putpixel(getmaxx(), getmaxy(), 1);
+            break;
+        case 'v':
+            cleardevice();
+            setcolor(graph_monochrome() ? 1 : 15);
+            rectangle(0, 0, getmaxx(), getmaxy());
+            for (int i = 0; i < 16; ++i)
+                line(200 + 17 * i, 1, 200 + 17 * i, getmaxy() - 1);
             break;
         case 'w': {
             char dir[4096];

@@ -6,8 +6,9 @@
 //       within SECONDS, the X window of that title shows the picture: every
 //       pixel of FILE, sampled at the centre of the cell it is scaled to,
 //       has its palette colour in the window
-// Exit status 0 when they match; 1 with the first differing pixel on
-// standard error when they do not; 2 on bad use or an unreadable file.
+// Exit status 0 when they match; 1 when they do not, with the first
+// differing pixels on standard error and (for two files) the actual and the
+// difference picture written beside FILE_A; 2 on bad use or an unreadable file.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
@@ -15,12 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/png_writer.h"
-#include "platform/sdl_window.h"
+#include "platform/window_layout.h"
 #include "tests/e2e/helpers/x11_find.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
 
@@ -55,17 +58,13 @@ int compare_files(const char* path_a, const char* path_b)
             stderr, "sizes differ: %d x %d and %d x %d\n", a.width, a.height, b.width, b.height);
         return 1;
     }
-    long differing = 0;
-    int first_x = -1, first_y = -1;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.at(x, y) != b.at(x, y) && differing++ == 0) {
-                first_x = x;
-                first_y = y;
-            }
-    if (differing > 0) {
-        std::fprintf(stderr, "%ld pixels differ; the first at (%d, %d): colour %d, then %d\n",
-            differing, first_x, first_y, a.at(first_x, first_y), b.at(first_x, first_y));
+    // On a mismatch the actual and the difference picture go beside FILE_A.
+    const std::filesystem::path a_path(path_a);
+    const testing_support::PictureComparison c = testing_support::compare_pictures(
+        a, b, a_path.parent_path().string(), a_path.stem().string());
+    if (c.differing > 0) {
+        std::fprintf(stderr, "%s\n  actual picture: %s\n  difference picture: %s\n",
+            c.summary.c_str(), c.actual_path.c_str(), c.diff_path.c_str());
         return 1;
     }
     // The same indices in other colours (a monochrome palette against a

@@ -1,6 +1,10 @@
 // Looks at a top-level X window by its title, for the window test:
 //   x11_window wait TITLE SECONDS   waits until the window is mapped
 //   x11_window lit TITLE            prints how many of its pixels are not black
+//   x11_window box TITLE            prints "W H X Y BW BH RUNS": the window's
+//                                   size, the box of its lit pixels and how
+//                                   many separate lit runs cross the middle
+//                                   row of that box (lit: a channel >= 0x40)
 //   x11_window close TITLE          asks it to close (WM_DELETE_WINDOW), as a
 //                                   window manager's close button does
 //   x11_window pnglit FILE          prints how many pixels of a screen picture
@@ -8,6 +12,7 @@
 // Exit status 0 on success, 1 when the window is not there.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +42,42 @@ long lit_pixels(Display* d, Window w)
     return lit;
 }
 
+bool lit_box(Display* d, Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return false;
+    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const auto lit = [&](int x, int y) {
+        const unsigned long p = XGetPixel(image, x, y);
+        return (p & 0xFF) >= 0x40 || (p >> 8 & 0xFF) >= 0x40 || (p >> 16 & 0xFF) >= 0x40;
+    };
+    int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (lit(x, y)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    int runs = 0;
+    if (x1 >= 0) {
+        const int y = (y0 + y1) / 2;
+        for (int x = 0; x < a.width; ++x)
+            runs += lit(x, y) && (x == 0 || !lit(x - 1, y));
+    } else {
+        x0 = y0 = 0;
+        x1 = y1 = -1;
+    }
+    XDestroyImage(image);
+    std::printf(
+        "%d %d %d %d %d %d %d\n", a.width, a.height, x0, y0, x1 - x0 + 1, y1 - y0 + 1, runs);
+    return true;
+}
+
 void close_window(Display* d, Window w)
 {
     XEvent e {};
@@ -55,7 +96,7 @@ void close_window(Display* d, Window w)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: x11_window wait|lit|close TITLE [SECONDS]\n");
+        std::fprintf(stderr, "usage: x11_window wait|lit|box|close TITLE [SECONDS]\n");
         return 2;
     }
     const std::string cmd = argv[1];
@@ -99,6 +140,8 @@ int main(int argc, char** argv)
         const long lit = lit_pixels(d, w);
         std::printf("%ld\n", lit);
         status = lit < 0 ? 1 : 0;
+    } else if (cmd == "box") {
+        status = lit_box(d, w) ? 0 : 1;
     } else if (cmd == "close") {
         close_window(d, w);
     } else if (cmd != "wait") {

@@ -1,0 +1,44 @@
+# The web page: <build>/web/ holds index.html, odelab.js, odelab.wasm and
+# odelab.data, the data files of both displays (the colour set in /data, the
+# monochrome set in /data-mono) packed by emscripten's file packager. The
+# data files are made by the native tools: they come from a native build.
+set(ODELAB_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
+  "The native build whose data files the web page packs")
+foreach(dir data data-mono)
+  if(NOT EXISTS ${ODELAB_NATIVE_BUILD}/${dir}/bgi_way.dat)
+    message(FATAL_ERROR "no data files in ${ODELAB_NATIVE_BUILD}/${dir}: build the target "
+      "odelab_data of the native build first (or set ODELAB_NATIVE_BUILD)")
+  endif()
+endforeach()
+
+set(ODELAB_WEB_OUT ${CMAKE_BINARY_DIR}/web)
+set_target_properties(odelab PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${ODELAB_WEB_OUT}
+  LINK_DEPENDS "${ODELAB_NATIVE_BUILD}/data-mono/data.stamp;${CMAKE_SOURCE_DIR}/platform/web/index.html")
+target_link_options(odelab PRIVATE
+  # Blocking key reads and delays give the browser its turn.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=createOdelab -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data@/data"
+  "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data-mono@/data-mono"
+  "SHELL:--exclude-file *.stamp")
+add_custom_command(TARGET odelab POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ODELAB_WEB_OUT}/
+  COMMENT "Copying the web page")
+
+# The methods' speed in the browser (bench/web/run.mjs opens it).
+add_executable(methods_speed ${CMAKE_SOURCE_DIR}/bench/web/methods_speed.cpp)
+target_link_libraries(methods_speed PRIVATE odelab_app)
+set_target_properties(methods_speed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_options(methods_speed PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+# Debian's emscripten runs its JavaScript tools with node and needs Debian's
+# node modules, whichever node is first on the PATH.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_target_properties(odelab methods_speed PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/bench/index.html
+  "<!DOCTYPE html><meta charset=\"utf-8\"><title>odelab methods</title>\n"
+  "<link rel=\"icon\" href=\"data:,\"><script src=\"methods_speed.js\"></script>\n")

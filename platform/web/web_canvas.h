@@ -1,0 +1,46 @@
+// The web page back end (built only for WebAssembly): shows the framebuffer
+// on the page's <canvas id="screen"> through the EGA colours, takes the
+// page's key presses through the key table into the key buffer, and paces
+// kbhit like the window. The program's blocking reads and delays give the
+// browser its turn (Asyncify), so the page stays alive while it waits.
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/poll_pacer.h"
+
+class Framebuffer;
+
+class WebCanvas final : public Backend {
+public:
+    // `pace`: kbhit polls a second, 0 unpaced.
+    explicit WebCanvas(int pace);
+    ~WebCanvas() override;
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    void wait_key() override;
+    bool poll_key() override { return false; }
+    void on_kbhit() override;
+    void delay(unsigned ms) override;
+    void present() override;
+    void finish() override;
+
+private:
+    using Clock = PollPacer::Clock;
+
+    // Gives the browser its turn for `ms` milliseconds, then takes the keys
+    // typed meanwhile.
+    void yield(unsigned ms);
+    void take_keys();
+    // Draws the framebuffer on the canvas when it changed.
+    void present_frame();
+    // Presents when a frame (1/60 s) has passed since the last one and
+    // yields when the browser has not had its turn for a while.
+    void service(Clock::time_point now);
+
+    PollPacer m_pacer;
+    uint32_t m_unpaced_polls = 0;
+    Clock::time_point m_last_present {};
+    const Framebuffer* m_last_shown = nullptr; // the screen drawn last
+    Clock::time_point m_last_yield {};
+};

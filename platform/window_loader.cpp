@@ -1,0 +1,136 @@
+// Finds and loads the window module, and the functions it calls back.
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/png_writer.h"
+#include "platform/scripted_display.h"
+#include "platform/window_module.h"
+
+#ifndef ODELAB_INSTALL_MODULE_RELATIVE
+#define ODELAB_INSTALL_MODULE_RELATIVE "../lib/odelab/window"
+#endif
+
+namespace {
+
+Framebuffer* host_shown_screen(bool* monochrome)
+{
+    bool mono = false;
+    Framebuffer& fb = shown_screen(mono);
+    if (monochrome)
+        *monochrome = mono;
+    return &fb;
+}
+
+void host_palette(bool monochrome, uint32_t argb[16])
+{
+    const std::array<PngRgb, 16> p = screen_palette(monochrome);
+    for (int i = 0; i < 16; ++i)
+        argb[i] = 0xFF000000u | uint32_t(p[i].r) << 16 | uint32_t(p[i].g) << 8 | p[i].b;
+}
+
+bool host_push_key(uint16_t word)
+{
+    return kbd::push_key(word);
+}
+
+bool host_save_png(const char* path, char* error, size_t error_size)
+{
+    std::string message;
+    if (write_screen_png(path, &message))
+        return true;
+    if (error && error_size > 0)
+        std::snprintf(error, error_size, "%s", message.c_str());
+    return false;
+}
+
+void host_exit(int status)
+{
+    platform_exit(status);
+}
+
+const WindowHost host {
+    host_shown_screen,
+    host_palette,
+    host_push_key,
+    host_save_png,
+    host_exit,
+};
+
+std::string own_path()
+{
+    std::string path(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0)
+        return {};
+    path.resize(static_cast<size_t>(n));
+    return path;
+}
+
+} // namespace
+
+std::vector<std::string> window_module_candidates(
+    const std::string& exe_path, const std::string& install_relative)
+{
+    const size_t slash = exe_path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    const std::string dir = exe_path.substr(0, slash);
+    std::vector<std::string> paths { dir + "/" + window_module_name };
+    if (!install_relative.empty())
+        paths.push_back(
+            std::filesystem::path(dir + "/" + install_relative + "/" + window_module_name)
+                .lexically_normal()
+                .string());
+    return paths;
+}
+
+std::unique_ptr<Backend> open_window(int pace, const std::string& snapshot_dir, std::string& error)
+{
+    const std::string exe = own_path();
+    if (exe.empty()) {
+        error = std::string("cannot find the program's own path (/proc/self/exe): ")
+            + std::strerror(errno);
+        return nullptr;
+    }
+    const std::vector<std::string> candidates
+        = window_module_candidates(exe, ODELAB_INSTALL_MODULE_RELATIVE);
+    std::string tried;
+    void* module = nullptr;
+    for (const std::string& path : candidates) {
+        if (access(path.c_str(), F_OK) != 0) {
+            tried += (tried.empty() ? "" : " or ") + path;
+            continue;
+        }
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* why = dlerror();
+            error = "cannot load the window module " + path + ": " + (why ? why : "unknown error");
+            return nullptr;
+        }
+        break;
+    }
+    if (!module) {
+        error = "the window module is missing (no " + tried
+            + "); the scripted display still works: odelab --headless --keys \"...\" --out "
+              "screen.png";
+        return nullptr;
+    }
+    // The module stays loaded to the end: SDL's exit handlers live in it.
+    const auto open = reinterpret_cast<OpenWindowFn>(dlsym(module, window_module_entry));
+    if (!open) {
+        error = std::string("the window module has no ") + window_module_entry;
+        return nullptr;
+    }
+    char message[512] = "";
+    std::unique_ptr<Backend> window(
+        open(&host, pace, snapshot_dir.c_str(), message, sizeof message));
+    if (!window)
+        error = message[0] ? message : "the window could not be opened";
+    return window;
+}

@@ -1,0 +1,334 @@
+// Plot-window helpers: origin pixel and start point of the phase window,
+// axis scales, number read-outs, the cursor marker and key reading.
+#include "plot/plot_window.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/config.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "plot/catalogue.h"
+#include "plot/pixel.h"
+#include "toolkit/font.h"
+#include "toolkit/window.h"
+
+using ld = long double;
+
+unsigned char ar_bar[ar_bar_size];
+
+const start_point start_points[14] = {
+    { 0.0, 0.0 }, // unused
+    { -1.6, 0.95 },
+    { -3.0, -6.05 },
+    { -2.0, 0.1 },
+    { -1.6, 0.95 },
+    { -2.0, 1.1 },
+    { -1.5, -1.1 },
+    { -2.0, 0.95 },
+    { -0.05, 1.0005 },
+    { -2.0, 1.1 },
+    { 0.3, 0.3 },
+    { 0.3, 0.3 },
+    { 1.0, 0.0 },
+    { -1.6, 4.0 },
+};
+
+namespace {
+
+// Half size of the cursor marker: 3 x 3 on the experiment screen, 5 x 5 on
+// the demonstration screen.
+int marker_half()
+{
+    return N_Kadr == 1 ? 1 : 2;
+}
+
+// No target walk goes further than this many pixels: beyond it the cursor
+// is far off any screen and the pixel counters would overflow.
+constexpr int max_cursor_steps = 1 << 20;
+
+} // namespace
+
+int window_x_middle(int num)
+{
+    const int sx = frame[num].startx + Dx;
+    const int ex = frame[num].endx + Dx;
+    return sx + (ex - sx) / 2;
+}
+
+int window_y_middle(int num)
+{
+    const int sy = frame[num].starty + Dy;
+    const int ey = frame[num].endy + Dy;
+    return sy + (ey - sy) / 2;
+}
+
+void window_bar_cursor(int num)
+{
+    const window_frame& w = frame[num];
+    const int d = marker_half();
+    // The largest marker on the widest screen needs far less than ar_bar holds.
+    if (imagesize(w.cursorx - d, w.cursory - d, w.cursorx + d, w.cursory + d) <= ar_bar_size)
+        getimage(w.cursorx - d, w.cursory - d, w.cursorx + d, w.cursory + d, ar_bar);
+    draw_bar(num);
+}
+
+void draw_bar(int num)
+{
+    const window_frame& w = frame[num];
+    const int d = marker_half();
+    setfillstyle(SOLID_FILL, 1);
+    setcolor(w.ctz);
+    bar(w.cursorx - d, w.cursory - d, w.cursorx + d, w.cursory + d);
+}
+
+void deact_bar_cursor(int num)
+{
+    const window_frame& w = frame[num];
+    const int d = marker_half();
+    putimage(w.cursorx - d, w.cursory - d, ar_bar, COPY_PUT);
+}
+
+int get_che()
+{
+    // As a 16-bit word a scan code of 128 or more makes the value negative;
+    // the program's callers then see the scan code raised by one.
+    int16_t v = static_cast<int16_t>(bioskey(0));
+    if (v < 0)
+        v = static_cast<int16_t>(v + 256);
+    return static_cast<uint16_t>(v);
+}
+
+int display_digit(int num, int x, int y, float inval)
+{
+    const int status = UseWind(num);
+    if (status != 0)
+        return status;
+    int op = 0;
+    if (num == 17 || num == 18) {
+        out_wind();
+        op = 2;
+    } else {
+        out();
+        if (num == 20)
+            op = 4;
+        else if (num == kStepPanel || num == kTolerancePanel)
+            op = 10;
+    }
+    // At most 19 characters; a longer number is cut.
+    char text[20];
+    if (num == 21 || num == 22)
+        std::snprintf(text, sizeof text, "%2.5f", static_cast<double>(inval));
+    else
+        std::snprintf(text, sizeof text, "%2.8f", static_cast<double>(inval));
+    OutTextxy(frame[num].startx + x + Dx, frame[num].starty + y + Dy + op + 10, text, 1);
+    return 0;
+}
+
+int display_char_extrem(int num, int x, int y, const char* inval1, float inval2)
+{
+    const int status = UseWind(num);
+    if (status != 0)
+        return status;
+    out_wind();
+    const window_frame& w = frame[num];
+    int ssx = w.startx + x + Dx;
+    const int ssy = w.endy - y + Dy;
+    OutTextxy(ssx, ssy, inval1, 0);
+
+    // At most 39 characters; a longer number is cut.
+    char text[40];
+    if (N_prim == 8) {
+        std::snprintf(text, sizeof text, " %3.5f ", static_cast<double>(inval2));
+        ssx -= 5;
+    } else {
+        std::snprintf(text, sizeof text, " %3.2f ", static_cast<double>(inval2));
+    }
+    if (N_Kadr == 0 && num == kStepPanel) {
+        // The step sign of the demonstration: a bracket over the value.
+        setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+        setcolor(w.cr2);
+        line(ssx + 60, ssy - 8, ssx + 80, ssy - 8);
+        line(ssx + 60, ssy - 10, ssx + 60, ssy - 6);
+        line(ssx + 80, ssy - 10, ssx + 80, ssy - 6);
+    }
+    OutTextxy(ssx + 90, ssy, text, 0);
+    return 0;
+}
+
+int line_size(int num)
+{
+    const int status = UseWind(num);
+    if (status != 0)
+        return status;
+    if (num != 15 && num != 16)
+        return 0;
+
+    constexpr int shift13 = 7;
+    constexpr int shift16 = 13;
+    const int formatx = N_prim == 8 ? 2 : 6;
+    const int formaty = N_prim == 8 ? 2 : 4;
+    const window_frame& w = frame[num];
+    const int ssx = w.startx + w.dx + Dx;
+    const int eex = w.endx - w.dx + Dx;
+    const int ssy = w.starty + Dy + 8;
+    const int eey = w.endy + Dy - 8;
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(w.cr2);
+    // At most 7 characters; a longer label is cut.
+    char label[8];
+
+    if (num == 15) {
+        const int n = formatx + 1;
+        line(ssx, ssy, eex, ssy);
+        const int sizexp = (w.endx - w.startx - 16) / formatx;
+        const float sizexk
+            = static_cast<float>((static_cast<ld>(origin.maxX) - origin.minX) / formatx);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+        for (int i = 0; i < n; ++i) {
+            settextjustify(CENTER_TEXT, CENTER_TEXT);
+            // The first label begins at its tick.
+            if (i == 0)
+                settextjustify(LEFT_TEXT, CENTER_TEXT);
+            const int s_abs_x = sizexp * i + w.startx + Dx + 8;
+            const float s_abs_xk = static_cast<float>(static_cast<ld>(sizexk) * i + origin.minX);
+            line(s_abs_x, ssy, s_abs_x, ssy - 3);
+            std::snprintf(label, sizeof label, "%2.1f", static_cast<double>(s_abs_xk));
+            // The last label of a seven-tick axis is pulled back inside the strip.
+            outtextxy(i == 6 ? s_abs_x - shift13 : s_abs_x, ssy + shift13, label);
+        }
+    } else {
+        const int n = formaty + 1;
+        line(ssx + 5, ssy - 4, ssx + 5, eey + 4);
+        const int sizeyp = (w.endy - w.starty - 10) / formaty;
+        const float sizeyk
+            = static_cast<float>((static_cast<ld>(origin.maxY) - origin.minY) / formaty);
+        settextstyle(DEFAULT_FONT, VERT_DIR, 0);
+        for (int i = 0; i < n; ++i) {
+            settextjustify(CENTER_TEXT, CENTER_TEXT);
+            const int s_abs_y = sizeyp * i + w.starty + Dy + 5;
+            const float s_abs_yk = static_cast<float>(origin.maxY - static_cast<ld>(sizeyk) * i);
+            line(ssx + 5, s_abs_y, ssx, s_abs_y);
+            if (N_prim == 8)
+                std::snprintf(label, sizeof label, "%1.3f", static_cast<double>(s_abs_yk));
+            else
+                std::snprintf(label, sizeof label, "%2.1f", static_cast<double>(s_abs_yk));
+            // The top and bottom labels are moved inward to stay inside the strip.
+            int ly = s_abs_y;
+            if (i == 0)
+                ly = s_abs_y + 15;
+            else if (i == n - 1)
+                ly = s_abs_y - 16;
+            outtextxy(ssx + shift16, ly, label);
+        }
+    }
+    return 0;
+}
+
+float phase_pixel_width()
+{
+    return F((static_cast<ld>(origin.maxX) - origin.minX) / kPhaseSpanX);
+}
+
+float phase_pixel_height(int span_y)
+{
+    return F((static_cast<ld>(origin.maxY) - origin.minY) / span_y);
+}
+
+namespace {
+
+// Places the origin pixel, the start point and the cursor of the phase
+// window for equation N_prim.
+void place_start_point()
+{
+    window_frame& w = frame[kPhase];
+    w.middlex = window_x_middle(kPhase);
+    w.middley = window_y_middle(kPhase);
+    w.cursorx = w.middlex;
+    w.cursory = w.middley;
+    origin.currentX = 0;
+    origin.currentY = N_prim == 8 ? 1.0 : 0;
+
+    // An equation without a row of its own starts next to the origin.
+    const start_point target
+        = N_prim >= 1 && N_prim <= 13 ? start_points[N_prim] : start_point { 0.0, 0.0 };
+    const int sax = target.px >= 0 ? 1 : -1;
+    const int say = target.py >= 0 ? 1 : -1;
+
+    // The cursor walks one pixel at a time, always at least once, and the
+    // start point walks with it by one pixel's worth of the range. A range
+    // that is empty or reversed gives no walk beyond the first pixel, which
+    // would otherwise never reach its target.
+    double val = static_cast<double>((static_cast<ld>(origin.maxX) - origin.minX) / kPhaseSpanX);
+    bool walk = val > 0 && std::isfinite(val);
+    if (N_prim == 13 && walk) {
+        // Equation 13: the origin one world unit left of the right edge.
+        w.cursorx = trunc_px(static_cast<ld>(w.endx) - 1 / static_cast<ld>(val) + Dx);
+        w.middlex = w.cursorx;
+    }
+    for (int steps = 1;; ++steps) {
+        origin.currentX = static_cast<double>(static_cast<ld>(origin.currentX) + sax * val);
+        w.cursorx += sax;
+        const ld goal = static_cast<ld>(target.px) - val;
+        const bool more = sax > 0 ? goal > origin.currentX : goal <= origin.currentX;
+        if (!more || !walk || steps >= max_cursor_steps)
+            break;
+    }
+
+    val = static_cast<double>((static_cast<ld>(origin.maxY) - origin.minY) / kPhaseSpanY);
+    walk = val > 0 && std::isfinite(val);
+    if (N_prim == 13 && walk) {
+        // One world unit above the bottom edge.
+        w.cursory = trunc_px(static_cast<ld>(w.endy) - 1 / static_cast<ld>(val) + Dy);
+        w.middley = w.cursory;
+    }
+    // Screen y grows downward.
+    for (int steps = 1;; ++steps) {
+        origin.currentY = static_cast<double>(static_cast<ld>(origin.currentY) + say * val);
+        w.cursory -= say;
+        const ld goal = static_cast<ld>(target.py) - val;
+        const bool more = say > 0 ? goal > origin.currentY : goal < origin.currentY;
+        if (!more || !walk || steps >= max_cursor_steps)
+            break;
+    }
+
+    window_bar_cursor(kPhase);
+    if (N_Kadr == 1) {
+        display_digit(17, 65, 9, static_cast<float>(origin.currentX));
+        display_digit(18, 65, 9, static_cast<float>(origin.currentY));
+    }
+}
+
+} // namespace
+
+int window_22_30(int n)
+{
+    const int status = UseWind(n);
+    if (status != 0)
+        return status;
+    switch (n) {
+    case kPhase:
+        place_start_point();
+        break;
+    case 15:
+    case 16:
+        line_size(n);
+        break;
+    case kStepPanel:
+        display_char_extrem(kStepPanel, 15, 6, origin.text1, origin.H0);
+        break;
+    case kTolerancePanel:
+        display_char_extrem(kTolerancePanel, 15, 6, origin.text2, origin.E0);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void plot_window_reset()
+{
+    for (unsigned char& b : ar_bar)
+        b = 0;
+}

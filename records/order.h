@@ -1,0 +1,54 @@
+// `odelab order`: each method's global error at X1 for the step H, H/2, ...
+// against the exact solution, and the observed order of the method.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "records/session.h"
+
+struct OrderRequest : RunRequest {
+    bool to_given = false;
+    double to = 0;
+    long halvings = 6;
+};
+
+// One run's result at X1.
+struct OrderCell {
+    bool reached = false; // the run got to X1
+    float x = 0, y = 0; // its point there
+    double error = 0; // distance from the exact point
+    long steps = 0;
+    bool floor = false; // the error is at the float-rounding floor
+    bool has_order = false; // log2(e(h) / e(h/2)) against the row before
+    double order = 0;
+};
+
+// The fixed-step methods in their columns: Euler, Heun, Runge-Kutta.
+constexpr std::array<int, 3> order_methods { 1, 2, 4 };
+
+struct OrderTable {
+    int equation = 0;
+    float x0 = 0, y0 = 0;
+    double to = 0;
+    bool system = false;
+    std::vector<double> steps; // h, h/2, ...
+    std::array<std::vector<OrderCell>, 3> cells; // [method column][row]
+    std::array<double, 3> slope {}; // fitted to the rows above the floor
+    std::array<bool, 3> has_slope {};
+    std::vector<double> tolerances; // E, E/2, ... for the controlled method
+    std::vector<OrderCell> controlled;
+};
+
+bool parse_order(int argc, char** argv, OrderRequest& request, CommandError& error);
+const char* order_help_text();
+
+// Runs every method for every step of the current session. False with the
+// problem for bad input (no exact solution, an undefined start, X1 not
+// ahead of the start in the direction of the step).
+bool compute_orders(const OrderRequest& request, OrderTable& table, CommandError& error);
+void print_orders(const OrderTable& table, std::FILE* out);
+
+int order_command(int argc, char** argv);

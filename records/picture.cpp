@@ -1,0 +1,358 @@
+// The pictures are drawn on the program's own screen in memory with the
+// program's windows, fonts and colours; captions are code page 866 text.
+#include "records/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/config.h"
+#include "experiment/exact.h"
+#include "experiment/region.h"
+#include "experiment/rhs.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+#include "toolkit/background.h"
+#include "toolkit/font.h"
+#include "toolkit/window.h"
+
+namespace {
+
+// Windows of the pictures, beside the program's own.
+constexpr int legend_window = 40;
+constexpr int steps_window = 41;
+constexpr int order_window = 42;
+
+// Colour c, or the lit colour on a monochrome screen.
+int colour(int c)
+{
+    return kcr ? c : 1;
+}
+
+// Makes window n as every panel of these pictures is framed and coloured,
+// and draws it.
+void open_panel(int n, int startx, int starty, int endx, int endy)
+{
+    wind_make(
+        n, " ", startx, starty, endx, endy, 1, colour(7), colour(8), colour(1), colour(1), 5, 3);
+    UseWind(n);
+    out_wind();
+}
+
+const char* method_title(int mt)
+{
+    switch (mt) {
+    case 1:
+        return "Эйлер"_cp866;
+    case 2:
+        return "Эйлер-Коши"_cp866;
+    case 3:
+        return "Эйлер+контроль"_cp866;
+    case 4:
+        return "Рунге-Кутта"_cp866;
+    default:
+        return "Точное решение"_cp866;
+    }
+}
+
+int point_colour(int mt)
+{
+    return mt == 0 ? colour(ExCol) : method_colour(mt);
+}
+
+void text(int font, int c, int x, int y, const std::string& s)
+{
+    UseFont(font, colour(c));
+    OutTextxy(x, y, s.c_str(), 0);
+}
+
+std::string number(const char* format, double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+// A small mark of method mt at (x, y): Euler a square, Heun a cross,
+// Runge-Kutta a filled square.
+void mark(int mt, int x, int y, int c)
+{
+    setcolor(c);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    switch (mt) {
+    case 1:
+        rectangle(x - 2, y - 2, x + 2, y + 2);
+        break;
+    case 2:
+        line(x - 3, y - 3, x + 3, y + 3);
+        line(x - 3, y + 3, x + 3, y - 3);
+        break;
+    default:
+        setfillstyle(SOLID_FILL, c);
+        bar(x - 2, y - 2, x + 2, y + 2);
+        break;
+    }
+}
+
+// A point at the rounding floor: a dotted square in grey.
+void floor_mark(int x, int y)
+{
+    setcolor(colour(8));
+    setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
+    rectangle(x - 3, y - 3, x + 3, y + 3);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+}
+
+// What the table picture keeps between its points.
+struct TableState {
+    float xx_step = 0, yy_step = 0;
+    std::vector<int> methods;
+    // The controlled method's steps along the run, and where it halved.
+    std::vector<float> steps;
+    std::vector<bool> halved;
+};
+TableState table;
+
+void draw_steps_panel()
+{
+    open_panel(steps_window, 10, 283, 440, 330);
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    const window_frame& w = frame[steps_window];
+    text(
+        0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, "Шаг h метода 3 вдоль счёта (лог.)"_cp866);
+    const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8;
+    const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
+    if (table.steps.empty())
+        return;
+    float lo = std::fabs(table.steps[0]), hi = lo;
+    for (float h : table.steps) {
+        lo = std::min(lo, std::fabs(h));
+        hi = std::max(hi, std::fabs(h));
+    }
+    const double l0 = std::log2(std::max(static_cast<double>(lo), 1e-300));
+    const double l1 = std::log2(std::max(static_cast<double>(hi), 1e-300));
+    const double span = l1 > l0 ? l1 - l0 : 1;
+    const size_t n = table.steps.size();
+    auto x_of = [&](size_t i) {
+        return left
+            + static_cast<int>((right - left) * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5));
+    };
+    int px = -1, py = -1;
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    for (size_t i = 0; i < n; ++i) {
+        const int x = x_of(i);
+        const double l
+            = std::log2(std::max(static_cast<double>(std::fabs(table.steps[i])), 1e-300));
+        const int y = bottom - static_cast<int>((bottom - top) * ((l - l0) / span));
+        setcolor(method_colour(3));
+        if (px >= 0)
+            line(px, py, x, y);
+        else
+            putpixel(x, y, method_colour(3));
+        px = x;
+        py = y;
+    }
+    // The points reached only after halving the step, over the line.
+    setcolor(colour(12));
+    for (size_t i = 0; i < n; ++i)
+        if (table.halved[i])
+            line(x_of(i), top, x_of(i), bottom);
+    text(0, 12, right - 90, (w.starty + Dy) + 14, "| деление"_cp866);
+}
+
+} // namespace
+
+void table_picture_begin(const std::vector<int>& methods)
+{
+    table = TableState {};
+    table.methods = methods;
+    table.xx_step = phase_pixel_width();
+    table.yy_step = phase_pixel_height();
+
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    cleardevice();
+    working_background(k5cf, k5cr, k5cr1);
+    for (int n : { kPhase, 15, 16 }) {
+        UseWind(n);
+        out_wind();
+    }
+    window_22_30(15);
+    window_22_30(16);
+    UseWind(kPhase);
+    field_direct();
+    reg_yes();
+
+    open_panel(legend_window, 445, 30, 630, 278);
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    const window_frame& w = frame[legend_window];
+    int y = (w.starty + Dy) + 24;
+    text(1, 4, (w.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(N_prim));
+    y += 22;
+    for (int mt : methods) {
+        setfillstyle(SOLID_FILL, point_colour(mt));
+        bar((w.startx + Dx) + 10, y - 10, (w.startx + Dx) + 22, y - 4);
+        text(0, 1, (w.startx + Dx) + 30, y - 1, method_title(mt));
+        y += 14;
+    }
+    y += 10;
+    text(0, 1, (w.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", origin.currentX));
+    y += 14;
+    text(0, 1, (w.startx + Dx) + 10, y, "Y0 = "_cp866 + number("%.7g", origin.currentY));
+    y += 14;
+    text(0, 1, (w.startx + Dx) + 10, y, "Шаг = "_cp866 + number("%.7g", origin.H0));
+    y += 14;
+    text(0, 1, (w.startx + Dx) + 10, y, "Точность = "_cp866 + number("%.7g", origin.E0));
+    UseWind(kPhase);
+}
+
+void table_picture_point(int mt, const run_point& p, const run_point* prev)
+{
+    if (mt == 0) {
+        if (prev != nullptr)
+            display_faza_window(5, p.x, p.y, prev->x, prev->y, point_colour(0));
+        return;
+    }
+    putp(p.x, p.y, table.xx_step, table.yy_step, method_colour(mt));
+    if (mt == 3 && p.step > 0) {
+        table.steps.push_back(p.h);
+        table.halved.push_back(p.halvings > 0);
+    }
+}
+
+void table_picture_end()
+{
+    // The experiment screen's step and tolerance panels give way to the
+    // step of the controlled method when it ran.
+    const bool controlled
+        = std::find(table.methods.begin(), table.methods.end(), 3) != table.methods.end();
+    if (controlled)
+        draw_steps_panel();
+    table = TableState {};
+}
+
+void order_picture(const OrderTable& t)
+{
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    cleardevice();
+    working_background(k5cf, k5cr, k5cr1);
+    open_panel(order_window, 10, 30, 440, 330);
+    open_panel(legend_window, 445, 30, 630, 330);
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+
+    // The plot area and the decades it spans.
+    const window_frame& w = frame[order_window];
+    const int left = (w.startx + Dx) + 56, right = (w.endx + Dx) - 16;
+    const int top = (w.starty + Dy) + 44, bottom = (w.endy + Dy) - 36;
+    text(1, 4, (w.startx + Dx) + 12, (w.starty + Dy) + 22,
+        "Погрешность в точке "_cp866 + std::string(t.system ? "t = " : "x = ")
+            + number("%.6g", t.to) + " от шага h"_cp866);
+    double h0 = 1e300, h1 = -1e300, e0 = 1e300, e1 = -1e300;
+    for (size_t m = 0; m < t.cells.size(); ++m)
+        for (size_t k = 0; k < t.cells[m].size(); ++k) {
+            const OrderCell& c = t.cells[m][k];
+            if (!c.reached || !(c.error > 0))
+                continue;
+            h0 = std::min(h0, std::log10(std::fabs(t.steps[k])));
+            h1 = std::max(h1, std::log10(std::fabs(t.steps[k])));
+            e0 = std::min(e0, std::log10(c.error));
+            e1 = std::max(e1, std::log10(c.error));
+        }
+    if (h0 > h1) {
+        text(1, 4, left + 20, (top + bottom) / 2, "Нет измеренных погрешностей"_cp866);
+        return;
+    }
+    h0 = std::floor(h0);
+    h1 = std::ceil(h1);
+    e0 = std::floor(e0);
+    e1 = std::ceil(e1);
+    if (h1 <= h0)
+        h1 = h0 + 1;
+    if (e1 <= e0)
+        e1 = e0 + 1;
+    auto px = [&](double lh) {
+        return left + static_cast<int>((right - left) * (lh - h0) / (h1 - h0));
+    };
+    auto py = [&](double le) {
+        return bottom - static_cast<int>((bottom - top) * (le - e0) / (e1 - e0));
+    };
+
+    setcolor(colour(1));
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    rectangle(left, top, right, bottom);
+    for (double d = h0; d <= h1 + 1e-9; d += 1) {
+        const int x = px(d);
+        setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
+        setcolor(colour(8));
+        line(x, top + 1, x, bottom - 1);
+        text(0, 1, x - 16, bottom + 14, number("1e%.0f", d));
+    }
+    for (double d = e0; d <= e1 + 1e-9; d += 1) {
+        const int y = py(d);
+        setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
+        setcolor(colour(8));
+        line(left + 1, y, right - 1, y);
+        text(0, 1, left - 48, y + 5, number("1e%.0f", d));
+    }
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    text(0, 1, (left + right) / 2 - 32, bottom + 30, "шаг h"_cp866);
+    text(0, 1, left - 48, top - 6, "e"_cp866);
+
+    // Each method's points (at the rounding floor in grey) and its fitted
+    // line through the points above the floor.
+    for (size_t m = 0; m < t.cells.size(); ++m) {
+        const int mt = order_methods[m];
+        double sx = 0, sy = 0, n = 0, lo = 1e300, hi = -1e300;
+        for (size_t k = 0; k < t.cells[m].size(); ++k) {
+            const OrderCell& c = t.cells[m][k];
+            if (!c.reached || !(c.error > 0))
+                continue;
+            const double lh = std::log10(std::fabs(t.steps[k]));
+            const double le = std::log10(c.error);
+            if (c.floor) {
+                floor_mark(px(lh), py(le));
+                continue;
+            }
+            mark(mt, px(lh), py(le), method_colour(mt));
+            sx += lh;
+            sy += le;
+            n += 1;
+            lo = std::min(lo, lh);
+            hi = std::max(hi, lh);
+        }
+        if (t.has_slope[m] && n > 0) {
+            const double cx = sx / n, cy = sy / n;
+            setcolor(method_colour(mt));
+            line(px(lo), py(cy + t.slope[m] * (lo - cx)), px(hi), py(cy + t.slope[m] * (hi - cx)));
+        }
+    }
+
+    const window_frame& g = frame[legend_window];
+    int y = (g.starty + Dy) + 24;
+    text(1, 4, (g.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(t.equation));
+    y += 22;
+    for (size_t m = 0; m < t.cells.size(); ++m) {
+        const int mt = order_methods[m];
+        mark(mt, (g.startx + Dx) + 16, y - 5, method_colour(mt));
+        text(0, 1, (g.startx + Dx) + 28, y - 1, method_title(mt));
+        y += 12;
+        text(0, 1, (g.startx + Dx) + 28, y - 1,
+            "наклон "_cp866 + (t.has_slope[m] ? number("%.2f", t.slope[m]) : std::string("-")));
+        y += 18;
+    }
+    y += 6;
+    floor_mark((g.startx + Dx) + 16, y - 5);
+    text(0, 1, (g.startx + Dx) + 28, y - 1, "предел округления"_cp866);
+    y += 12;
+    text(0, 1, (g.startx + Dx) + 28, y - 1, "float: без порядка"_cp866);
+    y += 24;
+    text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
+    y += 14;
+    text(0, 1, (g.startx + Dx) + 10, y, "Y0 = "_cp866 + number("%.7g", t.y0));
+    y += 14;
+    text(0, 1, (g.startx + Dx) + 10, y, "h = "_cp866 + number("%.4g", t.steps.front()));
+    y += 14;
+    text(0, 1, (g.startx + Dx) + 10, y, "  .. "_cp866 + number("%.4g", t.steps.back()));
+}

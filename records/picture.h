@@ -1,0 +1,20 @@
+// The pictures of the record commands, drawn with the program's graphics
+// layer, fonts and windows on the 640 x 350 screen in memory.
+#pragma once
+
+#include <vector>
+
+#include "experiment/methods.h"
+#include "records/order.h"
+
+// The table picture: the experiment screen's phase window with its scales,
+// region and colours, and a legend of the methods.
+void table_picture_begin(const std::vector<int>& methods);
+// One point of method mt (0 the exact trace, drawn as segments from `prev`).
+void table_picture_point(int mt, const run_point& p, const run_point* prev);
+// The step panel of the controlled method and the finishing touches.
+void table_picture_end();
+
+// The order picture: log-log error against h with each method's points and
+// fitted slope.
+void order_picture(const OrderTable& table);

@@ -1,0 +1,285 @@
+#include "records/session.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+#include "core/config.h"
+#include "experiment/rhs.h"
+#include "platform/backend.h"
+#include "platform/data_dir.h"
+#include "platform/dostext.h"
+#include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+#include "records/output.h"
+#include "toolkit/font.h"
+#include "toolkit/sthelp.h"
+#include "toolkit/window.h"
+
+namespace {
+
+// No keys ever: a run without a screen never reads one. A blocking read can
+// only come from a data file the configuration could not take, which it has
+// reported on standard output; the command then ends.
+class NoKeys final : public Backend {
+public:
+    void wait_key() override
+    {
+        std::fputs("odelab: the data files cannot be used\n", stderr);
+        std::exit(1);
+    }
+    bool poll_key() override { return false; }
+    void delay(unsigned) override { }
+};
+
+constexpr const char* method_names[] = { "exact", "euler", "heun", "controlled", "rk4" };
+
+bool take_value(int argc, char** argv, int& i, std::string& value, CommandError& error)
+{
+    // An option in the place of the value means the value is missing.
+    if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
+        error = { 2, std::string(argv[i]) + " needs a value" };
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+bool takes_value(const std::string& opt, std::initializer_list<const char*> own)
+{
+    for (const char* name : { "--equation", "--start", "--step", "--tol", "--png", "--data" })
+        if (opt == name)
+            return true;
+    for (const char* name : own)
+        if (opt == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool parse_run_options(int argc, char** argv, RunRequest& r, std::initializer_list<const char*> own,
+    const OwnOption& take_own, CommandError& error)
+{
+    bool equation_given = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--help") {
+            r.help = true;
+            return true;
+        }
+        std::string v;
+        if (!takes_value(opt, own)) {
+            error = { 2, "unknown option " + opt };
+            return false;
+        }
+        if (!take_value(argc, argv, i, v, error))
+            return false;
+        long n = 0;
+        if (opt == "--equation") {
+            if (!parse_count(opt, v, 1, 13, n, error))
+                return false;
+            r.equation = static_cast<int>(n);
+            equation_given = true;
+        } else if (opt == "--start") {
+            if (!parse_point(opt, v, r.x0, r.y0, error))
+                return false;
+            r.start_given = true;
+        } else if (opt == "--step") {
+            if (!parse_number(opt, v, r.step, error))
+                return false;
+            if (static_cast<float>(r.step) == 0) {
+                error = { 2, "--step: the step must not be zero" };
+                return false;
+            }
+            r.step_given = true;
+        } else if (opt == "--tol") {
+            if (!parse_number(opt, v, r.tol, error))
+                return false;
+            if (!(static_cast<float>(r.tol) > 0)) {
+                error = { 2, "--tol: the tolerance must be above zero" };
+                return false;
+            }
+            r.tol_given = true;
+        } else if (opt == "--png") {
+            r.png = v;
+        } else if (opt == "--data") {
+            r.data = v;
+        } else if (!take_own(opt, v, error)) {
+            return false;
+        }
+    }
+    if (!equation_given) {
+        error = { 2, "--equation N is needed (1-13)" };
+        return false;
+    }
+    return true;
+}
+
+bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& error)
+{
+    take_equation(r.equation);
+    if (r.start_given) {
+        origin.currentX = r.x0;
+        origin.currentY = r.y0;
+    }
+    if (r.step_given)
+        origin.H0 = static_cast<float>(r.step);
+    if (r.tol_given)
+        origin.E0 = static_cast<float>(r.tol);
+    x0 = static_cast<float>(origin.currentX);
+    y0 = static_cast<float>(origin.currentY);
+    if (defined_at(x0, y0))
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text,
+        "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
+        static_cast<double>(x0), static_cast<double>(y0));
+    error = { 2, text };
+    return false;
+}
+
+bool current_is_system()
+{
+    return is_system_equation(N_prim);
+}
+
+bool check_output_place(const std::string& path, CommandError& error)
+{
+    std::string message;
+    OutputFile check;
+    if (!check.open(path, message)) {
+        error = { 2, message };
+        return false;
+    }
+    check.discard();
+    return true;
+}
+
+int command_failed(const char* command, const CommandError& error)
+{
+    std::fprintf(stderr, "odelab %s: %s\n", command, error.text.c_str());
+    return error.status;
+}
+
+bool parse_number(
+    const std::string& name, const std::string& text, double& value, CommandError& error)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
+        || !std::isfinite(v)) {
+        error = { 2, name + ": \"" + text + "\" is not a number" };
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
+    CommandError& error)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE) {
+        error = { 2, name + ": \"" + text + "\" is not a whole number" };
+        return false;
+    }
+    if (v < lo || v > hi) {
+        error = { 2,
+            name + ": " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi) };
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parse_point(
+    const std::string& name, const std::string& text, double& x, double& y, CommandError& error)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        error = { 2, name + ": \"" + text + "\" is not a point X,Y" };
+        return false;
+    }
+    return parse_number(name, text.substr(0, comma), x, error)
+        && parse_number(name, text.substr(comma + 1), y, error);
+}
+
+bool open_session(const std::string& data, CommandError& error)
+{
+    const std::string dir = choose_data_dir(data);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        error = { 2, "--data: cannot use " + dir + ": " + std::strerror(errno) };
+        return false;
+    }
+    // The configuration reports a missing file by waiting for a key; the
+    // files are looked at first so that a missing one gets its own line.
+    for (const char* name :
+        { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
+        std::vector<uint8_t> bytes;
+        if (read_dos_text(name, bytes) != DosReadResult::ok) {
+            error = { 1, std::string("cannot read the data file ") + name };
+            return false;
+        }
+    }
+    set_backend(std::make_unique<NoKeys>());
+    if (configure() != 0) {
+        error = { 1, "the configuration files cannot be used" };
+        return false;
+    }
+    if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0) {
+        error = { 1, "the font files cannot be used" };
+        return false;
+    }
+    define_program_windows();
+    define_program_help_lines();
+    origin_conditions(13);
+    return true;
+}
+
+void take_equation(int n)
+{
+    N_Kadr = 1;
+    N_prim = static_cast<int16_t>(n);
+    init_current_conditions(N_prim);
+    window_22_30(kPhase);
+    // As on the experiment screen: the run plots around the window's middle.
+    frame[kPhase].middlex = window_x_middle(kPhase);
+    frame[kPhase].middley = window_y_middle(kPhase);
+}
+
+bool defined_at(float x, float y)
+{
+    rf(x, y);
+    const bool ok = FF != 1;
+    FF = 0;
+    return ok;
+}
+
+double exact_error(float x, float y, float ex, float ey)
+{
+    const long double dx = static_cast<long double>(x) - ex;
+    const long double dy = static_cast<long double>(y) - ey;
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+}
+
+const char* method_name(int mt)
+{
+    return mt >= 0 && mt <= 4 ? method_names[mt] : "";
+}
+
+int method_of(const std::string& name)
+{
+    for (int mt = 0; mt <= 4; ++mt)
+        if (name == method_names[mt])
+            return mt;
+    return -1;
+}

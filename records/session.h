@@ -1,0 +1,88 @@
+// What the two record commands share: their command-line values, and the
+// program state a run needs without a screen (data files, windows, the
+// catalogue, the current equation with the experiment screen's start point).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// A command's problem: exit status 2 for bad input, 1 for a program that
+// cannot start (missing data files).
+struct CommandError {
+    int status = 2;
+    std::string text;
+};
+
+// The options both commands take; each command's request adds its own.
+struct RunRequest {
+    int equation = 0;
+    bool start_given = false;
+    double x0 = 0, y0 = 0;
+    bool step_given = false;
+    double step = 0;
+    bool tol_given = false;
+    double tol = 0;
+    std::string png;
+    std::string data;
+    bool help = false;
+};
+
+// Takes the value of one of a command's own options; false with the
+// problem in `error`.
+using OwnOption
+    = std::function<bool(const std::string& option, const std::string& value, CommandError& error)>;
+
+// Reads a command's arguments: --help (which ends the reading), --equation
+// (needed), --start, --step, --tol, --png, --data, and the command's own
+// options named in `own`, each with a value, handed to `take_own`.
+bool parse_run_options(int argc, char** argv, RunRequest& request,
+    std::initializer_list<const char*> own, const OwnOption& take_own, CommandError& error);
+
+// Makes the request's equation current with its start point, step and
+// tolerance applied, and gives the start point as a run takes it. False when
+// the right-hand side is undefined there.
+bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
+
+// Whether the current equation is a system, with the time as its variable.
+bool current_is_system();
+
+// Tries the place of an output file before the work starts.
+bool check_output_place(const std::string& path, CommandError& error);
+
+// Reports a command's problem on standard error; returns its exit status.
+int command_failed(const char* command, const CommandError& error);
+
+// Reads the value of option `name`: a decimal number, finite.
+bool parse_number(
+    const std::string& name, const std::string& text, double& value, CommandError& error);
+// A whole number within [lo, hi].
+bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
+    CommandError& error);
+// "X,Y".
+bool parse_point(
+    const std::string& name, const std::string& text, double& x, double& y, CommandError& error);
+
+// Changes to the data directory (`data`, else where the program finds its
+// own), reads the catalogue, the fonts and the configuration, and sets up
+// the screen in memory with the program's windows. Paths given on the
+// command line must be made absolute first.
+bool open_session(const std::string& data, CommandError& error);
+
+// Makes equation n current as the experiment screen does: the catalogue's
+// ranges, step and tolerance, its start point and the phase window's
+// origin pixel.
+void take_equation(int n);
+
+// Whether the right-hand side of the current equation is defined at (x, y).
+bool defined_at(float x, float y);
+
+// The error of a method's point (x, y) against the exact point (ex, ey):
+// the distance between them, evaluated in long double.
+double exact_error(float x, float y, float ex, float ey);
+
+// The name of the method: euler, heun, controlled, rk4, exact (0 exact).
+const char* method_name(int mt);
+// The method of a name, or -1.
+int method_of(const std::string& name);

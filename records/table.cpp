@@ -1,0 +1,270 @@
+#include "records/table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "experiment/exact.h"
+#include "experiment/methods.h"
+#include "platform/graphics.h"
+#include "plot/catalogue.h"
+#include "records/decimal.h"
+#include "records/output.h"
+#include "records/picture.h"
+
+namespace {
+
+constexpr long max_steps = 1'000'000'000;
+
+const char* end_name(run_end why)
+{
+    switch (why) {
+    case run_end::left_window:
+        return "left_window";
+    case run_end::undefined:
+        return "undefined";
+    case run_end::infinite:
+        return "infinite";
+    case run_end::steps:
+        return "steps";
+    case run_end::no_solution:
+        return "no_solution";
+    default:
+        return "";
+    }
+}
+
+// The columns of this table.
+struct Columns {
+    bool time; // t: a system
+    bool exact; // exact_x, exact_y, error
+    bool control; // halvings, doubled
+};
+
+// Writes the rows of one run; the last row waits for the reason the run
+// ended.
+struct RowWriter {
+    std::FILE* out;
+    Columns cols;
+    int mt;
+    exact_follower follower;
+    bool draw;
+    char pending[320];
+    size_t length = 0;
+    bool has_pending = false;
+    run_point last {};
+    bool has_last = false;
+
+    // v as printf's %.9g writes it, then a comma.
+    template <typename T> static void append(char*& at, T v)
+    {
+        at = write_g9(at, v);
+        *at++ = ',';
+    }
+
+    void put(const run_point& p)
+    {
+        flush_pending("");
+        char* at = pending;
+        // Room for the end's name and the line end.
+        char* const end = pending + sizeof pending - 24;
+        const char* name = method_name(mt);
+        const size_t name_length = std::strlen(name);
+        std::memcpy(at, name, name_length);
+        at += name_length;
+        *at++ = ',';
+        at = std::to_chars(at, end, p.step).ptr;
+        *at++ = ',';
+        append(at, p.x);
+        append(at, p.y);
+        append(at, p.h);
+        if (cols.time)
+            append(at, p.t);
+        if (cols.exact) {
+            const bool ok = mt != 0 && follower.advance(cols.time ? p.t : static_cast<double>(p.x));
+            if (ok) {
+                append(at, follower.x);
+                append(at, follower.y);
+                append(at, static_cast<float>(exact_error(p.x, p.y, follower.x, follower.y)));
+            } else {
+                at = std::copy_n(",,,", 3, at);
+            }
+        }
+        if (cols.control) {
+            if (mt == 3) {
+                at = std::to_chars(at, end, p.halvings).ptr;
+                *at++ = ',';
+                *at++ = p.doubled ? '1' : '0';
+                *at++ = ',';
+            } else {
+                at = std::copy_n(",,", 2, at);
+            }
+        }
+        length = static_cast<size_t>(at - pending);
+        has_pending = true;
+        if (draw)
+            table_picture_point(mt, p, has_last ? &last : nullptr);
+        last = p;
+        has_last = true;
+    }
+
+    void flush_pending(const char* why)
+    {
+        if (!has_pending)
+            return;
+        const size_t why_length = std::strlen(why);
+        std::memcpy(pending + length, why, why_length);
+        pending[length + why_length] = '\n';
+        std::fwrite(pending, 1, length + why_length + 1, out);
+        has_pending = false;
+    }
+
+    static bool on_point(void* self, const run_point& p)
+    {
+        static_cast<RowWriter*>(self)->put(p);
+        return true;
+    }
+    static void on_end(void* self, run_end why)
+    {
+        static_cast<RowWriter*>(self)->flush_pending(end_name(why));
+    }
+};
+
+void write_header(std::FILE* out, const Columns& c)
+{
+    std::fputs("method,step,x,y,h,", out);
+    if (c.time)
+        std::fputs("t,", out);
+    if (c.exact)
+        std::fputs("exact_x,exact_y,error,", out);
+    if (c.control)
+        std::fputs("halvings,doubled,", out);
+    std::fputs("end\n", out);
+}
+
+} // namespace
+
+bool parse_table(int argc, char** argv, TableRequest& r, CommandError& error)
+{
+    const auto take_own = [&r](const std::string& opt, const std::string& v, CommandError& e) {
+        if (opt == "--method") {
+            if (v == "all") {
+                r.methods = { 0, 1, 2, 3, 4 };
+                return true;
+            }
+            const int mt = method_of(v);
+            if (mt < 0) {
+                e = { 2,
+                    "--method: unknown method \"" + v
+                        + "\" (euler, heun, controlled, rk4, exact, all)" };
+                return false;
+            }
+            r.methods = { mt };
+            return true;
+        }
+        if (opt == "--steps")
+            return parse_count(opt, v, 1, max_steps, r.steps, e);
+        r.csv = v;
+        return true;
+    };
+    if (!parse_run_options(argc, argv, r, { "--method", "--steps", "--csv" }, take_own, error))
+        return false;
+    if (r.help)
+        return true;
+    if (r.methods.empty())
+        r.methods = { 0, 1, 2, 3, 4 };
+    return true;
+}
+
+const char* table_help_text()
+{
+    return "usage: odelab table --equation N [--start X,Y] [--step H] [--tol E]\n"
+           "                    [--method euler|heun|controlled|rk4|exact|all] [--steps K]\n"
+           "                    [--csv FILE] [--png FILE] [--data DIR]\n"
+           "Runs the methods of the experiment screen on equation N (1-13) and writes\n"
+           "one CSV row for each point, the start point first (step 0), exactly as the\n"
+           "screen computes them. The start point, step and tolerance are the\n"
+           "catalogue's unless given. A run ends where the screen's would, or after K\n"
+           "points (default 100000).\n"
+           "\n"
+           "Columns: method,step,x,y,h; t (the time) for the systems 9-12;\n"
+           "exact_x,exact_y,error where the equation has an exact solution (error: the\n"
+           "distance from the exact point at the same x, or the same t); halvings,doubled\n"
+           "for the controlled method (rejected tries before the point, whether the step\n"
+           "had just doubled); end on the last row of a run: left_window, undefined,\n"
+           "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
+           "printed with %.9g and read back bit for bit.\n"
+           "\n"
+           "  --csv FILE   write the table to FILE (default: standard output)\n"
+           "  --png FILE   draw the trajectories and the exact solution (640x350 PNG)\n"
+           "  --data DIR   read the data files from DIR\n"
+           "Bad input is reported on standard error with exit status 2.\n";
+}
+
+bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError& error)
+{
+    float x0 = 0, y0 = 0;
+    if (!apply_run_request(r, x0, y0, error))
+        return false;
+
+    Columns cols { current_is_system(), exact_at_x(N_prim) || exact_at_t(N_prim), false };
+    for (int mt : r.methods)
+        cols.control = cols.control || mt == 3;
+    write_header(out, cols);
+    if (draw)
+        table_picture_begin(r.methods);
+
+    for (int mt : r.methods) {
+        RowWriter w { out, cols, mt, exact_follower(x0, y0, !(origin.H0 < 0)), draw, {} };
+        const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
+        if (mt == 0)
+            exact_trace(x0, y0, r.steps, sink);
+        else
+            record_run(mt, x0, y0, r.steps, sink);
+    }
+    if (draw)
+        table_picture_end();
+    return true;
+}
+
+int table_command(int argc, char** argv)
+{
+    TableRequest r;
+    CommandError error;
+    auto fail = [&] { return command_failed("table", error); };
+    if (!parse_table(argc, argv, r, error))
+        return fail();
+    if (r.help) {
+        std::fputs(table_help_text(), stdout);
+        return 0;
+    }
+    std::string message;
+    OutputFile csv;
+    if (!r.csv.empty() && !csv.open(absolute_path(r.csv), message)) {
+        error = { 2, message };
+        return fail();
+    }
+    const std::string png = r.png.empty() ? std::string() : absolute_path(r.png);
+    if (!png.empty() && !check_output_place(png, error))
+        return fail();
+    if (!open_session(r.data, error))
+        return fail();
+    std::FILE* out = r.csv.empty() ? stdout : csv.stream();
+    if (r.csv.empty())
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (!write_table(r, out, !png.empty(), error))
+        return fail();
+    if (!png.empty() && !write_png_whole(png, screen(), graph_monochrome(), message)) {
+        error = { 2, message };
+        return fail();
+    }
+    if (!r.csv.empty() && !csv.commit(message)) {
+        error = { 2, message };
+        return fail();
+    }
+    if (r.csv.empty() && std::fflush(stdout) != 0) {
+        error = { 2, std::string("cannot write the table: ") + std::strerror(errno) };
+        return fail();
+    }
+    return 0;
+}

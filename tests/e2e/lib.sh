@@ -1,0 +1,53 @@
+# shellcheck shell=bash
+# What the end-to-end scripts share; sourced after `set -u`.
+# $work: a scratch directory, removed at exit. $pid: a program started in the
+# background, ended at exit if it still runs (asked first, then killed).
+# fail MESSAGE: says FAIL with the message, shows the files named by
+# shows_on_failure that exist, and ends the script with status 1.
+
+work=$(mktemp -d)
+pid=
+failure_files=()
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 20); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shows_on_failure LABEL FILE: fail shows FILE under "--- LABEL:".
+shows_on_failure() {
+    failure_files+=("$1" "$2")
+}
+
+# wait_end WHEN: waits up to ten seconds for $pid to end, its exit status
+# in $status; fails with "the program did not end WHEN" if it runs on.
+wait_end() {
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end $1"
+    wait "$pid"
+    # shellcheck disable=SC2034 # read by the scripts
+    status=$?
+    pid=
+}
+
+fail() {
+    echo "FAIL: $*"
+    local i
+    for ((i = 0; i < ${#failure_files[@]}; i += 2)); do
+        [ -f "${failure_files[i + 1]}" ] || continue
+        echo "--- ${failure_files[i]}:"
+        cat "${failure_files[i + 1]}"
+    done
+    exit 1
+}

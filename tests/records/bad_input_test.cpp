@@ -1,0 +1,177 @@
+// Bad input to the record commands: one line on standard error naming the
+// problem, exit status 2, and nothing written where the output should go.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BadInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+            / ("odelab-records-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result run(const std::string& args)
+    {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = std::string("'") + ODELAB_BINARY + "' " + args + " --data '"
+            + ODELAB_DATA_DIR + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+
+    // The files in the scratch directory, apart from the ones named.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
+{
+    struct Case {
+        std::string args;
+        std::string named; // a part of the message
+    };
+    const Case cases[] = {
+        { "table --equation 0", "--equation" },
+        { "table --equation 14", "--equation" },
+        { "table --equation four", "not a whole number" },
+        { "table", "--equation N is needed" },
+        { "table --equation 1 --start 0,2", "undefined at" }, // |y| > 1
+        { "table --equation 6 --start 0,-1", "undefined at" }, // below the parabola
+        { "table --equation 4 --start 1", "not a point" },
+        { "table --equation 4 --start a,b", "not a number" },
+        { "table --equation 4 --step 0", "must not be zero" },
+        { "table --equation 4 --step 1e-50", "must not be zero" }, // zero as a float
+        { "table --equation 4 --step x", "not a number" },
+        { "table --equation 4 --step nan", "not a number" },
+        { "table --equation 4 --tol 0", "above zero" },
+        { "table --equation 4 --tol -1", "above zero" },
+        { "table --equation 4 --steps 0", "outside" },
+        { "table --equation 4 --steps -5", "outside" },
+        { "table --equation 4 --steps 2.5", "not a whole number" },
+        { "table --equation 4 --method midpoint", "unknown method" },
+        { "table --equation 4 --colour red", "unknown option" },
+        { "table --equation 4 --csv", "needs a value" },
+        { "order --equation 13", "--to X1 is needed" },
+        { "order --equation 13 --to 0.5 --halvings -1", "outside" },
+        { "order --equation 13 --to 0.5 --halvings 0", "outside" },
+        { "order --equation 13 --to -3", "ahead of the start" },
+        { "order --equation 5 --to 1", "no exact solution" },
+        { "order --equation 99 --to 1", "--equation" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // Each would write here, were the input good.
+        const std::string target = (dir / "result").string();
+        const bool is_table = c.args.rfind("table", 0) == 0;
+        const Result r = run(c.args + " --png '" + target + ".png'"
+            + (is_table ? " --csv '" + target + ".csv'" : std::string()));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(files(), std::vector<std::string> {});
+    }
+}
+
+// An output place that cannot be written: reported before any work, and a
+// file that was there is left as it was.
+TEST_F(BadInputTest, UnwritableOutputIsReportedAndNothingIsHalfWritten)
+{
+    const fs::path old = dir / "old.csv";
+    std::ofstream(old) << "kept\n";
+    const std::string missing = (dir / "no-such-dir" / "t").string();
+    const std::string cases[] = {
+        "table --equation 4 --csv '" + missing + ".csv'",
+        "table --equation 4 --png '" + missing + ".png'",
+        "order --equation 13 --to 0.5 --png '" + missing + ".png'",
+        // Bad input with a good target: the old file stays.
+        "table --equation 4 --steps 0 --csv '" + old.string() + "'",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(files(), std::vector<std::string> { "old.csv" });
+        EXPECT_EQ(slurp(old), "kept\n");
+    }
+}
+
+// Good input writes whole files and leaves no temporary file beside them.
+TEST_F(BadInputTest, GoodInputWritesTheFilesWhole)
+{
+    const std::string csv = (dir / "t.csv").string(), png = (dir / "t.png").string();
+    const Result t = run("table --equation 4 --csv '" + csv + "' --png '" + png + "'");
+    EXPECT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(t.err, "");
+    const std::string text = slurp(csv);
+    EXPECT_EQ(text.rfind("method,step,x,y,h,exact_x,exact_y,error,halvings,doubled,end\n", 0), 0u);
+    EXPECT_EQ(text.back(), '\n');
+    const Result o = run("order --equation 13 --to 0.5 --png '" + (dir / "o.png").string() + "'");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("rk4"), std::string::npos);
+    EXPECT_EQ(files(), (std::vector<std::string> { "o.png", "t.csv", "t.png" }));
+}
+
+TEST_F(BadInputTest, HelpTextsNameTheCommandsAndTheirOptions)
+{
+    const Result main_help = run("--help");
+    EXPECT_EQ(main_help.status, 0);
+    EXPECT_NE(main_help.out.find("odelab table"), std::string::npos);
+    EXPECT_NE(main_help.out.find("odelab order"), std::string::npos);
+    const Result table = run("table --help");
+    EXPECT_EQ(table.status, 0);
+    for (const char* word : { "--equation", "--csv", "--png", "--steps", "--method", "halvings" })
+        EXPECT_NE(table.out.find(word), std::string::npos) << word;
+    const Result order = run("order --help");
+    EXPECT_EQ(order.status, 0);
+    for (const char* word : { "--to", "--halvings", "floor", "--png" })
+        EXPECT_NE(order.out.find(word), std::string::npos) << word;
+}
+
+} // namespace

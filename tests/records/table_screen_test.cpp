@@ -1,0 +1,176 @@
+// The table's points are the screen's points: the experiment's run is made
+// on the screen, the table of the same case is drawn with the screen's own
+// pixel mapping, and the two sets of trajectory pixels must be the same.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include "experiment/exact.h"
+#include "experiment/methods.h"
+#include "records/session.h"
+#include "records/table.h"
+#include "tests/experiment/run_harness.h"
+#include "tests/records/csv_reader.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// The pixels of colour c inside the phase window's plot area.
+Pixels pixels_of(int c)
+{
+    Pixels out;
+    const window_frame& w = frame[5];
+    for (int y = w.starty + 1; y < w.endy; ++y)
+        for (int x = w.startx + 1; x < w.endx; ++x)
+            if (static_cast<int>(getpixel(x, y)) == c)
+                out.insert({ x, y });
+    return out;
+}
+
+std::string describe(const Pixels& p)
+{
+    std::string s;
+    int n = 0;
+    for (const auto& [x, y] : p) {
+        if (++n > 6)
+            break;
+        s += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    }
+    return std::to_string(p.size()) + " pixels:" + s;
+}
+
+Pixels minus(const Pixels& a, const Pixels& b)
+{
+    Pixels out;
+    for (const auto& p : a)
+        if (!b.count(p))
+            out.insert(p);
+    return out;
+}
+
+class TableScreenTest : public harness::RunTest {
+protected:
+    void SetUp() override
+    {
+        harness::RunTest::SetUp();
+        ASSERT_EQ(chdir(ODELAB_DATA_DIR), 0);
+        origin_conditions(13);
+        methods_reset();
+    }
+
+    // The table of one method from the screen's start point.
+    csv::Table table_of(int eq, int mt)
+    {
+        TableRequest r;
+        r.equation = eq;
+        r.start_given = true;
+        r.x0 = origin.currentX;
+        r.y0 = origin.currentY;
+        r.methods = { mt };
+        return csv::written(r);
+    }
+
+    void clear_window()
+    {
+        UseWind(5);
+        out_wind();
+    }
+};
+
+struct Case {
+    int eq;
+    int mt;
+};
+
+TEST_F(TableScreenTest, EveryTrajectoryPixelIsARowAndEveryRowIsOnTheScreen)
+{
+    std::vector<Case> cases;
+    for (int eq : { 1, 2, 3, 4, 6, 7, 8, 9 })
+        for (int mt = 1; mt <= 4; ++mt)
+            cases.push_back({ eq, mt });
+    // Systems whose runs leave the window by themselves.
+    for (const Case c :
+        { Case { 10, 1 }, Case { 10, 3 }, Case { 12, 1 }, Case { 12, 2 }, Case { 12, 3 } })
+        cases.push_back(c);
+
+    for (const Case c : cases) {
+        SCOPED_TRACE("equation " + std::to_string(c.eq) + ", method " + std::to_string(c.mt));
+        take_equation(c.eq);
+        const float x0 = static_cast<float>(origin.currentX);
+        const float y0 = static_cast<float>(origin.currentY);
+        const float xx
+            = static_cast<float>((static_cast<long double>(origin.maxX) - origin.minX) / 374);
+        const float yy
+            = static_cast<float>((static_cast<long double>(origin.maxY) - origin.minY) / 210);
+        const int16_t col = method_colour(c.mt);
+
+        // The screen: Enter keeps the step's sign, Esc takes the run's message.
+        clear_window();
+        keys().keys = { keys::enter, keys::esc };
+        methods_reset();
+        meth(c.mt);
+        ASSERT_FALSE(keys().overrun);
+        const Pixels screen = pixels_of(col);
+
+        const csv::Table t = table_of(c.eq, c.mt);
+        ASSERT_FALSE(t.rows.empty());
+        EXPECT_EQ(t.number(0, "x"), x0);
+        EXPECT_EQ(t.number(0, "y"), y0);
+        EXPECT_NE(t.cell(t.rows.size() - 1, "end"), "steps");
+
+        // The start pixel: the screen draws it only when method 3 rejects
+        // its first try, so it is left out of both sides.
+        clear_window();
+        putp(x0, y0, xx, yy, col);
+        const Pixels start = pixels_of(col);
+        clear_window();
+        for (size_t i = 1; i < t.rows.size(); ++i)
+            putp(t.number(i, "x"), t.number(i, "y"), xx, yy, col);
+        const Pixels rows = pixels_of(col);
+        ASSERT_GT(rows.size(), 0u);
+
+        EXPECT_TRUE(minus(minus(screen, rows), start).empty())
+            << "on the screen, no row: " << describe(minus(minus(screen, rows), start));
+        EXPECT_TRUE(minus(minus(rows, screen), start).empty())
+            << "a row, not on the screen: " << describe(minus(minus(rows, screen), start));
+    }
+}
+
+// The exact trace of the table, drawn segment by segment with the screen's
+// own segment routine, is the picture exsol draws.
+TEST_F(TableScreenTest, ExactRowsDrawTheScreensExactSolution)
+{
+    for (int eq : { 1, 2, 3, 4, 6, 7, 8, 10, 11, 12 }) {
+        SCOPED_TRACE("equation " + std::to_string(eq));
+        take_equation(eq);
+        clear_window();
+        keys().keys = { keys::enter, keys::esc };
+        keys().at_poll.clear();
+        // Runs that never near the edge are paused after a while.
+        keys().polls = 0;
+        keys().at_poll[4000] = testing_support::letter('a');
+        keys().keys.push_back(keys::esc);
+        exsol();
+        ASSERT_FALSE(keys().overrun);
+        const long polls = keys().polls;
+        const IndexedImage screen = harness::capture();
+
+        const csv::Table t = table_of(eq, 0);
+        ASSERT_GT(t.rows.size(), 1u);
+        clear_window();
+        // A paused trace stopped after about `polls` segments: the table
+        // is drawn as far as the screen got.
+        const size_t last = t.cell(t.rows.size() - 1, "end") == "steps"
+            ? std::min(t.rows.size() - 1, static_cast<size_t>(polls))
+            : t.rows.size() - 1;
+        for (size_t i = 1; i <= last; ++i)
+            display_faza_window(5, t.number(i, "x"), t.number(i, "y"), t.number(i - 1, "x"),
+                t.number(i - 1, "y"), ExCol);
+        EXPECT_TRUE(same_phase_picture(harness::capture(), screen));
+    }
+}
+
+} // namespace

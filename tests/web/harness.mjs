@@ -1,0 +1,196 @@
+// Drives the web page in Chromium and the native program on the scripted
+// display with the same keys, and reads both screens as colour numbers.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { chromium } from "playwright-core";
+
+// The 16 EGA colours; on the monochrome display colour 1 is white.
+const EGA = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+  ".wasm": "application/wasm", ".data": "application/octet-stream" };
+
+// Serves `dir` on 127.0.0.1 (a free port); resolves to { url, requests, close }.
+export function serve(dir) {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    requests.push(name);
+    const file = path.join(dir, name.endsWith("/") ? name + "index.html" : name);
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,
+        close: () => new Promise((r) => server.close(r)) });
+    });
+  });
+}
+
+// Chromium from the system; no browser download, no network of its own.
+export function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// Opens the page; `problems` collects console errors and page errors.
+export async function openPage(browser, url, problems) {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  await page.goto(url);
+  await waitIdle(page);
+  return page;
+}
+
+export async function waitIdle(page, timeout = 60000) {
+  await page.waitForFunction(() => window.odelab && (window.odelab.idle || window.odelab.ended),
+    null, { timeout, polling: 5 });
+}
+
+// The scripted display's key names as keys of the page's keyboard.
+const NAMED = { Enter: "Enter", Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft",
+  Right: "ArrowRight", Home: "Home", End: "End", PgUp: "PageUp", PgDn: "PageDown", F1: "F1",
+  F9: "F9", F10: "F10", "Grey+": "NumpadAdd", "Ctrl+Left": "Control+ArrowLeft",
+  "Ctrl+Right": "Control+ArrowRight", "Ctrl+Home": "Control+Home", "Ctrl+End": "Control+End",
+  "Ctrl+PgUp": "Control+PageUp", "Ctrl+PgDn": "Control+PageDown" };
+const SHIFTED = { "!": "Digit1", "@": "Digit2", "#": "Digit3", $: "Digit4", "%": "Digit5",
+  "^": "Digit6", "&": "Digit7", "*": "Digit8", "(": "Digit9", ")": "Digit0", _: "Minus",
+  "+": "Equal", "{": "BracketLeft", "}": "BracketRight", ":": "Semicolon", '"': "Quote",
+  "~": "Backquote", "|": "Backslash", "<": "Comma", ">": "Period", "?": "Slash" };
+
+export function pageKey(token) {
+  if (NAMED[token])
+    return NAMED[token];
+  if (token.length !== 1)
+    throw new Error("no page key for token " + token);
+  if (/[A-Z]/.test(token))
+    return "Shift+Key" + token;
+  if (SHIFTED[token])
+    return "Shift+" + SHIFTED[token];
+  return token;
+}
+
+// Types the tokens as real key presses, each once the program waits for it.
+export async function typeKeys(page, tokens, timeout = 60000) {
+  for (const t of tokens) {
+    await page.keyboard.press(pageKey(t));
+    await waitIdle(page, timeout);
+  }
+}
+
+// The canvas as colour numbers (one byte a pixel); a pixel of no EGA colour
+// reads as 255.
+export async function canvasColours(page) {
+  const { width, height, rgb, mono } = await page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 4)
+      s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return { width: c.width, height: c.height, rgb: btoa(s), mono: window.odelab.monochrome };
+  });
+  const bytes = Buffer.from(rgb, "base64");
+  const index = new Map();
+  EGA.forEach((c, i) => { if (!index.has(c)) index.set(c, i); });
+  if (mono)
+    index.set(0xffffff, 1);
+  const pixels = new Uint8Array(width * height);
+  for (let i = 0; i < pixels.length; i++) {
+    const c = bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+    pixels[i] = index.has(c) ? index.get(c) : 255;
+  }
+  return { width, height, pixels };
+}
+
+// Reads an 8-bit palette PNG (the scripted display's pictures).
+export function readIndexedPng(file) {
+  const buf = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString("latin1", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0)
+        throw new Error(file + ": not an 8-bit palette picture");
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const pixels = new Uint8Array(width * height);
+  const prev = new Uint8Array(width);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (width + 1)];
+    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
+    for (let x = 0; x < width; x++) {
+      const a = x > 0 ? pixels[y * width + x - 1] : 0, b = prev[x], c = x > 0 ? prev[x - 1] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * width + x] = v & 0xff;
+    }
+    prev.set(pixels.subarray(y * width, (y + 1) * width));
+  }
+  return { width, height, pixels };
+}
+
+// The scripted display's screen after the same keys, each held back from
+// kbhit until a blocking read takes it: the page's keys, typed once the
+// program waits, reach it the same way.
+export function nativeColours(program, dataDir, tokens) {
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-")), "screen.png");
+  const script = tokens.map((t) => "poll:1000000000000 " + t).join(" ");
+  try {
+    execFileSync(program, ["--headless", "--data", dataDir, "--keys", script, "--out", out],
+      { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (e) {
+    // The end of the script ends the program with its own status; the
+    // picture is written all the same.
+    if (!fs.existsSync(out))
+      throw e;
+  }
+  const image = readIndexedPng(out);
+  fs.rmSync(path.dirname(out), { recursive: true, force: true });
+  return image;
+}
+
+// Pixels that differ (a size mismatch counts every pixel) and the first one.
+export function compare(a, b) {
+  if (a.width !== b.width || a.height !== b.height)
+    return { count: Math.max(a.width * a.height, b.width * b.height), first: "size "
+      + a.width + "x" + a.height + " against " + b.width + "x" + b.height };
+  let count = 0, first = null;
+  for (let i = 0; i < a.pixels.length; i++) {
+    if (a.pixels[i] !== b.pixels[i]) {
+      if (count === 0)
+        first = `(${i % a.width}, ${Math.floor(i / a.width)}): ${a.pixels[i]} against ${b.pixels[i]}`;
+      ++count;
+    }
+  }
+  return { count, first };
+}

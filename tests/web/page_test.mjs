@@ -1,0 +1,139 @@
+// The web page in Chromium: typed keys give the same screens as the scripted
+// display, colour number for colour number; the page logs no error, loads
+// nothing after its start, ends on F10 and starts again, and a key typed
+// during a run pauses it.
+//   ODELAB_WEB_DIR   the built page (build-web/web)
+//   ODELAB_PROGRAM   the native program; ODELAB_DATA its colour data directory
+//                    (the monochrome one is ODELAB_DATA-mono)
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import * as h from "./harness.mjs";
+
+const webDir = process.env.ODELAB_WEB_DIR;
+const program = process.env.ODELAB_PROGRAM;
+const data = process.env.ODELAB_DATA;
+if (!webDir || !program || !data)
+  throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
+
+const down = (n) => Array(n).fill("Down");
+const equation = (e) => ["x", "Down", "Down", "Enter", ...down(e - 1), "Enter"];
+// The exact solution and the four methods from the default start point.
+const allRuns = ["Down", "Enter", ...down(4), "Enter", "Enter", "Esc"];
+for (let m = 2; m <= 5; m++)
+  allRuns.push("Down", "Enter", "Enter", "Esc");
+
+const screens = [
+  { name: "title", keys: [] },
+  { name: "main menu", keys: ["x"] },
+  { name: "methods screen with its picture", keys: ["x", "Enter"] },
+  { name: "equation 4: field, exact solution and the four methods",
+    keys: [...equation(4), ...allRuns] },
+  { name: "equation 2 with its region", keys: [...equation(2), "Down", "Enter"] },
+  { name: "Runge-Kutta demonstration in automatic mode",
+    keys: ["x", "Enter", ...down(3), "F9", "Down", "Enter", "PgUp"] },
+  { name: "monochrome experiment on equation 1", mono: true, keys: [...equation(1), ...allRuns] },
+];
+
+let server, browser;
+const problems = [];
+
+before(async () => {
+  server = await h.serve(webDir);
+  browser = await h.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(mono) {
+  const page = await h.openPage(browser, server.url + (mono ? "?mono" : ""), problems);
+  return { page, loaded: server.requests.length };
+}
+
+for (const s of screens) {
+  test(`the page shows the scripted display's screen: ${s.name}`, async () => {
+    const { page, loaded } = await open(s.mono);
+    await h.typeKeys(page, s.keys);
+    const web = await h.canvasColours(page);
+    const native = h.nativeColours(program, s.mono ? data + "-mono" : data, s.keys);
+    assert.equal(web.width, s.mono ? 720 : 640);
+    const diff = h.compare(web, native);
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.equal(server.requests.length, loaded, "no request after loading");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+test("F10 ends the program; the page says so and starts it again from memory", async () => {
+  const { page, loaded } = await open(false);
+  await h.typeKeys(page, ["x", "F10"]);
+  assert.equal(await page.evaluate(() => window.odelab.ended), true);
+  assert.equal(await page.evaluate(() => window.odelab.status), 0);
+  assert.equal(await page.isVisible("#ended"), true);
+  assert.match(await page.textContent("#ended"), /has ended/);
+  // The offer to start again has the keyboard: Enter takes it.
+  await page.keyboard.press("Enter");
+  await h.waitIdle(page);
+  assert.equal(await page.evaluate(() => window.odelab.ended), false);
+  assert.equal(await page.isVisible("#ended"), false);
+  await h.typeKeys(page, ["x"]);
+  const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"]));
+  assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
+  assert.equal(server.requests.length, loaded, "the new start downloads nothing");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a key typed during a run pauses it", async () => {
+  const { page } = await open(false);
+  // Equation 10 is a system: its Runge-Kutta run goes on until a key stops it.
+  await h.typeKeys(page, [...equation(10), ...down(8), "Enter"]);
+  await page.keyboard.press("Enter");
+  const busy = () => page.evaluate(() => !window.odelab.idle && !window.odelab.ended);
+  const frames = () => page.evaluate(() => window.odelab.frames);
+  await page.waitForTimeout(400);
+  const running = await frames();
+  await page.waitForTimeout(400);
+  assert.equal(await busy(), true, "the run goes on by itself");
+  assert.ok(await frames() > running, "the run draws as it goes");
+  await page.keyboard.press("x");
+  await h.waitIdle(page, 5000);
+  const paused = await frames();
+  const pausedPicture = await h.canvasColours(page);
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => window.odelab.idle), true, "the paused run waits");
+  assert.equal(await frames(), paused, "nothing is drawn while paused");
+  assert.equal(h.compare(pausedPicture, await h.canvasColours(page)).count, 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a start-up error shows its report as the text screen, as in the window", async () => {
+  // A copy of the page that points the program at a directory without data.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-bad-"));
+  fs.cpSync(webDir, dir, { recursive: true });
+  const index = path.join(dir, "index.html");
+  const html = fs.readFileSync(index, "utf8");
+  const pointed = html.replace(/\["--data", [^\]]*\]/, '["--data", "/tmp"]');
+  assert.notEqual(pointed, html, "the page names its data directory");
+  fs.writeFileSync(index, pointed);
+  const empty = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-no-data-"));
+  const badServer = await h.serve(dir);
+  try {
+    const seen = [];
+    const page = await h.openPage(browser, badServer.url, seen);
+    const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, empty, []));
+    assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.ok(seen.some((p) => p.includes("cannot open bgi_way.dat")), seen.join("; "));
+    await page.close();
+  } finally {
+    await badServer.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(empty, { recursive: true, force: true });
+  }
+});
