@@ -173,4 +173,48 @@ TEST_F(TableScreenTest, ExactRowsDrawTheScreensExactSolution)
     }
 }
 
+// The controlled method's step panel of the table picture plots |h| on a
+// log scale, so a backward run (negative steps) draws the same rising line
+// as a forward one: equation 4 from its start doubles the step 0.1 in five
+// steps either way, so the line climbs from the panel's bottom to its top.
+TEST_F(TableScreenTest, StepPanelOfABackwardRunPlotsTheStepsSize)
+{
+    for (float h : { 0.1f, -0.1f }) {
+        SCOPED_TRACE("step " + std::to_string(h));
+        take_equation(4);
+        TableRequest r;
+        r.equation = 4;
+        r.step_given = true;
+        r.step = h;
+        r.methods = { 3 };
+        r.steps = 5;
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        CommandError error;
+        ASSERT_TRUE(write_table(r, f, true, error)) << error.text;
+        std::fclose(f);
+
+        // The panel's plot area, below its caption.
+        const int left = 10 + Dx + 8, right = 440 + Dx - 8;
+        const int top = 283 + Dy + 19, bottom = 330 + Dy - 5;
+        const int col = method_colour(3);
+        int first_x = -1, last_x = -1, y_left = -1, y_right = -1;
+        for (int x = left; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (static_cast<int>(getpixel(x, y)) == col) {
+                    if (first_x < 0) {
+                        first_x = x;
+                        y_left = y;
+                    }
+                    if (x != last_x)
+                        y_right = y;
+                    last_x = x;
+                }
+        ASSERT_EQ(first_x, left);
+        EXPECT_EQ(last_x, right);
+        EXPECT_EQ(y_left, bottom);
+        EXPECT_EQ(y_right, top);
+    }
+}
+
 } // namespace
