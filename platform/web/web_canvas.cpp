@@ -101,8 +101,9 @@ EM_JS(void, web_detach, (), {
     Module.odelabDetach = null;
 });
 
-// Draws `w` x `h` colour numbers through the 16 colours (`rgb`: 48 bytes).
-EM_JS(void, web_show, (const uint8_t* pixels, int w, int h, const uint8_t* rgb), {
+// Draws `w` x `h` colour numbers through the 16 colours (`rgb`: 48 bytes);
+// `mono` tells outside checks which palette the picture is in.
+EM_JS(void, web_show, (const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono), {
     var canvas = Module.odelabCanvas;
     if (canvas.width != w || canvas.height != h || !Module.odelabImage) {
         canvas.width = w;
@@ -122,7 +123,7 @@ EM_JS(void, web_show, (const uint8_t* pixels, int w, int h, const uint8_t* rgb),
     Module.odelabContext.putImageData(image, 0, 0);
     var page = Module.odelabPage;
     page.frames = (page.frames | 0) + 1;
-    page.monochrome = w == 720;
+    page.monochrome = mono != 0;
 });
 // clang-format on
 
@@ -163,7 +164,7 @@ void WebCanvas::present_frame()
         rgb[3 * i + 1] = palette[i].g;
         rgb[3 * i + 2] = palette[i].b;
     }
-    web_show(fb.row(0), fb.width(), fb.height(), rgb);
+    web_show(fb.row(0), fb.width(), fb.height(), rgb, monochrome ? 1 : 0);
     fb.clear_dirty();
 }
 
