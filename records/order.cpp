@@ -1,11 +1,9 @@
 #include "records/order.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
-#include "platform/graphics.h"
 #include "plot/catalogue.h"
 #include "records/output.h"
 #include "records/picture.h"
@@ -49,7 +47,7 @@ struct Capture {
 };
 
 // The error of a run's point at X1 against the exact solution there.
-OrderCell measure(const Capture& c, float x0, float y0, bool forwards, long want_steps)
+OrderCell measure(const Capture& c, float x0, float y0, long want_steps)
 {
     OrderCell cell;
     if (!c.any)
@@ -57,11 +55,11 @@ OrderCell measure(const Capture& c, float x0, float y0, bool forwards, long want
     cell.x = c.last.x;
     cell.y = c.last.y;
     cell.steps = c.last.step;
-    const bool arrived
-        = want_steps > 0 ? c.last.step == want_steps : (forwards ? c.at() >= c.to : c.at() <= c.to);
+    const bool arrived = want_steps > 0 ? c.last.step == want_steps
+                                        : (c.forwards ? c.at() >= c.to : c.at() <= c.to);
     if (!arrived)
         return cell;
-    exact_follower f(x0, y0, forwards);
+    exact_follower f(x0, y0, c.forwards);
     if (!f.advance(c.at()))
         return cell;
     cell.reached = true;
@@ -177,7 +175,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     t.to = r.to;
     if (!apply_run_request(r, t.x0, t.y0, error))
         return false;
-    t.system = current_is_system();
+    t.system = is_system_equation(N_prim);
     if (!(t.system ? exact_at_t(N_prim) : exact_at_x(N_prim))) {
         error = { 2,
             "--equation: equation " + std::to_string(r.equation)
@@ -209,7 +207,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
             Capture c { r.to, forwards, t.system, false };
             record_run(
                 order_methods[m], t.x0, t.y0, n, { &Capture::on_point, &Capture::on_end, &c });
-            t.cells[m].push_back(measure(c, t.x0, t.y0, forwards, n));
+            t.cells[m].push_back(measure(c, t.x0, t.y0, n));
         }
         // The controlled method with E / 2^k, from the step H.
         const float e
@@ -220,7 +218,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         Capture c { r.to, forwards, t.system, true };
         constexpr long max_controlled = 100'000'000;
         record_run(3, t.x0, t.y0, max_controlled, { &Capture::on_point, &Capture::on_end, &c });
-        t.controlled.push_back(measure(c, t.x0, t.y0, forwards, 0));
+        t.controlled.push_back(measure(c, t.x0, t.y0, 0));
         origin.E0 = E;
     }
     origin.H0 = H;
@@ -284,8 +282,8 @@ int order_command(int argc, char** argv)
         std::fputs(order_help_text(), stdout);
         return 0;
     }
-    const std::string png = r.png.empty() ? std::string() : absolute_path(r.png);
-    if (!png.empty() && !check_output_place(png, error))
+    std::string png;
+    if (!png_place(r, png, error))
         return fail();
     if (!open_session(r.data, error))
         return fail();
@@ -295,11 +293,8 @@ int order_command(int argc, char** argv)
     print_orders(t, stdout);
     if (!png.empty()) {
         order_picture(t);
-        std::string message;
-        if (!write_png_whole(png, screen(), graph_monochrome(), message)) {
-            error = { 2, message };
+        if (!write_screen_png(png, error))
             return fail();
-        }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

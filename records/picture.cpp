@@ -109,7 +109,6 @@ void floor_mark(int x, int y)
 // What the table picture keeps between its points.
 struct TableState {
     float xx_step = 0, yy_step = 0;
-    std::vector<int> methods;
     // The controlled method's steps along the run, and where it halved.
     std::vector<float> steps;
     std::vector<bool> halved;
@@ -168,7 +167,6 @@ void draw_steps_panel()
 void table_picture_begin(const std::vector<int>& methods)
 {
     table = TableState {};
-    table.methods = methods;
     table.xx_step = phase_pixel_width();
     table.yy_step = phase_pixel_height();
 
@@ -222,12 +220,10 @@ void table_picture_point(int mt, const run_point& p, const run_point* prev)
     }
 }
 
-void table_picture_end()
+void table_picture_end(bool controlled)
 {
     // The experiment screen's step and tolerance panels give way to the
     // step of the controlled method when it ran.
-    const bool controlled
-        = std::find(table.methods.begin(), table.methods.end(), 3) != table.methods.end();
     if (controlled)
         draw_steps_panel();
     table = TableState {};

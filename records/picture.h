@@ -12,8 +12,9 @@
 void table_picture_begin(const std::vector<int>& methods);
 // One point of method mt (0 the exact trace, drawn as segments from `prev`).
 void table_picture_point(int mt, const run_point& p, const run_point* prev);
-// The step panel of the controlled method and the finishing touches.
-void table_picture_end();
+// The step panel of the controlled method (when it ran) and the finishing
+// touches.
+void table_picture_end(bool controlled);
 
 // The order picture: log-log error against h with each method's points and
 // fitted slope.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "core/config.h"
 #include "experiment/rhs.h"
@@ -59,6 +60,28 @@ bool takes_value(const std::string& opt, std::initializer_list<const char*> own)
         if (opt == name)
             return true;
     return false;
+}
+
+// Whether the right-hand side of the current equation is defined at (x, y).
+bool defined_at(float x, float y)
+{
+    rf(x, y);
+    const bool ok = FF != 1;
+    FF = 0;
+    return ok;
+}
+
+// "X,Y".
+bool parse_point(
+    const std::string& name, const std::string& text, double& x, double& y, CommandError& error)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        error = { 2, name + ": \"" + text + "\" is not a point X,Y" };
+        return false;
+    }
+    return parse_number(name, text.substr(0, comma), x, error)
+        && parse_number(name, text.substr(comma + 1), y, error);
 }
 
 } // namespace
@@ -144,13 +167,12 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     return false;
 }
 
-bool current_is_system()
+bool png_place(const RunRequest& r, std::string& path, CommandError& error)
 {
-    return is_system_equation(N_prim);
-}
-
-bool check_output_place(const std::string& path, CommandError& error)
-{
+    path.clear();
+    if (r.png.empty())
+        return true;
+    path = absolute_path(r.png);
     std::string message;
     OutputFile check;
     if (!check.open(path, message)) {
@@ -159,6 +181,15 @@ bool check_output_place(const std::string& path, CommandError& error)
     }
     check.discard();
     return true;
+}
+
+bool write_screen_png(const std::string& path, CommandError& error)
+{
+    std::string message;
+    if (write_png_whole(path, screen(), graph_monochrome(), message))
+        return true;
+    error = { 2, message };
+    return false;
 }
 
 int command_failed(const char* command, const CommandError& error)
@@ -199,18 +230,6 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     }
     value = v;
     return true;
-}
-
-bool parse_point(
-    const std::string& name, const std::string& text, double& x, double& y, CommandError& error)
-{
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) {
-        error = { 2, name + ": \"" + text + "\" is not a point X,Y" };
-        return false;
-    }
-    return parse_number(name, text.substr(0, comma), x, error)
-        && parse_number(name, text.substr(comma + 1), y, error);
 }
 
 bool open_session(const std::string& data, CommandError& error)
@@ -254,14 +273,6 @@ void take_equation(int n)
     // As on the experiment screen: the run plots around the window's middle.
     frame[kPhase].middlex = window_x_middle(kPhase);
     frame[kPhase].middley = window_y_middle(kPhase);
-}
-
-bool defined_at(float x, float y)
-{
-    rf(x, y);
-    const bool ok = FF != 1;
-    FF = 0;
-    return ok;
 }
 
 double exact_error(float x, float y, float ex, float ey)

@@ -6,7 +6,6 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
 // cannot start (missing data files).
@@ -45,11 +44,11 @@ bool parse_run_options(int argc, char** argv, RunRequest& request,
 // the right-hand side is undefined there.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
-// Whether the current equation is a system, with the time as its variable.
-bool current_is_system();
-
-// Tries the place of an output file before the work starts.
-bool check_output_place(const std::string& path, CommandError& error);
+// The absolute path of the request's --png (empty without one), its place
+// tried before the work starts.
+bool png_place(const RunRequest& request, std::string& path, CommandError& error);
+// Writes the screen in memory to `path` as a PNG.
+bool write_screen_png(const std::string& path, CommandError& error);
 
 // Reports a command's problem on standard error; returns its exit status.
 int command_failed(const char* command, const CommandError& error);
@@ -60,9 +59,6 @@ bool parse_number(
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     CommandError& error);
-// "X,Y".
-bool parse_point(
-    const std::string& name, const std::string& text, double& x, double& y, CommandError& error);
 
 // Changes to the data directory (`data`, else where the program finds its
 // own), reads the catalogue, the fonts and the configuration, and sets up
@@ -74,9 +70,6 @@ bool open_session(const std::string& data, CommandError& error);
 // ranges, step and tolerance, its start point and the phase window's
 // origin pixel.
 void take_equation(int n);
-
-// Whether the right-hand side of the current equation is defined at (x, y).
-bool defined_at(float x, float y);
 
 // The error of a method's point (x, y) against the exact point (ex, ey):
 // the distance between them, evaluated in long double.

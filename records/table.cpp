@@ -6,7 +6,6 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
-#include "platform/graphics.h"
 #include "plot/catalogue.h"
 #include "records/decimal.h"
 #include "records/output.h"
@@ -207,7 +206,7 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
     if (!apply_run_request(r, x0, y0, error))
         return false;
 
-    Columns cols { current_is_system(), exact_at_x(N_prim) || exact_at_t(N_prim), false };
+    Columns cols { is_system_equation(N_prim), exact_at_x(N_prim) || exact_at_t(N_prim), false };
     for (int mt : r.methods)
         cols.control = cols.control || mt == 3;
     write_header(out, cols);
@@ -223,7 +222,7 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
             record_run(mt, x0, y0, r.steps, sink);
     }
     if (draw)
-        table_picture_end();
+        table_picture_end(cols.control);
     return true;
 }
 
@@ -244,8 +243,8 @@ int table_command(int argc, char** argv)
         error = { 2, message };
         return fail();
     }
-    const std::string png = r.png.empty() ? std::string() : absolute_path(r.png);
-    if (!png.empty() && !check_output_place(png, error))
+    std::string png;
+    if (!png_place(r, png, error))
         return fail();
     if (!open_session(r.data, error))
         return fail();
@@ -254,10 +253,8 @@ int table_command(int argc, char** argv)
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     if (!write_table(r, out, !png.empty(), error))
         return fail();
-    if (!png.empty() && !write_png_whole(png, screen(), graph_monochrome(), message)) {
-        error = { 2, message };
+    if (!png.empty() && !write_screen_png(png, error))
         return fail();
-    }
     if (!r.csv.empty() && !csv.commit(message)) {
         error = { 2, message };
         return fail();

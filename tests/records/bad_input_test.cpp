@@ -1,61 +1,38 @@
 // Bad input to the record commands: one line on standard error naming the
 // problem, exit status 2, and nothing written where the output should go.
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::read_file;
+using testing_support::RunResult;
+using testing_support::shell_quote;
+using testing_support::TempDir;
 
 class BadInputTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Runs odelab with `args`; its standard error goes to a directory of its
+    // own, so that `dir` holds only what the command wrote.
+    RunResult run(const std::string& args)
     {
-        dir = fs::temp_directory_path()
-            / ("odelab-records-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result run(const std::string& args)
-    {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + ODELAB_BINARY + "' " + args + " --data '"
-            + ODELAB_DATA_DIR + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        fs::remove(out);
+        const std::string err = scratch.file("stderr.txt");
+        RunResult r = testing_support::run_command(shell_quote(ODELAB_BINARY) + " " + args
+            + " --data " + shell_quote(ODELAB_DATA_DIR) + " 2>" + shell_quote(err));
+        r.err = read_file(err);
         fs::remove(err);
         return r;
     }
 
-    // The files in the scratch directory, apart from the ones named.
+    // The files in the output directory.
     std::vector<std::string> files() const
     {
         std::vector<std::string> names;
@@ -65,7 +42,8 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    TempDir output, scratch;
+    const fs::path dir = output.path();
 };
 
 TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
@@ -107,8 +85,8 @@ TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
         // Each would write here, were the input good.
         const std::string target = (dir / "result").string();
         const bool is_table = c.args.rfind("table", 0) == 0;
-        const Result r = run(c.args + " --png '" + target + ".png'"
-            + (is_table ? " --csv '" + target + ".csv'" : std::string()));
+        const RunResult r = run(c.args + " --png " + shell_quote(target + ".png")
+            + (is_table ? " --csv " + shell_quote(target + ".csv") : std::string()));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         ASSERT_FALSE(r.err.empty());
@@ -126,19 +104,19 @@ TEST_F(BadInputTest, UnwritableOutputIsReportedAndNothingIsHalfWritten)
     std::ofstream(old) << "kept\n";
     const std::string missing = (dir / "no-such-dir" / "t").string();
     const std::string cases[] = {
-        "table --equation 4 --csv '" + missing + ".csv'",
-        "table --equation 4 --png '" + missing + ".png'",
-        "order --equation 13 --to 0.5 --png '" + missing + ".png'",
+        "table --equation 4 --csv " + shell_quote(missing + ".csv"),
+        "table --equation 4 --png " + shell_quote(missing + ".png"),
+        "order --equation 13 --to 0.5 --png " + shell_quote(missing + ".png"),
         // Bad input with a good target: the old file stays.
-        "table --equation 4 --steps 0 --csv '" + old.string() + "'",
+        "table --equation 4 --steps 0 --csv " + shell_quote(old.string()),
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
-        const Result r = run(args);
+        const RunResult r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(files(), std::vector<std::string> { "old.csv" });
-        EXPECT_EQ(slurp(old), "kept\n");
+        EXPECT_EQ(read_file(old.string()), "kept\n");
     }
 }
 
@@ -146,13 +124,15 @@ TEST_F(BadInputTest, UnwritableOutputIsReportedAndNothingIsHalfWritten)
 TEST_F(BadInputTest, GoodInputWritesTheFilesWhole)
 {
     const std::string csv = (dir / "t.csv").string(), png = (dir / "t.png").string();
-    const Result t = run("table --equation 4 --csv '" + csv + "' --png '" + png + "'");
+    const RunResult t
+        = run("table --equation 4 --csv " + shell_quote(csv) + " --png " + shell_quote(png));
     EXPECT_EQ(t.status, 0) << t.err;
     EXPECT_EQ(t.err, "");
-    const std::string text = slurp(csv);
+    const std::string text = read_file(csv);
     EXPECT_EQ(text.rfind("method,step,x,y,h,exact_x,exact_y,error,halvings,doubled,end\n", 0), 0u);
     EXPECT_EQ(text.back(), '\n');
-    const Result o = run("order --equation 13 --to 0.5 --png '" + (dir / "o.png").string() + "'");
+    const RunResult o
+        = run("order --equation 13 --to 0.5 --png " + shell_quote((dir / "o.png").string()));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("rk4"), std::string::npos);
     EXPECT_EQ(files(), (std::vector<std::string> { "o.png", "t.csv", "t.png" }));
@@ -160,15 +140,15 @@ TEST_F(BadInputTest, GoodInputWritesTheFilesWhole)
 
 TEST_F(BadInputTest, HelpTextsNameTheCommandsAndTheirOptions)
 {
-    const Result main_help = run("--help");
+    const RunResult main_help = run("--help");
     EXPECT_EQ(main_help.status, 0);
     EXPECT_NE(main_help.out.find("odelab table"), std::string::npos);
     EXPECT_NE(main_help.out.find("odelab order"), std::string::npos);
-    const Result table = run("table --help");
+    const RunResult table = run("table --help");
     EXPECT_EQ(table.status, 0);
     for (const char* word : { "--equation", "--csv", "--png", "--steps", "--method", "halvings" })
         EXPECT_NE(table.out.find(word), std::string::npos) << word;
-    const Result order = run("order --help");
+    const RunResult order = run("order --help");
     EXPECT_EQ(order.status, 0);
     for (const char* word : { "--to", "--halvings", "floor", "--png" })
         EXPECT_NE(order.out.find(word), std::string::npos) << word;

@@ -18,7 +18,6 @@ struct Table {
     std::map<std::string, size_t> column;
     std::vector<std::vector<std::string>> rows;
 
-    bool has(const std::string& name) const { return column.count(name) != 0; }
     const std::string& cell(size_t row, const std::string& name) const
     {
         return rows.at(row).at(column.at(name));

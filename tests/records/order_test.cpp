@@ -6,6 +6,7 @@
 
 #include "records/order.h"
 #include "records/session.h"
+#include "tests/records/csv_reader.h"
 
 namespace {
 
@@ -108,12 +109,7 @@ TEST_F(OrderTest, RoundingFloorReplacesAMeaninglessOrder)
 
     std::FILE* f = std::tmpfile();
     print_orders(t, f);
-    std::rewind(f);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
+    const std::string text = csv::read_all(f);
     std::fclose(f);
     EXPECT_NE(text.find("floor"), std::string::npos) << text;
 }
