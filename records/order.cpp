@@ -1,5 +1,6 @@
 #include "records/order.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "experiment/exact.h"
@@ -89,9 +90,10 @@ void observe_orders(std::vector<OrderCell>& cells)
 }
 
 // Least-squares slope of lg e against lg h over the rows above the floor.
-bool fit_slope(const std::vector<double>& hs, const std::vector<OrderCell>& cells, double& slope)
+SlopeFit fit_slope(const std::vector<double>& hs, const std::vector<OrderCell>& cells)
 {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    SlopeFit fit;
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, lo = 1e300, hi = -1e300;
     for (size_t k = 0; k < cells.size(); ++k) {
         if (!cells[k].reached || cells[k].floor || !(cells[k].error > 0))
             continue;
@@ -102,12 +104,14 @@ bool fit_slope(const std::vector<double>& hs, const std::vector<OrderCell>& cell
         sy += y;
         sxx += x * x;
         sxy += x * y;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
     }
     const double d = n * sxx - sx * sx;
     if (n < 2 || d == 0)
-        return false;
-    slope = (n * sxy - sx * sy) / d;
-    return true;
+        return fit;
+    fit = { true, (n * sxy - sx * sy) / d, sx / n, sy / n, lo, hi };
+    return fit;
 }
 
 void print_cell(std::FILE* out, const OrderCell& c, bool with_order)
@@ -224,7 +228,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     origin.H0 = H;
     for (size_t m = 0; m < order_methods.size(); ++m) {
         observe_orders(t.cells[m]);
-        t.has_slope[m] = fit_slope(t.steps, t.cells[m], t.slope[m]);
+        t.fit[m] = fit_slope(t.steps, t.cells[m]);
     }
     return true;
 }
@@ -246,8 +250,8 @@ void print_orders(const OrderTable& t, std::FILE* out)
     }
     std::fprintf(out, "%12s", "slope");
     for (size_t m = 0; m < t.cells.size(); ++m) {
-        if (t.has_slope[m])
-            std::fprintf(out, " %12s %6.3f", "", t.slope[m]);
+        if (t.fit[m].fitted)
+            std::fprintf(out, " %12s %6.3f", "", t.fit[m].slope);
         else
             std::fprintf(out, " %12s %6s", "", "-");
     }

@@ -29,6 +29,15 @@ struct OrderCell {
 // The fixed-step methods in their columns: Euler, Heun, Runge-Kutta.
 constexpr std::array<int, 3> order_methods { 1, 2, 4 };
 
+// A least-squares line of lg e against lg h: its slope, the centre of the
+// points it was fitted to and their range of lg h.
+struct SlopeFit {
+    bool fitted = false;
+    double slope = 0;
+    double cx = 0, cy = 0;
+    double lo = 0, hi = 0;
+};
+
 struct OrderTable {
     int equation = 0;
     float x0 = 0, y0 = 0;
@@ -36,8 +45,7 @@ struct OrderTable {
     bool system = false;
     std::vector<double> steps; // h, h/2, ...
     std::array<std::vector<OrderCell>, 3> cells; // [method column][row]
-    std::array<double, 3> slope {}; // fitted to the rows above the floor
-    std::array<bool, 3> has_slope {};
+    std::array<SlopeFit, 3> fit {}; // fitted to the rows above the floor
     std::vector<double> tolerances; // E, E/2, ... for the controlled method
     std::vector<OrderCell> controlled;
 };

@@ -300,7 +300,6 @@ void order_picture(const OrderTable& t)
     // line through the points above the floor.
     for (size_t m = 0; m < t.cells.size(); ++m) {
         const int mt = order_methods[m];
-        double sx = 0, sy = 0, n = 0, lo = 1e300, hi = -1e300;
         for (size_t k = 0; k < t.cells[m].size(); ++k) {
             const OrderCell& c = t.cells[m][k];
             if (!c.reached || !(c.error > 0))
@@ -312,16 +311,12 @@ void order_picture(const OrderTable& t)
                 continue;
             }
             mark(mt, px(lh), py(le), method_colour(mt));
-            sx += lh;
-            sy += le;
-            n += 1;
-            lo = std::min(lo, lh);
-            hi = std::max(hi, lh);
         }
-        if (t.has_slope[m] && n > 0) {
-            const double cx = sx / n, cy = sy / n;
+        const SlopeFit& f = t.fit[m];
+        if (f.fitted) {
             setcolor(method_colour(mt));
-            line(px(lo), py(cy + t.slope[m] * (lo - cx)), px(hi), py(cy + t.slope[m] * (hi - cx)));
+            line(px(f.lo), py(f.cy + f.slope * (f.lo - f.cx)), px(f.hi),
+                py(f.cy + f.slope * (f.hi - f.cx)));
         }
     }
 
@@ -335,7 +330,8 @@ void order_picture(const OrderTable& t)
         text(0, 1, (g.startx + Dx) + 28, y - 1, method_title(mt));
         y += 12;
         text(0, 1, (g.startx + Dx) + 28, y - 1,
-            "наклон "_cp866 + (t.has_slope[m] ? number("%.2f", t.slope[m]) : std::string("-")));
+            "наклон "_cp866
+                + (t.fit[m].fitted ? number("%.2f", t.fit[m].slope) : std::string("-")));
         y += 18;
     }
     y += 6;
