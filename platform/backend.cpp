@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/data_dir.h"
 #ifdef __EMSCRIPTEN__

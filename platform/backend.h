@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/options.h"
 
@@ -23,8 +22,6 @@ public:
     // computations and present frames now and then.
     virtual void on_kbhit() { }
     virtual void delay(unsigned ms) = 0;
-    // Something was drawn; the window may present it if a frame is due.
-    virtual void present() { }
     // The program ends normally (or through an error exit): final output.
     virtual void finish() { }
 };

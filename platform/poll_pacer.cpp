@@ -23,3 +23,13 @@ PollPacer::Clock::duration PollPacer::on_poll(Clock::time_point now)
     m_next += m_period;
     return pause;
 }
+
+bool PollPacer::poll(Clock::time_point& now, Clock::duration& pause)
+{
+    pause = Clock::duration::zero();
+    if (!paced() && (++m_unpaced_polls & unpaced_clock_mask) != 0)
+        return false;
+    now = Clock::now();
+    pause = on_poll(now);
+    return true;
+}

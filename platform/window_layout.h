@@ -1,16 +1,13 @@
-// The window's geometry and snapshot names (and the kbhit pacer): the parts of the
+// The window's geometry and snapshot names: the parts of the
 // window back end that need no display, shared by the window module and the
 // tests.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/poll_pacer.h"
 
 // Where the picture goes in a window of the given drawable size: the largest
 // 4:3 rectangle that fits, centred (a 640 x 350 or 720 x 348 screen had the

@@ -12,10 +12,6 @@
 
 namespace {
 
-// Events are pumped and frames presented at most this often: 60 a second.
-constexpr auto frame_interval = std::chrono::microseconds(16667);
-// Unpaced, the clock is read on every 64th kbhit only.
-constexpr uint32_t unpaced_clock_mask = 63;
 // Below half size linear filtering would skip whole columns of the picture:
 // the window is kept at least half of the widest screen (720 x 348) wide.
 constexpr int min_window_width = 360;
@@ -306,17 +302,12 @@ void SdlWindow::wait_key()
 void SdlWindow::on_kbhit()
 {
     Clock::time_point now;
-    if (m_pacer.paced()) {
-        now = Clock::now();
-        const Clock::duration pause = m_pacer.on_poll(now);
-        if (pause > Clock::duration::zero()) {
-            std::this_thread::sleep_for(pause);
-            now += pause;
-        }
-    } else {
-        if ((++m_unpaced_polls & unpaced_clock_mask) != 0)
-            return;
-        now = Clock::now();
+    Clock::duration pause;
+    if (!m_pacer.poll(now, pause))
+        return;
+    if (pause > Clock::duration::zero()) {
+        std::this_thread::sleep_for(pause);
+        now += pause;
     }
     service(now);
 }
@@ -345,11 +336,6 @@ void SdlWindow::delay(unsigned ms)
     // As after a key wait: a frame after the last one shown.
     m_last_service = m_last_present;
     m_pacer.restart(Clock::now());
-}
-
-void SdlWindow::present()
-{
-    service(Clock::now());
 }
 
 extern "C" __attribute__((visibility("default"))) Backend* odelab_open_window(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/poll_pacer.h"
 #include "platform/window_layout.h"
 #include "platform/window_module.h"
 
@@ -35,7 +36,6 @@ public:
     bool poll_key() override { return false; }
     void on_kbhit() override;
     void delay(unsigned ms) override;
-    void present() override;
 
 private:
     SdlWindow(const WindowHost& host, int pace, std::string snapshot_dir);
@@ -69,7 +69,6 @@ private:
     bool m_need_present = true;
     bool m_key_pushed = false;
     PollPacer m_pacer;
-    uint32_t m_unpaced_polls = 0;
     Clock::time_point m_last_service {};
     Clock::time_point m_last_present {};
     std::string m_snapshot_dir;

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Frames are drawn at most this often: 60 a second.
-constexpr auto frame_interval = std::chrono::microseconds(16667);
 // The browser gets its turn at least this often while the program computes.
 constexpr auto turn_interval = std::chrono::milliseconds(16);
 // A paced run sleeps once it is this far ahead of its schedule: the
@@ -22,8 +20,6 @@ constexpr auto turn_interval = std::chrono::milliseconds(16);
 constexpr auto least_sleep = std::chrono::milliseconds(8);
 // A key wait looks for keys this often.
 constexpr unsigned key_wait_ms = 10;
-// Unpaced, the clock is read on every 64th kbhit only.
-constexpr uint32_t unpaced_clock_mask = 63;
 
 // Modifier bits of a key press as the page passes them.
 constexpr int mod_shift = 1, mod_ctrl = 2, mod_alt = 4, mod_caps = 8, mod_num = 16;
@@ -146,25 +142,29 @@ void WebCanvas::take_keys()
         kbd::push_key(static_cast<uint16_t>(word));
 }
 
-void WebCanvas::present_frame()
+bool WebCanvas::frame_due() const
 {
     // The text screen while an error report is up, else the graphics screen;
     // a change between the two is drawn even when neither changed itself.
     bool monochrome = false;
-    Framebuffer& fb = shown_screen(monochrome);
+    const Framebuffer& fb = shown_screen(monochrome);
+    return fb.dirty() || &fb != m_last_shown;
+}
+
+void WebCanvas::present_frame()
+{
     m_last_present = Clock::now();
-    const bool switched = &fb != m_last_shown;
-    if ((!fb.dirty() && !switched) || fb.width() <= 0 || fb.height() <= 0)
+    if (!frame_due())
+        return;
+    bool monochrome = false;
+    Framebuffer& fb = shown_screen(monochrome);
+    if (fb.width() <= 0 || fb.height() <= 0)
         return;
     m_last_shown = &fb;
     const std::array<PngRgb, 16> palette = screen_palette(monochrome);
-    uint8_t rgb[48];
-    for (int i = 0; i < 16; ++i) {
-        rgb[3 * i] = palette[i].r;
-        rgb[3 * i + 1] = palette[i].g;
-        rgb[3 * i + 2] = palette[i].b;
-    }
-    web_show(fb.row(0), fb.width(), fb.height(), rgb, monochrome ? 1 : 0);
+    static_assert(sizeof(PngRgb) == 3, "the page takes the colours as 48 bytes");
+    web_show(fb.row(0), fb.width(), fb.height(), reinterpret_cast<const uint8_t*>(palette.data()),
+        monochrome ? 1 : 0);
     fb.clear_dirty();
 }
 
@@ -188,31 +188,21 @@ void WebCanvas::service(Clock::time_point now)
 void WebCanvas::on_kbhit()
 {
     Clock::time_point now;
-    if (m_pacer.paced()) {
-        now = Clock::now();
-        const Clock::duration pause = m_pacer.on_poll(now);
-        if (pause >= least_sleep) {
-            yield(whole_ms(pause));
-            return;
-        }
-    } else {
-        if ((++m_unpaced_polls & unpaced_clock_mask) != 0)
-            return;
-        now = Clock::now();
+    Clock::duration pause;
+    if (!m_pacer.poll(now, pause))
+        return;
+    if (pause >= least_sleep) {
+        yield(whole_ms(pause));
+        return;
     }
     service(now);
-}
-
-void WebCanvas::present()
-{
-    service(Clock::now());
 }
 
 void WebCanvas::wait_key()
 {
     take_keys();
     while (kbd::pending() == 0) {
-        if (screen().dirty()) {
+        if (frame_due()) {
             // Show the last picture before the wait, a frame after the one before.
             const Clock::duration since = Clock::now() - m_last_present;
             if (since < frame_interval) {

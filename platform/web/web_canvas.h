@@ -22,7 +22,6 @@ public:
     bool poll_key() override { return false; }
     void on_kbhit() override;
     void delay(unsigned ms) override;
-    void present() override;
     void finish() override;
 
 private:
@@ -32,6 +31,8 @@ private:
     // typed meanwhile.
     void yield(unsigned ms);
     void take_keys();
+    // Whether the screen shown (graphics or text) changed since it was drawn.
+    bool frame_due() const;
     // Draws the framebuffer on the canvas when it changed.
     void present_frame();
     // Presents when a frame (1/60 s) has passed since the last one and
@@ -39,7 +40,6 @@ private:
     void service(Clock::time_point now);
 
     PollPacer m_pacer;
-    uint32_t m_unpaced_polls = 0;
     Clock::time_point m_last_present {};
     const Framebuffer* m_last_shown = nullptr; // the screen drawn last
     Clock::time_point m_last_yield {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/poll_pacer.h"
 #include "platform/window_layout.h"
 
 namespace {
@@ -229,6 +230,31 @@ TEST(WindowPacing, ZeroPaceNeverSleeps)
     EXPECT_FALSE(pacer.paced());
     Clock::time_point now {};
     EXPECT_EQ(run_polls(pacer, now, 100000), Clock::duration::zero());
+}
+
+// A back end's poll reads the clock on every poll when paced, on every 64th
+// only when unpaced (a computation then polls millions of times a second).
+TEST(WindowPacing, UnpacedPollsReadTheClockOnEvery64thOnly)
+{
+    for (int pace : { 0, 1000 }) {
+        SCOPED_TRACE(pace);
+        PollPacer pacer(pace);
+        int reads = 0;
+        for (int i = 0; i < 640; ++i) {
+            Clock::time_point now {};
+            Clock::duration pause = milliseconds(5);
+            if (pacer.poll(now, pause)) {
+                ++reads;
+                EXPECT_NE(now, Clock::time_point {});
+            } else {
+                EXPECT_EQ(pause, Clock::duration::zero());
+            }
+            if (pace == 0) {
+                EXPECT_EQ(pause, Clock::duration::zero());
+            }
+        }
+        EXPECT_EQ(reads, pace == 0 ? 10 : 640);
+    }
 }
 
 } // namespace
