@@ -41,7 +41,8 @@ bool load_resources()
     define_program_help_lines();
 
     r = Load_Menu("menu.dat", "menu_g.dat");
-    file = r == 24 || r == 27 ? "menu_g.dat" : "menu.dat";
+    // The picture file's own codes name it; every other code is menu.dat's.
+    file = r == kMenuNoGraf || r == kMenuBadSeparator ? "menu_g.dat" : "menu.dat";
     if (r == 0) {
         file = "equ_priv.dat";
         r = LoadEqu(file);

@@ -284,6 +284,13 @@ bool near_edge(const Trace& t)
         || L(t.yi) < origin.minY + 3 * L(t.yy_step) || L(t.yi) > origin.maxY - 3 * L(t.yy_step);
 }
 
+// The turn of system 11's rotation for a time step of Dalta1.
+void set_turn(Trace& t)
+{
+    t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
+    t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
+}
+
 // A trace from (x0, y0) with the screen's constants.
 Trace start_trace(float x0, float y0, bool forwards)
 {
@@ -294,10 +301,8 @@ Trace start_trace(float x0, float y0, bool forwards)
     t.Dalt = t.forwards ? 0.05f : -0.05f;
     t.Dalta1 = t.forwards ? 0.1f : -0.1f;
     // Only the rotation of system 11 uses the sine and cosine of its step.
-    if (N_prim == 11) {
-        t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
-        t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
-    }
+    if (N_prim == 11)
+        set_turn(t);
     t.xx_step = phase_pixel_width();
     t.yy_step = phase_pixel_height();
     t.co = ExCol;
@@ -361,12 +366,13 @@ bool exact_follower::advance(double to)
         // No segment longer than the trace's own.
         const ld full = in_time ? L(t.Dalta1) : L(t.Dalt);
         const bool last = forwards ? rest <= full : rest >= full;
-        if (in_time) {
-            t.Dalta1 = last ? F(rest) : t.Dalta1;
-            t.cs = static_cast<float>(std::cos(static_cast<double>(t.Dalta1)));
-            t.sn = static_cast<float>(std::sin(static_cast<double>(t.Dalta1)));
-        } else {
-            t.Dalt = last ? F(rest) : t.Dalt;
+        // The last segment is cut to what is left (the trace set the turn
+        // of a whole segment).
+        if (last && in_time) {
+            t.Dalta1 = F(rest);
+            set_turn(t);
+        } else if (last) {
+            t.Dalt = F(rest);
         }
         float nx = x;
         float ny = y;
