@@ -11,6 +11,7 @@
 #include "experiment/reset.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/key_tables.h"
 #include "platform/keyboard.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
@@ -19,9 +20,6 @@
 
 namespace bench {
 
-constexpr uint16_t enter = 0x1C0D;
-constexpr uint16_t esc = 0x011B;
-constexpr uint16_t letter_a = 0x1E61;
 constexpr long steps_per_run = 100000;
 
 // Enter for the step sign, then Esc at the pause that the key pressed at
@@ -33,14 +31,14 @@ public:
 
     void wait_key() override
     {
-        kbd::push_key(sign_read ? esc : enter);
+        kbd::push_key(sign_read ? keys::esc : keys::enter);
         sign_read = true;
     }
     bool poll_key() override
     {
         if (polls != steps_per_run + 1)
             return false;
-        kbd::push_key(letter_a);
+        kbd::push_key(keys::ascii_word('a'));
         return true;
     }
     void on_kbhit() override { ++polls; }

@@ -8,16 +8,8 @@
 
 #include "core/config.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "plot/catalogue.h"
-#include "plot/plot_window.h"
 #include "plot/reset.h"
-#include "toolkit/equ.h"
 #include "toolkit/font.h"
-#include "toolkit/graf.h"
-#include "toolkit/menu.h"
-#include "toolkit/pgtext.h"
-#include "toolkit/sthelp.h"
 #include "toolkit/window.h"
 
 namespace fuzz {

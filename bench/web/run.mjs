@@ -24,12 +24,7 @@ await bench.close();
 
 const problems = [];
 const page = await h.openPage(browser, server.url + "web/", problems);
-const down = (n) => Array(n).fill("Down");
-const keys = ["x", "Down", "Down", "Enter", ...down(3), "Enter", "Down", "Enter", ...down(4),
-  "Enter", "Enter", "Esc"];
-for (let m = 2; m <= 5; m++)
-  keys.push("Down", "Enter", "Enter", "Esc");
-await h.typeKeys(page, keys);
+await h.typeKeys(page, [...h.equation(4), ...h.allRuns]);
 const cdp = await page.context().newCDPSession(page);
 await cdp.send("HeapProfiler.collectGarbage");
 await cdp.send("Performance.enable");

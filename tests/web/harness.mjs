@@ -194,3 +194,12 @@ export function compare(a, b) {
   }
   return { count, first };
 }
+
+// Key scripts of the tour: n presses of Down; equation e picked for the
+// experiment; the exact solution and the four methods from the default
+// start point, each ended with Esc.
+export const down = (n) => Array(n).fill("Down");
+export const equation = (e) => ["x", "Down", "Down", "Enter", ...down(e - 1), "Enter"];
+export const allRuns = ["Down", "Enter", ...down(4), "Enter", "Enter", "Esc"];
+for (let m = 2; m <= 5; m++)
+  allRuns.push("Down", "Enter", "Enter", "Esc");

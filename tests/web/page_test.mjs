@@ -18,12 +18,7 @@ const data = process.env.ODELAB_DATA;
 if (!webDir || !program || !data)
   throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
 
-const down = (n) => Array(n).fill("Down");
-const equation = (e) => ["x", "Down", "Down", "Enter", ...down(e - 1), "Enter"];
-// The exact solution and the four methods from the default start point.
-const allRuns = ["Down", "Enter", ...down(4), "Enter", "Enter", "Esc"];
-for (let m = 2; m <= 5; m++)
-  allRuns.push("Down", "Enter", "Enter", "Esc");
+const { down, equation, allRuns } = h;
 
 const screens = [
   { name: "title", keys: [] },
