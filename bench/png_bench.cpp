@@ -57,11 +57,7 @@ const std::vector<Screen>& screens()
             IndexedImage image;
             if (program.run() != bench::run_result::ok || !read_indexed_png(path, image))
                 continue;
-            Screen screen { Framebuffer(image.width, image.height), s.mono };
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x)
-                    screen.fb.set(x, y, image.at(x, y));
-            out.push_back(std::move(screen));
+            out.push_back({ framebuffer_of(image), s.mono });
         }
         return out;
     }();

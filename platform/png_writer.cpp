@@ -165,3 +165,12 @@ bool read_indexed_png(const std::string& path, IndexedImage& image, std::string*
     std::fclose(file);
     return true;
 }
+
+Framebuffer framebuffer_of(const IndexedImage& image)
+{
+    Framebuffer fb(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            fb.set(x, y, image.at(x, y));
+    return fb;
+}

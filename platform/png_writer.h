@@ -43,3 +43,6 @@ struct IndexedImage {
 // Reads an 8-bit palette PNG. False with a message in `error` when the file
 // is missing, malformed or not an 8-bit palette picture.
 bool read_indexed_png(const std::string& path, IndexedImage& image, std::string* error = nullptr);
+
+// The picture as a framebuffer of its size, colour number for colour number.
+Framebuffer framebuffer_of(const IndexedImage& image);

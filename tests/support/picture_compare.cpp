@@ -26,11 +26,7 @@ uint8_t grey(int colour)
 
 bool write_picture(const std::string& path, const IndexedImage& image, std::string& error)
 {
-    Framebuffer fb(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            fb.set(x, y, image.at(x, y));
-    return write_indexed_png(path, fb, false, &error);
+    return write_indexed_png(path, framebuffer_of(image), false, &error);
 }
 
 } // namespace
