@@ -41,6 +41,15 @@ wait_end() {
     pid=
 }
 
+# ticks_in_a_second: the processor time (user + system, in clock ticks)
+# that $pid uses in the next second.
+ticks_in_a_second() {
+    local before
+    before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    sleep 1
+    echo $(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
+}
+
 fail() {
     echo "FAIL: $*"
     local i

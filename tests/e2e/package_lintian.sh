@@ -5,17 +5,19 @@
 set -u
 cpack=$1 build=$2 lintian=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+shows_on_failure output "$work/log.txt"
+
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/log.txt" 2>&1 ||
-    { echo "FAIL: cpack failed"; cat "$work/log.txt"; exit 1; }
+    fail "cpack failed"
 debs=("$work"/pkg/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb: ${debs[*]}"; exit 1; }
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb: ${debs[*]}"
+rm -f "$work/log.txt"
 "$lintian" --fail-on error,warning --info "${debs[0]}" >"$work/lintian.txt" 2>&1
 status=$?
 grep -v 'running with root privileges' "$work/lintian.txt"
 if [ $status -ne 0 ] || grep -Eq '^[EW]: ' "$work/lintian.txt"; then
-    echo "FAIL: lintian reports errors or warnings on $(basename "${debs[0]}") (status $status)"
-    exit 1
+    fail "lintian reports errors or warnings on $(basename "${debs[0]}") (status $status)"
 fi
 echo "lintian: no error or warning on $(basename "${debs[0]}")"

@@ -118,10 +118,7 @@ grep -q '^P ' frames.log || fail "the frame log saw no frame (is SDL linked stat
 
 # Waiting for a key blocks on the window's events: a second of it costs
 # next to nothing (a loop polling the keyboard would take most of it).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(cpu_ticks)
-sleep 1
-idle=$(($(cpu_ticks) - before))
+idle=$(ticks_in_a_second)
 [ "$idle" -le 3 ] || fail "waiting for a key used $idle ticks of a second"
 
 # The Runge-Kutta method (menu item 9), its step taken with Enter. Esc
@@ -141,9 +138,7 @@ shown=$(frames_since_enter)
 [ "$shown" -ge $run_frames ] || fail "only $shown frames shown of a run of 5 seconds"
 sleep $settle_seconds
 settled=$(frames_since_enter)
-before=$(cpu_ticks)
-sleep 1
-run_idle=$(($(cpu_ticks) - before))
+run_idle=$(ticks_in_a_second)
 idle_frames=$(($(frames_since_enter) - settled))
 [ "$idle_frames" -le 1 ] || fail "$idle_frames frames presented in a second of a run that no longer changes"
 [ "$run_idle" -le 25 ] || fail "a run that no longer changes used $run_idle ticks of a second"

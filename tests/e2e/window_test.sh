@@ -59,12 +59,9 @@ if [ "$screen_lit" -gt 0 ]; then
     [ "$window_lit" -gt 0 ] || fail "the window shows nothing of a lit screen"
 fi
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 if [ "$kind" = probe ]; then
     # Waiting for a key sleeps: a second of waiting costs little processor time.
-    before=$(cpu_ticks)
-    sleep 1
-    idle=$(($(cpu_ticks) - before))
+    idle=$(ticks_in_a_second)
     [ "$idle" -le 20 ] || fail "waiting for a key used $idle ticks of a second"
     # A computation polling kbhit is paced (about 1000 polls a second) and
     # sees a key pressed while it runs.
