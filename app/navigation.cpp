@@ -78,10 +78,10 @@ int show_text(int text, int window, int help)
 }
 
 // The keys of a page-text screen in `window`: the arrows and the page keys
-// move through text `text`, F9 calls `f9` (a non-zero result ends the
-// screen with it), Esc ends it with 1, any other key is reported and ends
-// it with 0.
-template <class OnF9> int text_keys(int text, int window, OnF9 f9)
+// move through text `text`, F9 calls `f9` (a window's error code ends the
+// screen with it), Esc ends it with kRedraw, any other key is reported and
+// ends it with kEnded.
+template <class OnF9> ScreenResult text_keys(int text, int window, OnF9 f9)
 {
     for (;;) {
         const int key = key_up();
@@ -89,12 +89,12 @@ template <class OnF9> int text_keys(int text, int window, OnF9 f9)
             continue;
         if (key == kF9) {
             if (const int status = f9(); status != 0)
-                return status;
+                return window_failed(status);
         } else if (key == kEsc) {
-            return 1;
+            return kRedraw;
         } else {
             Errorg(2);
-            return 0;
+            return kEnded;
         }
     }
 }
@@ -201,70 +201,72 @@ int Kadr1()
         case kEnter:
             return NumActiveGo(num);
         case kF10:
-            return 0;
+            return kEnded;
         default:
             Errorg(2);
-            return 0;
+            return kEnded;
         }
     }
 }
 
-int Kadr2()
+ScreenResult Kadr2()
 {
     int num = 0;
     int r = show_methods_screen(12, num);
     if (r != 0)
-        return r > 0 ? r : 0;
+        return r > 0 ? window_failed(r) : kEnded;
     for (;;) {
         // Monochrome y offset of picture 1 when the screen is drawn again.
         int redraw_dy = 0;
         switch (menu_key(num)) {
         case kEnter:
             N_met = NumActiveGo(num);
-            if (Kadr6() != 0)
+            // The construction screen leaves its own picture behind on any
+            // result but kEnded.
+            if (Kadr6() != kEnded)
                 redraw_dy = 6;
             break;
         case kF9:
             N_met = NumActiveGo(num);
             N_kadr = 2;
-            if (Kadr7() == -1)
+            if (Kadr7() == kLeftDemonstration)
                 redraw_dy = 12;
             break;
         case kF1:
             if (!general_information())
-                return 0;
+                return kEnded;
             break;
         case kEsc:
-            return 0;
+            return kEnded;
         default:
             Errorg(2);
-            return 0;
+            return kEnded;
         }
         if (redraw_dy != 0) {
             r = show_methods_screen(redraw_dy, num);
             if (r != 0)
-                return r > 0 ? r : 0;
+                return r > 0 ? window_failed(r) : kEnded;
         }
     }
 }
 
-int Kadr6()
+ScreenResult Kadr6()
 {
     // The method number indexes the picture names: check it before loading.
     if (N_met < 1 || N_met > 4) {
         Errorg(2);
-        return 0;
+        return kEnded;
     }
     standard_background(k6cf, k6cr, k6cr1);
     int r = UseWind(7);
     if (r != 0)
-        return r;
+        return window_failed(r);
     out_wind();
     r = LoadGraf(Gro, NamePic[N_met - 1], 2);
     if (r != 0) {
         // Nothing is released: the methods screen redraws itself and goes on.
         Errorg(r);
-        return 1;
+        return kRedraw;
     }
     if (kcr)
         OutGraf(Gro, 7, 9, 4);
@@ -275,7 +277,7 @@ int Kadr6()
     r = show_text(text, 8, kHelpMethodText);
     if (r != 0) {
         Errorg(r);
-        return 0;
+        return kEnded;
     }
     return text_keys(text, 8, [&] {
         N_kadr = 6;
@@ -287,12 +289,12 @@ int Kadr6()
     });
 }
 
-int Kadr3()
+ScreenResult Kadr3()
 {
     standard_background(k3cf, k3cr, k3cr1);
     int num = show_menu(3, kHelpProblems);
     if (num < 0)
-        return 0;
+        return kEnded;
     for (;;) {
         const int key = menu_key(num);
         switch (key) {
@@ -301,49 +303,49 @@ int Kadr3()
             N_och = NumActiveGo(num);
             if (N_och < 1 || N_och > 5) {
                 Errorg(2);
-                return 0;
+                return kEnded;
             }
             N_prim = static_cast<int16_t>(kProblems[N_och].equation);
             bool redraw;
             if (key == kEnter) {
-                redraw = Kadr3a() == 1;
+                redraw = Kadr3a() == kRedraw;
             } else {
                 N_kadr = 3;
-                redraw = Kadr5() == -2;
+                redraw = Kadr5() == kLeftExperiment;
             }
             if (redraw) {
                 standard_background(k3cf, k3cr, k3cr1);
                 num = show_menu(3, kHelpProblems);
                 if (num < 0)
-                    return 0;
+                    return kEnded;
             }
             break;
         }
         case kEsc:
-            return 0;
+            return kEnded;
         default:
             Errorg(2);
-            return 0;
+            return kEnded;
         }
     }
 }
 
-int Kadr3a()
+ScreenResult Kadr3a()
 {
     if (N_och < 1 || N_och > 5) {
         Errorg(2);
-        return 0;
+        return kEnded;
     }
     const int text = kProblems[N_och].text;
     standard_background(k3cf, k3cr, k3cr1);
     const int r = show_text(text, 14, kHelpProblemText);
     if (r != 0) {
         Errorg(r);
-        return 0;
+        return kEnded;
     }
     return text_keys(text, 14, [&] {
         N_kadr = 5;
-        if (Kadr5() == -2) {
+        if (Kadr5() == kLeftExperiment) {
             standard_background(k3cf, k3cr, k3cr1);
             show_text(text, 14, kHelpProblemText);
         }

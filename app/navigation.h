@@ -2,15 +2,17 @@
 // working screens. Each returns what its caller decides a redraw by.
 #pragma once
 
-// Main menu: the chosen item (1 methods, 2 problems, 3 equation choice), 0 on
-// F10 or after an error report, or the code of a failed UseWind.
+#include "core/navigation.h"
+
+// Main menu: the chosen item (a MainMenuItem), kEnded on F10 or after an
+// error report, or the code of a failed UseWind.
 int Kadr1();
-// Methods: 0 on Esc or after an error report, or the code of a failed UseWind.
-int Kadr2();
-// Method construction: 1 on Esc (and after a picture that could not be
-// loaded), 0 after an error report, or the code of a failed UseWind.
-int Kadr6();
-// Problems: 0 on Esc or after an error report.
-int Kadr3();
-// Problem text: 1 on Esc, 0 after an error report.
-int Kadr3a();
+// Methods: kEnded on Esc or after an error report, or window_failed.
+ScreenResult Kadr2();
+// Method construction: kRedraw on Esc (and after a picture that could not be
+// loaded), kEnded after an error report, or window_failed.
+ScreenResult Kadr6();
+// Problems: kEnded on Esc or after an error report.
+ScreenResult Kadr3();
+// Problem text: kRedraw on Esc, kEnded after an error report.
+ScreenResult Kadr3a();

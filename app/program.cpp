@@ -103,15 +103,17 @@ void odelab_main()
     // An extended key leaves its scan code waiting: the main menu gets it first.
     getch();
 
-    for (int r = Kadr1(); r > 0; r = Kadr1()) {
+    // The main menu draws itself again after each screen it opens, whatever
+    // that screen returns.
+    for (int r = Kadr1(); r > kEnded; r = Kadr1()) {
         switch (r) {
-        case 1:
+        case kMainMethods:
             Kadr2();
             break;
-        case 2:
+        case kMainProblems:
             Kadr3();
             break;
-        case 3:
+        case kMainEquations:
             N_kadr = 1;
             Kadr4();
             break;

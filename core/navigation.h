@@ -16,4 +16,35 @@ extern int N_kadr;
 // selects the marker size and the layout details that differ between them.
 extern int N_Kadr;
 
+// What a screen returns to the screen that called it, which decides from it
+// whether to draw itself again. A failed window selection returns the
+// window's error code (70-72) in the same place: `window_failed`.
+enum ScreenResult : int {
+    // The equation choice or the experiment screen was left: the caller
+    // draws itself again.
+    kLeftExperiment = -2,
+    // The demonstration was left with Esc: the caller draws itself again.
+    kLeftDemonstration = -1,
+    // The screen ended with nothing to draw again (Esc or F10 where the
+    // caller ends too), also after an error report.
+    kEnded = 0,
+    // A text screen was left with Esc (or its picture could not be loaded):
+    // the caller draws itself again.
+    kRedraw = 1,
+};
+
+// The result of a screen whose window could not be selected.
+constexpr ScreenResult window_failed(int code)
+{
+    return static_cast<ScreenResult>(code);
+}
+
+// The main menu's items, which Kadr1 returns when one is chosen (kEnded on
+// F10 or after an error report, or a window's error code).
+enum MainMenuItem : int {
+    kMainMethods = 1,
+    kMainProblems = 2,
+    kMainEquations = 3,
+};
+
 void navigation_reset();

@@ -195,7 +195,7 @@ int pict_meth()
     return 0;
 }
 
-int Kadr7()
+ScreenResult Kadr7()
 {
     working_background(k7cf, k7cr, k7cr1);
     N_prim = kEquation;
@@ -203,29 +203,29 @@ int Kadr7()
     for (const int w : { kPhase, kStepPanel, kTolerancePanel }) {
         const int status = UseWind(w);
         if (status != 0)
-            return status;
+            return window_failed(status);
         out_wind();
     }
     int status = WriteEqu(1, 10);
     if (status != 0) {
         Errorg(status);
-        return 0;
+        return kEnded;
     }
     if (N_met < 1 || N_met > 4) {
         Errorg(11);
-        return 0;
+        return kEnded;
     }
     const MethodLayout& m = kLayouts[N_met - 1];
     status = UseMenu(m.menu);
     if (status != 0) {
         Errorg(status);
-        return 0;
+        return kEnded;
     }
     menu_out();
     status = WriteEqu(m.caption, 11);
     if (status != 0) {
         Errorg(status);
-        return 0;
+        return kEnded;
     }
     OutForxy(Dx + 460, Dy + m.title_y1, "#0005 Метод численного@"_cp866);
     OutForxy(Dx + 460, Dy + m.title_y2, "#0005  моделирования:@"_cp866);
@@ -245,13 +245,13 @@ int Kadr7()
             case 1:
                 OutStHelp(kHelpMove);
                 if ((status = UseWind(kPhase)) != 0)
-                    return status;
+                    return window_failed(status);
                 N_Kadr = 0;
                 move_cursor(kPhase);
                 break;
             case 2: {
                 if ((status = UseWind(kPhase)) != 0)
-                    return status;
+                    return window_failed(status);
                 // The cursor is saved with the point: a demonstration stopped
                 // with Esc leaves it on the last point reached.
                 const StartPoint saved = save_start_point();
@@ -264,28 +264,28 @@ int Kadr7()
             }
             case 3:
                 if ((status = UseWind(kPhase)) != 0)
-                    return status;
+                    return window_failed(status);
                 N_Kadr = 0;
                 exsol();
                 break;
             case 4:
                 if ((status = UseWind(kPhase)) != 0)
-                    return status;
+                    return window_failed(status);
                 out_wind();
                 N_Kadr = 0;
                 window_22_30(kPhase);
                 break;
             default:
                 Errorg(2);
-                return 0;
+                return kEnded;
             }
             OutStHelp(kHelpDemoMenu);
             break;
         case kEsc:
-            return -1;
+            return kLeftDemonstration;
         default:
             Errorg(2);
-            return 0;
+            return kEnded;
         }
     }
 }

@@ -1,8 +1,10 @@
 // The demonstration screen: one method at work on equation 13.
 #pragma once
 
-// Runs the demonstration screen for method N_met. -1 on Esc (the caller
-// redraws), 0 after an error report, or the code of a failed UseWind.
-int Kadr7();
+#include "core/navigation.h"
+
+// Runs the demonstration screen for method N_met. kLeftDemonstration on Esc
+// (the caller redraws), kEnded after an error report, or window_failed.
+ScreenResult Kadr7();
 // Runs the step-by-step demonstration until it stops; callers ignore the result.
 int pict_meth();

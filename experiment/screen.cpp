@@ -264,13 +264,13 @@ Outcome perform_item(int item)
 
 // ---------------------------------------------------------------------------
 
-int Kadr4()
+ScreenResult Kadr4()
 {
     standard_background(k4cf, k4cr, k4cr1);
     const int r = UseMenu(4);
     if (r != 0) {
         Errorg(r);
-        return 0;
+        return kEnded;
     }
     menu_out();
     NulStHelp();
@@ -285,32 +285,35 @@ int Kadr4()
             // equation to take up.
             if (item < 1 || item > kEquations) {
                 Errorg(2);
-                return 0;
+                return kEnded;
             }
             N_prim = static_cast<int16_t>(item);
+            // Called from the main menu, the choice opens the experiment
+            // screen; called from the experiment screen, it returns to it,
+            // which draws itself again for the new equation.
             if (N_kadr == 1) {
                 N_kadr = 4;
                 Kadr5();
             }
-            return -2;
+            return kLeftExperiment;
         }
         case kEsc:
-            return -2;
+            return kLeftExperiment;
         default:
             Errorg(2);
-            return 0;
+            return kEnded;
         }
     }
 }
 
-int Kadr5()
+ScreenResult Kadr5()
 {
     for (;;) {
         const Outcome drawn = draw_experiment_screen();
         if (drawn.kind == Outcome::window_failed)
-            return drawn.code;
+            return window_failed(drawn.code);
         if (drawn.kind == Outcome::reported)
-            return 0;
+            return kEnded;
         int num = NumMarkGo(0);
         frame[kPhase].middlex = window_x_middle(kPhase);
         frame[kPhase].middley = window_y_middle(kPhase);
@@ -319,7 +322,7 @@ int Kadr5()
         while (!redraw) {
             switch (menu_key(num)) {
             case kF10:
-                return -2;
+                return kLeftExperiment;
             case kEnter: {
                 num = NumActiveGo(num);
                 if (num == 1) {
@@ -330,15 +333,15 @@ int Kadr5()
                 }
                 const Outcome done = perform_item(num);
                 if (done.kind == Outcome::window_failed)
-                    return done.code;
+                    return window_failed(done.code);
                 if (done.kind == Outcome::reported)
-                    return 0;
+                    return kEnded;
                 OutStHelp(kHelpMenu);
                 break;
             }
             default:
                 Errorg(2);
-                return 0;
+                return kEnded;
             }
         }
     }

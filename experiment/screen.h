@@ -2,11 +2,15 @@
 // entry.
 #pragma once
 
-// The equation choice screen: -2 on Enter and Esc, 0 after an error report.
-int Kadr4();
-// The experiment screen: -2 on F10, the code of a failed UseWind, or 0 after
-// an error report.
-int Kadr5();
+#include "core/navigation.h"
+
+// The equation choice screen: kLeftExperiment on Enter (after the experiment
+// screen it opens, when the main menu called it) and on Esc, kEnded after an
+// error report.
+ScreenResult Kadr4();
+// The experiment screen: kLeftExperiment on F10, window_failed, or kEnded
+// after an error report.
+ScreenResult Kadr5();
 // Moves the start point in plot window num with the keyboard until Enter.
 void move_cursor(int num);
 // Snaps the start point onto a special solution within one pixel of it.

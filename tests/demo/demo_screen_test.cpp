@@ -86,9 +86,9 @@ protected:
         };
     }
     // Runs the screen; the whole script must have been used up.
-    int run()
+    ScreenResult run()
     {
-        const int r = Kadr7();
+        const ScreenResult r = Kadr7();
         EXPECT_TRUE(keys().keys.empty()) << keys().keys.size() << " keys left";
         EXPECT_FALSE(keys().overrun);
         return r;
@@ -111,7 +111,7 @@ TEST_F(DemoScreenTest, EscAsTheFirstKeyDrawsNothingAndWaitsForASecondEsc)
     Seen first, last;
     look_before(2, first);
     look_before(5, last);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     EXPECT_EQ(first.help, 23);
     EXPECT_TRUE(keys().delays.empty());
     EXPECT_TRUE(same_picture(last.screen, first.screen, kUpperScreen.x0, kUpperScreen.y0));
@@ -147,7 +147,7 @@ TEST_F(DemoScreenTest, TheFirstKeySetsTheModeAndThePace)
         Seen start, wait;
         look_before(2, start);
         look_before(2 + c.wait_key, wait);
-        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(run(), kLeftDemonstration);
         const std::vector<unsigned>& d = keys().delays;
         ASSERT_GE(d.size(), 2u);
         EXPECT_EQ(std::vector<unsigned>(d.begin(), d.begin() + 2), c.first_delays);
@@ -186,7 +186,7 @@ TEST_F(DemoScreenTest, StoppingAnAutomaticRunTakesThreeEscapes)
     look_before(2, start);
     look_before(3, pause);
     look_before(5, back);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     EXPECT_EQ(keys().delays.size(), 4u);
     EXPECT_EQ(pause.help, 23);
     EXPECT_EQ(Fl, 2);
@@ -199,7 +199,7 @@ TEST_F(DemoScreenTest, AnyKeyPausesAndEnterSwitchesToSingleSteps)
 {
     script({ down, enter, pgup, enter, enter, esc, esc, esc });
     keys().at_poll[1] = testing_support::letter('a');
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     // One automatic step; the step after the switch keeps the fast pace,
     // the next one, asked for with Enter, is slow.
     EXPECT_EQ(keys().delays, (std::vector<unsigned> { 500, 500, 500, 500, 2000, 2000 }));
@@ -211,7 +211,7 @@ TEST_F(DemoScreenTest, StepControlLeavesItsStepInTheStepPanel)
     script({ down, enter, pgup, esc, esc });
     Seen wait;
     look_before(3, wait);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     EXPECT_EQ(wait.help, 17);
     EXPECT_NE(wait.H0, 0.25f);
     // The value field of the step panel: " %3.2f " from x 125 on row 311,
@@ -229,7 +229,7 @@ TEST_F(DemoScreenTest, AStoppedStepControlRunKeepsTheRatioReadOut)
     script({ down, enter, enter, esc, esc, esc });
     Seen wait;
     look_before(4, wait);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     EXPECT_EQ(wait.H0, 0.125f);
     EXPECT_EQ(read_text(135, 302, 1, 14), "=");
     EXPECT_EQ(read_text(150, 302, 1, 14), "2");
@@ -246,7 +246,7 @@ TEST_F(DemoScreenTest, ClearingPutsTheDefaultStartPointBack)
     look_before(0, start);
     look_before(5, moved);
     look_before(11, cleared);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), kLeftDemonstration);
     EXPECT_EQ(moved.cursorx, start.cursorx + 4);
     EXPECT_GT(moved.x, start.x);
     EXPECT_EQ(cleared.x, start.x);
@@ -269,7 +269,7 @@ TEST_F(DemoScreenTest, AnEmptyCatalogueEndsTheDemonstrationAtOnce)
         script({ down, enter, pgup, esc, esc });
         Seen wait;
         look_before(3, wait);
-        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(run(), kLeftDemonstration);
         EXPECT_EQ(wait.help, 17);
         EXPECT_TRUE(keys().delays.empty());
     }
@@ -280,7 +280,7 @@ TEST_F(DemoScreenTest, AnUnknownMethodIsReported)
     N_met = 5;
     // The error box waits for two key codes.
     script({ testing_support::letter('a'), testing_support::letter('a') });
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), kEnded);
 }
 
 } // namespace

@@ -385,18 +385,18 @@ TEST_F(ScreenTest, EquationChoiceOpensTheExperimentOnlyFromTheMainMenu)
         const char* what;
         int caller; // N_kadr
         const char* keys;
-        int result;
+        ScreenResult result;
         int equation; // N_prim afterwards
         int caller_after;
         bool experiment; // the experiment screen ran
     };
     const Case cases[] = {
-        { "main menu, Esc", 1, "Esc", -2, 7, 1, false },
-        { "main menu, Enter, then F10 there", 1, "Down Enter F10", -2, 2, 4, true },
-        { "experiment screen, Enter only sets the equation", 4, "Down Down Enter", -2, 3, 4,
-            false },
-        { "problems screen's experiment, Enter", 3, "Up Enter", -2, 12, 3, false },
-        { "experiment screen, Esc", 4, "Esc", -2, 7, 4, false },
+        { "main menu, Esc", 1, "Esc", kLeftExperiment, 7, 1, false },
+        { "main menu, Enter, then F10 there", 1, "Down Enter F10", kLeftExperiment, 2, 4, true },
+        { "experiment screen, Enter only sets the equation", 4, "Down Down Enter", kLeftExperiment,
+            3, 4, false },
+        { "problems screen's experiment, Enter", 3, "Up Enter", kLeftExperiment, 12, 3, false },
+        { "experiment screen, Esc", 4, "Esc", kLeftExperiment, 7, 4, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,7 +423,7 @@ TEST_F(ScreenTest, EquationChoiceWithoutAMarkedItemTakesUpNoEquation)
     N_kadr = 1;
     N_Kadr = 0;
     script("Enter x x");
-    EXPECT_EQ(Kadr4(), 0);
+    EXPECT_EQ(Kadr4(), kEnded);
     EXPECT_TRUE(script_used_up()); // the error box took two keys
     EXPECT_EQ(N_prim, 7);
     EXPECT_EQ(N_Kadr, 0);
@@ -449,7 +449,7 @@ TEST_F(ScreenTest, ExperimentScreenTakesUpTheCatalogueEntryAndEndsOnF10)
     origin.H0 = 0.7f; // changed on an earlier visit
     origin.E0 = 0.07f;
     script("Up Down F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     EXPECT_TRUE(script_used_up());
     EXPECT_EQ(N_Kadr, 1);
     EXPECT_EQ(origin.H0, 0.1f);
@@ -469,7 +469,7 @@ TEST_F(ScreenTest, EquationChoiceFromTheExperimentRedrawsForTheChosenEquation)
     N_kadr = 4;
     // Item 1, then equation 2 on the choice screen, then F10.
     script(choose(1, 1) + "Down Enter F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     EXPECT_TRUE(script_used_up());
     EXPECT_EQ(N_prim, 2);
     EXPECT_EQ(origin.maxY, 10);
@@ -490,7 +490,7 @@ TEST_F(ScreenTest, EscOnTheEquationChoicePutsTheStartPointBack)
     N_kadr = 4;
     // Item 3 moves the start point two pixels left; item 1 and Esc redraw.
     script(choose(1, 3) + "Left Enter " + choose(3, 1) + "Esc F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     EXPECT_TRUE(script_used_up());
     EXPECT_EQ(N_prim, 4);
     EXPECT_EQ(origin.currentX, default_x);
@@ -505,7 +505,7 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     // Item 8 (step-controlled Euler): Enter keeps the step's sign, the key
     // waiting pauses the run before its first step, Esc ends it.
     script(choose(1, 8) + "Enter x Esc F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     EXPECT_TRUE(script_used_up());
     EXPECT_EQ(KKK, 0);
 
@@ -515,7 +515,7 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     // Item 6 (Euler): thirty steps, a pause that shows the run's point, Esc;
     // then item 11 clears the trajectory.
     script(choose(1, 6) + "Enter poll:30 x Esc F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     const double x0 = origin.currentX;
     const double y0 = origin.currentY;
     const Pixels x_shown = grab_window(19);
@@ -533,7 +533,7 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     N_prim = 4;
     N_kadr = 4;
     script(choose(1, 6) + "Enter poll:30 x Esc " + choose(6, 11) + "F10");
-    EXPECT_EQ(Kadr5(), -2);
+    EXPECT_EQ(Kadr5(), kLeftExperiment);
     EXPECT_TRUE(script_used_up());
     const Pixels cleared = grab_window(5);
     EXPECT_EQ(std::count(cleared.pixels.begin(), cleared.pixels.end(), 9), 0);
@@ -546,7 +546,7 @@ TEST_F(ScreenTest, AnItemWithoutActionIsReported)
     load_menus(menu_file(1, 12));
     N_prim = 4;
     script(choose(1, 12) + "x x");
-    EXPECT_EQ(Kadr5(), 0);
+    EXPECT_EQ(Kadr5(), kEnded);
     EXPECT_TRUE(script_used_up());
 }
 
