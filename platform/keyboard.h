@@ -27,11 +27,11 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
 
-    // A blocking read found the buffer empty: return only after at least
-    // one key was pushed (or end the program).
+    // A blocking read found the buffer empty: push a key, or end the
+    // program (a wait that returns without one is asked again).
     virtual void wait_key() = 0;
-    // kbhit found the buffer empty: push a key if one is ready. Returns true
-    // when a key was pushed.
+    // kbhit (or a peek with bioskey(1)) found the buffer empty: push a key
+    // if one is ready. Returns true when a key was pushed.
     virtual bool poll_key() = 0;
     // kbhit was called (whether or not keys wait); lets the source pace
     // computations and present frames now and then.
