@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/backend.h"
+#include "platform/start.h"
 #ifndef __EMSCRIPTEN__
 #include "records/order.h"
 #include "records/table.h"

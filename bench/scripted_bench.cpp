@@ -12,7 +12,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/reset.h"
-#include "platform/scripted_display.h"
+#include "platform/scripted/scripted_display.h"
 
 namespace {
 

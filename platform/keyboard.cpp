@@ -1,12 +1,12 @@
 // The key buffer and the console key routines. Keys wait in a ring of 15
-// BIOS words, as in the PC's keyboard buffer; the back end fills it when a
-// read finds it empty. getch keeps the scan code of an extended key for its
+// BIOS words, as in the PC's keyboard buffer; the key source fills it when
+// a read finds it empty. getch keeps the scan code of an extended key for its
 // next call, as the C library's console routine did.
 #include "platform/keyboard.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 
 namespace {
@@ -19,6 +19,7 @@ struct KeyBuffer {
 };
 
 KeyBuffer g_keys;
+kbd::KeySource* g_source = nullptr;
 
 uint16_t take_key()
 {
@@ -29,17 +30,16 @@ uint16_t take_key()
     return word;
 }
 
-// Makes sure a key waits, asking the back end when the buffer is empty.
+// Makes sure a key waits, asking the source when the buffer is empty.
 void wait_for_key()
 {
     while (g_keys.count == 0) {
-        Backend* b = backend();
-        if (!b) {
-            // Only tests run without a back end; nothing will ever come.
+        if (!g_source) {
+            // Only tests run without a source; nothing will ever come.
             std::fputs("odelab: a key was read with none waiting and no display\n", stderr);
-            platform_exit(0);
+            std::exit(0);
         }
-        b->wait_key();
+        g_source->wait_key();
     }
 }
 
@@ -66,6 +66,16 @@ void reset()
     g_keys = KeyBuffer {};
 }
 
+void set_source(KeySource* source)
+{
+    g_source = source;
+}
+
+KeySource* source()
+{
+    return g_source;
+}
+
 } // namespace kbd
 
 int bioskey(int cmd)
@@ -75,11 +85,11 @@ int bioskey(int cmd)
         return take_key();
     }
     if (cmd == 1) {
-        // The BIOS form of kbhit: the back end sees it as one.
-        if (Backend* b = backend()) {
-            b->on_kbhit();
+        // The BIOS form of kbhit: the source sees it as one.
+        if (g_source) {
+            g_source->on_kbhit();
             if (g_keys.count == 0)
-                b->poll_key();
+                g_source->poll_key();
         }
         return g_keys.count > 0 ? g_keys.words[g_keys.head] : 0;
     }
@@ -104,18 +114,17 @@ int getch()
 
 int kbhit()
 {
-    Backend* b = backend();
-    if (b)
-        b->on_kbhit();
+    if (g_source)
+        g_source->on_kbhit();
     if (g_keys.pending_scan >= 0 || g_keys.count > 0)
         return 1;
-    if (b && b->poll_key())
+    if (g_source && g_source->poll_key())
         return g_keys.count > 0;
     return 0;
 }
 
 void delay(unsigned ms)
 {
-    if (Backend* b = backend())
-        b->delay(ms);
+    if (g_source)
+        g_source->delay(ms);
 }

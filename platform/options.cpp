@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/scripted_display.h"
+#include "platform/scripted/scripted_display.h"
 #endif
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "core/config.h"
 #include "experiment/rhs.h"
-#include "platform/backend.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "records/output.h"
@@ -23,20 +23,6 @@
 #include "toolkit/window.h"
 
 namespace {
-
-// No keys ever: a run without a screen never reads one. A blocking read can
-// only come from a data file the configuration could not take, which it has
-// reported on standard output; the command then ends.
-class NoKeys final : public Backend {
-public:
-    void wait_key() override
-    {
-        std::fputs("odelab: the data files cannot be used\n", stderr);
-        std::exit(1);
-    }
-    bool poll_key() override { return false; }
-    void delay(unsigned) override { }
-};
 
 constexpr const char* method_names[] = { "exact", "euler", "heun", "controlled", "rk4" };
 
@@ -249,7 +235,9 @@ bool open_session(const std::string& data, CommandError& error)
             return false;
         }
     }
-    set_backend(std::make_unique<NoKeys>());
+    // No keys ever: a blocking read can only come from a data file the
+    // configuration could not take, which it has reported on standard output.
+    platform_start_keyless("the data files cannot be used");
     if (configure() != 0) {
         error = { 1, "the configuration files cannot be used" };
         return false;

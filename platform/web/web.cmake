@@ -1,4 +1,6 @@
-# The web page: <build>/web/ holds index.html, odelab.js, odelab.wasm and
+# The web page, the browser build's back end: this folder is the display
+# layer's back end there (CMakeLists.txt takes it whole; platform/start.cpp
+# starts it). <build>/web/ holds index.html, odelab.js, odelab.wasm and
 # odelab.data, the data files of both displays (the colour set in /data, the
 # monochrome set in /data-mono) packed by emscripten's file packager. The
 # data files are made by the native tools: they come from a native build.

@@ -17,7 +17,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/scripted_display.h"
+#include "platform/scripted/scripted_display.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "tests/support/screen_fixture.h"

@@ -1,10 +1,8 @@
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/options.h"
-#include "platform/scripted_display.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -106,48 +104,6 @@ TEST(Options, HelpNamesEveryOptionAndToken)
     for (const char* word : { "--headless", "--keys", "--keys-file", "--out", "--data", "--pace",
              "-h, --help", "--version", "poll:N", "Ctrl+PgDn", "Grey+" })
         EXPECT_NE(help.find(word), std::string::npos) << word;
-}
-
-class PlatformStartTest : public testing::Test {
-protected:
-    void SetUp() override { m_cwd = std::filesystem::current_path(); }
-    void TearDown() override
-    {
-        set_backend(nullptr);
-        std::filesystem::current_path(m_cwd);
-    }
-    std::filesystem::path m_cwd;
-};
-
-TEST_F(PlatformStartTest, HeadlessChangesToDataAndKeepsOutputInTheStartDirectory)
-{
-    testing_support::TempDir start;
-    testing_support::TempDir data;
-    start.enter();
-    Options o;
-    o.headless = true;
-    o.out = "screen.png";
-    o.data = data.path();
-    std::string error;
-    ASSERT_TRUE(platform_start(o, error)) << error;
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(data.path()));
-    auto* d = dynamic_cast<ScriptedDisplay*>(backend());
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(std::filesystem::path(d->out_path()).parent_path(),
-        std::filesystem::canonical(start.path()));
-    EXPECT_TRUE(d->used_up());
-}
-
-TEST_F(PlatformStartTest, MissingDataDirectoryIsRefused)
-{
-    Options o;
-    o.headless = true;
-    o.out = "screen.png";
-    o.data = "/no/such/odelab/data";
-    std::string error;
-    EXPECT_FALSE(platform_start(o, error));
-    EXPECT_NE(error.find("/no/such/odelab/data"), std::string::npos);
-    EXPECT_EQ(backend(), nullptr);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
 #include "platform/reset.h"
-#include "platform/scripted_display.h"
+#include "platform/scripted/scripted_display.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -217,7 +217,7 @@ TEST_F(ScriptedTest, ScreenBeforeGraphicsStartsIsBlack640x350)
 {
     testing_support::TempDir dir;
     const std::string out = dir.file("screen.png");
-    ASSERT_TRUE(write_screen_png(out, nullptr));
+    start("", 1000, out).finish();
     IndexedImage image;
     ASSERT_TRUE(read_indexed_png(out, image));
     EXPECT_EQ(image.width, 640);

@@ -20,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/start.h"
 
 namespace {
 

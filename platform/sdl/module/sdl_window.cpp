@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/module/sdl_window.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The window back end lives in a module of its own (odelab_window.so, built
-// from platform/sdl/), loaded only when a window is opened, so that the
+// from platform/sdl/module/), loaded only when a window is opened, so that the
 // scripted display and the sub-commands never load SDL and the display
 // libraries behind it. The program hands the module what it needs of the
 // program as plain functions; the module hands back the back end.

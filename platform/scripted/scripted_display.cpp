@@ -1,4 +1,4 @@
-#include "platform/scripted_display.h"
+#include "platform/scripted/scripted_display.h"
 
 #include <cstdio>
 #include <limits>
@@ -6,7 +6,6 @@
 
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
@@ -89,13 +88,6 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
         hold = 0;
     }
     return true;
-}
-
-bool write_screen_png(const std::string& path, std::string* error)
-{
-    bool monochrome = false;
-    const Framebuffer& shown = shown_screen(monochrome);
-    return write_indexed_png(path, shown, monochrome, error);
 }
 
 ScriptedDisplay::ScriptedDisplay(std::vector<ScriptKey> keys, std::string out_path,

@@ -13,8 +13,8 @@
 
 #include "platform/backend.h"
 #include "platform/poll_pacer.h"
+#include "platform/sdl/window_module.h"
 #include "platform/window_layout.h"
-#include "platform/window_module.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

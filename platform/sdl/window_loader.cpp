@@ -9,8 +9,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
-#include "platform/scripted_display.h"
-#include "platform/window_module.h"
+#include "platform/sdl/window_module.h"
 
 #ifndef ODELAB_INSTALL_MODULE_RELATIVE
 #define ODELAB_INSTALL_MODULE_RELATIVE "../lib/odelab/window"
@@ -41,8 +40,10 @@ bool host_push_key(uint16_t word)
 
 bool host_save_png(const char* path, char* error, size_t error_size)
 {
+    bool monochrome = false;
+    const Framebuffer& shown = shown_screen(monochrome);
     std::string message;
-    if (write_screen_png(path, &message))
+    if (write_indexed_png(path, shown, monochrome, &message))
         return true;
     if (error && error_size > 0)
         std::snprintf(error, error_size, "%s", message.c_str());

@@ -62,8 +62,3 @@ private:
     uint64_t m_idle_polls = 0;
     bool m_finished = false;
 };
-
-// Writes what the user sees to `path`: the text screen while a console
-// report is up, else the framebuffer as it stands (a black 640 x 350 picture
-// when graphics never started).
-bool write_screen_png(const std::string& path, std::string* error);

@@ -1,0 +1,14 @@
+#include "platform/keyless/keyless_display.h"
+
+#include <cstdio>
+#include <utility>
+
+KeylessDisplay::KeylessDisplay(std::string message)
+    : m_message(std::move(message))
+{ }
+
+void KeylessDisplay::wait_key()
+{
+    std::fprintf(stderr, "odelab: %s\n", m_message.c_str());
+    platform_exit(1);
+}

@@ -1,0 +1,19 @@
+// The start of the program's back end: the one place that knows every back
+// end (platform/scripted/, platform/sdl/, platform/web/, platform/keyless/)
+// and picks among them.
+#pragma once
+
+#include <string>
+
+#include "platform/options.h"
+
+// Starts the back end the options and the build choose (changes to --data
+// first): the web page in a WebAssembly build, else the scripted display
+// (--headless) or the window. Returns false with a message when the window
+// cannot be opened or the script cannot be read.
+bool platform_start(const Options& options, std::string& error);
+
+// Starts the display of the record commands: pictures are drawn, shown
+// nowhere, and no key ever comes. A blocking read ends the program with
+// status 1 after "odelab: <message>" on standard error.
+void platform_start_keyless(std::string message);

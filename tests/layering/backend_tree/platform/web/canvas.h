@@ -1,0 +1,2 @@
+#pragma once
+// Another back end's own header.
