@@ -2,8 +2,10 @@
 # The window and the scripted display give the same picture for the same
 # keys (run under xvfb-run): the program is started in a window and led by
 # key presses through the title page, the main menu, the methods with their
-# general information and the experiment with its direction field and with
-# equation 10. At each stop the window must show, and PrintScreen must save,
+# general information and the experiment with its direction field, the start
+# point moved with Ctrl and Shift held on the cursor keys (Ctrl+Right must
+# arrive as the Ctrl+Right word, Shift+Left as plain Left) and equation 10.
+# At each stop the window must show, and PrintScreen must save,
 # exactly the picture the scripted display writes for the same keys.
 # On the way, with the frame log (helpers/frame_log.cpp) preloaded:
 # - waiting for a key costs no processor time;
@@ -22,12 +24,14 @@ program=$1 data=$2 compare=$3 frame_log=$4 xdotool=$5
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 
 # The stops: a name and the keys that lead there from the stop before, as
-# scripted-display tokens.
+# scripted-display tokens; Shift+KEY, which the scripted display lacks, is
+# pressed with Shift in the window and is KEY there.
 stops=(
     "title" ""
     "general-information" "Enter Enter F1"
     "direction-field" "Esc Esc Down Down Enter Enter Down Enter"
-    "equation-10" "Up Enter Down Down Down Down Down Down Down Down Down Enter"
+    "start-point" "Down Enter Ctrl+Right Ctrl+Right Shift+Left Up"
+    "equation-10" "Enter Up Up Enter Down Down Down Down Down Down Down Down Down Enter"
 )
 # Frames that show the paced run has started, and the seconds after which
 # its spiral has long reached the focus.
@@ -55,6 +59,8 @@ x_key() {
     Esc) echo Escape ;;
     PgUp) echo Prior ;;
     PgDn) echo Next ;;
+    Ctrl+*) echo "ctrl+$(x_key "${1#Ctrl+}")" ;;
+    Shift+*) echo "shift+$(x_key "${1#Shift+}")" ;;
     *) echo "$1" ;;
     esac
 }
@@ -64,7 +70,7 @@ cd "$work" || exit 1
 script=
 for ((i = 0; i < ${#stops[@]}; i += 2)); do
     name=${stops[i]}
-    script="${script:+$script }${stops[i + 1]}"
+    script="${script:+$script }${stops[i + 1]//Shift+/}"
     "$program" --headless --keys "$script" --out "scripted-$name.png" --data "$data" \
         >scripted.txt 2>&1 || { cat scripted.txt; fail "the scripted display ended badly at $name"; }
 done
