@@ -45,12 +45,15 @@ start_dir=$PWD
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
-# Keeps the two pictures of a stop that differ beside the test's run.
+# Keeps the two pictures of a stop that differ, in $ODELAB_TEST_OUTPUT (the
+# build tree's test-output/ under ctest) or beside the test's run.
 keep() {
-    cp "$work/scripted-$1.png" "$start_dir/window_same_picture-$1-scripted.png" 2>/dev/null
-    cp "$work/window-$1.png" "$start_dir/window_same_picture-$1-window.png" 2>/dev/null
-    cp "$work/window-$1-diff.png" "$start_dir/window_same_picture-$1-diff.png" 2>/dev/null
-    echo "pictures kept as $start_dir/window_same_picture-$1-{scripted,window,diff}.png"
+    local kept=${ODELAB_TEST_OUTPUT:-$start_dir}
+    mkdir -p "$kept"
+    cp "$work/scripted-$1.png" "$kept/window_same_picture-$1-scripted.png" 2>/dev/null
+    cp "$work/window-$1.png" "$kept/window_same_picture-$1-window.png" 2>/dev/null
+    cp "$work/window-$1-diff.png" "$kept/window_same_picture-$1-diff.png" 2>/dev/null
+    echo "pictures kept as $kept/window_same_picture-$1-{scripted,window,diff}.png"
 }
 # The X key name of a scripted-display token.
 x_key() {
