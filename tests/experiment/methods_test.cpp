@@ -239,6 +239,46 @@ TEST_F(MethodsTest, RungeKuttaStepOnSystem10)
     }
 }
 
+// The controlled method estimates a step's error as
+// d = |f(x + H, y + H f(x, y)) - f(x, y)| H / 2 and compares it with the
+// tolerance E: over 5 E the step is rejected and the next try halved, under
+// E / 5 it is taken and the next step doubled, between the two taken as it
+// is. Tolerances just either side of each bound, on equation 4.
+TEST_F(MethodsTest, ControlledEulerJudgesEachStepByFiveTimesTheTolerance)
+{
+    const auto f = [](double y) { return (y * y - 1) / 2; };
+    const double x0 = 0.5, y0 = 0.25, h = 0.1f;
+    const double d = std::fabs(f(y0 + h * f(y0)) - f(y0)) * h / 2;
+    struct Case {
+        double ratio; // d / E
+        bool taken;
+        float next_h;
+        int kkk;
+    };
+    const Case cases[] = {
+        { 5.2, false, 0.05f, 1 },
+        { 4.8, true, 0.1f, 0 },
+        { 0.21, true, 0.1f, 0 },
+        { 0.19, true, 0.2f, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        prepare(4, test_ranges[4], 0.1f, static_cast<float>(d / c.ratio));
+        KKK = 0;
+        float x = static_cast<float>(x0), y = static_cast<float>(y0), H = 0.1f;
+        ASSERT_TRUE(method_step(3, x, y, H));
+        EXPECT_EQ(H, c.next_h);
+        EXPECT_EQ(KKK, c.kkk);
+        if (c.taken) {
+            EXPECT_NEAR(x, x0 + h, 1e-6);
+            EXPECT_NEAR(y, y0 + h * f(y0), 1e-6);
+        } else {
+            EXPECT_EQ(x, static_cast<float>(x0));
+            EXPECT_EQ(y, static_cast<float>(y0));
+        }
+    }
+}
+
 TEST_F(MethodsTest, ControlledEulerHalvesThirtyTimesThenGoesOn)
 {
     // A tolerance far below any difference: every try is rejected until the
