@@ -2,8 +2,10 @@
 # The window and the scripted display give the same picture for the same
 # keys (run under xvfb-run): the program is started in a window and led by
 # key presses through the title page, the main menu, the methods with their
-# general information and the experiment with its direction field and with
-# equation 10. At each stop the window must show, and PrintScreen must save,
+# general information and the experiment with its direction field, the start
+# point moved with Ctrl and Shift held on the cursor keys (Ctrl+Right must
+# arrive as the Ctrl+Right word, Shift+Left as plain Left) and equation 10.
+# At each stop the window must show, and PrintScreen must save,
 # exactly the picture the scripted display writes for the same keys.
 # On the way, with the frame log (helpers/frame_log.cpp) preloaded:
 # - waiting for a key costs no processor time;
@@ -22,12 +24,14 @@ program=$1 data=$2 compare=$3 frame_log=$4 xdotool=$5
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
 
 # The stops: a name and the keys that lead there from the stop before, as
-# scripted-display tokens.
+# scripted-display tokens; Shift+KEY, which the scripted display lacks, is
+# pressed with Shift in the window and is KEY there.
 stops=(
     "title" ""
     "general-information" "Enter Enter F1"
     "direction-field" "Esc Esc Down Down Enter Enter Down Enter"
-    "equation-10" "Up Enter Down Down Down Down Down Down Down Down Down Enter"
+    "start-point" "Down Enter Ctrl+Right Ctrl+Right Shift+Left Up"
+    "equation-10" "Enter Up Up Enter Down Down Down Down Down Down Down Down Down Enter"
 )
 # Frames that show the paced run has started, and the seconds after which
 # its spiral has long reached the focus.
@@ -41,12 +45,15 @@ start_dir=$PWD
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
-# Keeps the two pictures of a stop that differ beside the test's run.
+# Keeps the two pictures of a stop that differ, in $ODELAB_TEST_OUTPUT (the
+# build tree's test-output/ under ctest) or beside the test's run.
 keep() {
-    cp "$work/scripted-$1.png" "$start_dir/window_same_picture-$1-scripted.png" 2>/dev/null
-    cp "$work/window-$1.png" "$start_dir/window_same_picture-$1-window.png" 2>/dev/null
-    cp "$work/window-$1-diff.png" "$start_dir/window_same_picture-$1-diff.png" 2>/dev/null
-    echo "pictures kept as $start_dir/window_same_picture-$1-{scripted,window,diff}.png"
+    local kept=${ODELAB_TEST_OUTPUT:-$start_dir}
+    mkdir -p "$kept"
+    cp "$work/scripted-$1.png" "$kept/window_same_picture-$1-scripted.png" 2>/dev/null
+    cp "$work/window-$1.png" "$kept/window_same_picture-$1-window.png" 2>/dev/null
+    cp "$work/window-$1-diff.png" "$kept/window_same_picture-$1-diff.png" 2>/dev/null
+    echo "pictures kept as $kept/window_same_picture-$1-{scripted,window,diff}.png"
 }
 # The X key name of a scripted-display token.
 x_key() {
@@ -55,6 +62,8 @@ x_key() {
     Esc) echo Escape ;;
     PgUp) echo Prior ;;
     PgDn) echo Next ;;
+    Ctrl+*) echo "ctrl+$(x_key "${1#Ctrl+}")" ;;
+    Shift+*) echo "shift+$(x_key "${1#Shift+}")" ;;
     *) echo "$1" ;;
     esac
 }
@@ -64,7 +73,7 @@ cd "$work" || exit 1
 script=
 for ((i = 0; i < ${#stops[@]}; i += 2)); do
     name=${stops[i]}
-    script="${script:+$script }${stops[i + 1]}"
+    script="${script:+$script }${stops[i + 1]//Shift+/}"
     "$program" --headless --keys "$script" --out "scripted-$name.png" --data "$data" \
         >scripted.txt 2>&1 || { cat scripted.txt; fail "the scripted display ended badly at $name"; }
 done

@@ -1,322 +1,110 @@
-// Exact solutions: whole traces against a re-computation of their segments
-// pixel for pixel, the shapes the closed forms must give, the messages and
-// stop rules, the guarded steps beside the envelopes, and the segment
-// routine and usl.
+// Exact solutions: the traces against the closed forms and first integrals
+// of their equations, the shapes those give (turn direction, decay, where a
+// trace meets a special line and stops), the messages and stop rules, the
+// guarded steps beside the envelopes, pausing, and the segment routine and
+// usl. The traces are held pixel for pixel by the stored screen tour
+// (tests/e2e/tour_test.cpp) and their numbers by the stored record outputs
+// (tests/records/outputs_test.cpp).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
 #include "tests/experiment/run_harness.h"
-#include "tests/support/rounding.h"
 
 namespace {
 
-using ld = long double;
 using harness::Range;
 using keys::enter;
 using keys::esc;
+using testing_support::kPhaseWindow;
 using testing_support::test_ranges;
 
-using testing_support::F;
-using testing_support::L;
-int sgn(float v)
-{
-    return v < 0 ? -1 : 1;
-}
+// The messages that end a trace.
+constexpr int kQuiet = 11; // a silent end, or stopped at a pause
+constexpr int kInfinite = 13;
+constexpr int kNoSolution = 14;
+constexpr int kUndefined = 15;
+constexpr int kLeftWindow = 17;
 
-// ---------------------------------------------------------------------------
-// An independent re-computation of a trace: a regression oracle. It
-// repeats the program's formulas line by line, so it holds the traces to
-// what they are, pixel for pixel, but does not by itself say that they are
-// right; the shape tests below check that against the closed forms.
-
-struct Segment {
-    float x, y, xp, yp;
+// One point of a trace, as exact_trace gives it (the start first).
+struct Point {
+    float x, y;
+    double t; // the time of a system
 };
 
-struct RefTrace {
-    std::vector<Segment> segments; // in drawing order
-    int message = 0; // 13, 14, 15 or 17; 0 silent end or stopped at a pause
-    bool stopped = false; // step limit reached
-    float last_x = 0, last_y = 0;
+struct Trace {
+    std::vector<Point> points;
+    run_end end = run_end::none;
 };
 
-enum class Rule { next, end };
+// A trace on the screen: the message it ended with, the keys it left
+// unread, and the pixels it changed in the phase window.
+struct Lit {
+    int x, y, colour;
+};
+struct ScreenTrace {
+    int message;
+    size_t keys_left;
+    long polls;
+    std::vector<Lit> lit;
+};
 
-// The next point from (xi, yi); `first` is true on the first step.
-Rule ref_next(float xi, float yi, float h, float tau, bool first, float& x, float& y, RefTrace& out)
+std::vector<Lit> changed(const IndexedImage& before, const IndexedImage& after)
 {
-    const bool fwd = h > 0;
-    const float r = std::fabs(yi), p = std::fabs(xi);
-    const float eps = 5e-8f;
-    const float yy = F((L(origin.maxY) - origin.minY) / 210);
-    switch (N_prim) {
-    case 1:
-        x = F(L(xi) + h);
-        if (std::fabs(F(r - 1.0L)) < eps) {
-            y = yi;
-        } else {
-            const float c = F(std::acos(static_cast<double>(yi)) - L(xi));
-            const float a = F(std::cos(static_cast<double>(L(xi) + h + c)));
-            y = fwd ? (a < yi ? a : -1.0f) : (a > yi ? a : 1.0f);
-        }
-        return Rule::next;
-    case 2: {
-        if (xi == 0 && yi == 0) {
-            out.message = 15;
-            return Rule::end;
-        }
-        if (p < 0.001 && yi > 0) {
-            out.message = 13;
-            return Rule::end;
-        }
-        x = F(L(xi) + h);
-        if (std::fabs(F(r - 2.0L * p)) < eps) {
-            y = F(2.0L * std::fabs(x) * sgn(yi));
-        } else {
-            const ld q = L(yi) * yi - 4.0L * xi * xi;
-            if (q < 0)
-                return Rule::end;
-            // On the y axis no parabola of the family is given: no rule applies.
-            const float c
-                = xi == 0 ? NAN : F((std::sqrt(static_cast<double>(q)) + L(yi)) / (2.0L * xi * xi));
-            const float ic = std::fabs(F(1.0L / c));
-            const float a = F(L(c) * x * x + F(1.0L / c));
-            const float ax = std::fabs(x);
-            if ((a > 0 && ic < ax) || (a < 0 && ic > ax))
-                y = a;
-            else if ((a > 0 && ic > ax) || (a < 0 && ic < ax))
-                y = F(2.0L * ax * sgn(yi));
-            else if (first)
-                return Rule::end;
-            else
-                y = yi;
-        }
-        if (L(yi) * y <= 0 || (yi > 0 && L(xi) * x <= 0))
-            return Rule::end;
-        return Rule::next;
-    }
-    case 3: {
-        x = F(L(xi) + h);
-        if (std::fabs(F(r - 2.0L)) < eps) {
-            y = yi;
-            return Rule::next;
-        }
-        const float c = F(-L(xi) - std::sqrt(static_cast<double>(4.0L - L(yi) * yi)));
-        const ld q = 4.0L - (L(x) + c) * (L(x) + c);
-        if (q < 0) {
-            out.segments.push_back({ xi, yi, xi, 0 });
-            return Rule::end;
-        }
-        const float a = F(std::sqrt(static_cast<double>(q)) * sgn(yi));
-        y = fwd && std::fabs(a) < r ? (yi < 0 ? -2.0f : 2.0f) : a;
-        return Rule::next;
-    }
-    case 4:
-        x = F(L(xi) + h);
-        if (std::fabs(F(r - 1.0L)) < eps) {
-            y = yi;
-        } else {
-            const float c = F(std::exp(-static_cast<double>(xi)) * (L(yi) - 1) / (L(yi) + 1));
-            const ld e = std::exp(static_cast<double>(x));
-            y = F((e * c + 1) / (1 - e * c));
-        }
-        return Rule::next;
-    case 5:
-    case 9:
-        out.message = 14;
-        return Rule::end;
-    case 6: {
-        x = F(L(xi) + h);
-        if (std::fabs(F(L(xi) * xi / 2 + yi)) < eps) {
-            y = F(-L(x) * x / 2);
-            return Rule::next;
-        }
-        const ld q = L(xi) * xi + 2.0L * yi;
-        if (q < 0)
-            return Rule::end;
-        const float c = F(std::sqrt(static_cast<double>(q)) - L(xi));
-        const float a = F(L(x) * c + L(c) * c / 2);
-        y = L(x) * x + 2.0L * a < 0 ? F(-L(x) * x / 2) : a;
-        return Rule::next;
-    }
-    case 7: {
-        if (xi == 0 && first) {
-            out.message = 15;
-            return Rule::end;
-        }
-        const int u = xi == 0 ? 0 : ((xi < 0 && r > 1) || (xi > 0 && r < 1)) ? 1 : -1;
-        y = F(L(yi) + L(h) * u);
-        const float c = F((1 - L(yi) * yi / 3) * yi - L(xi) * xi / 2);
-        const float d = F(2 * ((1 - L(y) * y / 3) * y - c));
-        if (d < 0) {
-            x = F(L(xi) + h);
-            y = yi;
-        } else {
-            x = F(std::sqrt(static_cast<double>(d)) * sgn(xi));
-        }
-        if (x == xi && y == yi) {
-            out.message = 15;
-            return Rule::end;
-        }
-        if ((L(y) * y - 1) * (L(yi) * yi - 1) < 0)
-            return Rule::end;
-        return Rule::next;
-    }
-    case 8: {
-        float v = 1;
-        if (!fwd)
-            v = yi > 1 ? static_cast<float>(origin.maxY)
-                       : (yi < 1 ? static_cast<float>(origin.minY) : 1.0f);
-        y = F((L(yi) - v) * 0.996 + v);
-        if (std::fabs(F(L(yi) - 1)) < yy)
-            x = F(fwd ? L(xi) + 100.0L * yy : L(xi) - 100.0L * yy);
-        else
-            x = F(L(xi)
-                + (static_cast<ld>(std::log(std::fabs(F(1 - L(yi)))))
-                      - std::log(std::fabs(F(1 - L(y)))))
-                    / 4);
-        return Rule::next;
-    }
-    case 10: {
-        const float k = F(std::exp(static_cast<double>(-0.1L * tau)));
-        const ld ct = std::cos(static_cast<double>(tau)), st = std::sin(static_cast<double>(tau));
-        x = F(k * (xi * ct + yi * st));
-        y = F(k * (yi * ct - xi * st));
-        return Rule::next;
-    }
-    case 11: {
-        const float cs = static_cast<float>(std::cos(static_cast<double>(tau)));
-        const float sn = static_cast<float>(std::sin(static_cast<double>(tau)));
-        const double s = static_cast<double>(1 + 2.0L * (L(xi) * xi + L(yi) * yi) * tau);
-        if (s <= 0)
-            return Rule::end;
-        const float k = F(1.0L / std::sqrt(s));
-        x = F(k * (L(xi) * cs + L(yi) * sn));
-        y = F(k * (L(yi) * cs - L(xi) * sn));
-        return Rule::next;
-    }
-    case 12: {
-        const float w = static_cast<float>(std::sqrt(3.0));
-        const float c = F((2.0L * yi - xi) / w);
-        const ld cw = std::cos(static_cast<double>(L(w) * tau));
-        const ld sw = std::sin(static_cast<double>(L(w) * tau));
-        x = F(xi * cw + c * sw);
-        y = F(cw * (L(w) * c + xi) / 2 + sw * (L(c) - L(w) * xi) / 2);
-        return Rule::next;
-    }
-    case 13: {
-        x = F(L(xi) + h);
-        const ld a = 1 - L(x) * x, b = 1 - L(xi) * xi;
-        y = F(yi * static_cast<ld>(std::exp(static_cast<double>(a * a / 4)))
-            / std::exp(static_cast<double>(b * b / 4)));
-        return Rule::next;
-    }
-    }
-    return Rule::end;
+    std::vector<Lit> lit;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.at(x, y) != after.at(x, y))
+                lit.push_back({ x + kPhaseWindow.x0, y + kPhaseWindow.y0, after.at(x, y) });
+    return lit;
 }
 
-RefTrace reference(int max_steps)
-{
-    RefTrace t;
-    float xi = static_cast<float>(origin.currentX);
-    float yi = static_cast<float>(origin.currentY);
-    const bool fwd = !(origin.H0 < 0);
-    const float h = fwd ? 0.05f : -0.05f;
-    const float tau = fwd ? 0.1f : -0.1f;
-    const float xx = F((L(origin.maxX) - origin.minX) / 374);
-    const float yy = F((L(origin.maxY) - origin.minY) / 210);
-    rf(xi, yi);
-    if (FF == 1) {
-        t.message = 15;
-        return t;
-    }
-    for (int n = 0; n < max_steps; ++n) {
-        float x, y;
-        if (ref_next(xi, yi, h, tau, n == 0, x, y, t) == Rule::end)
-            return t;
-        t.segments.push_back({ x, y, xi, yi });
-        xi = x;
-        yi = y;
-        t.last_x = xi;
-        t.last_y = yi;
-        if (xi < origin.minX + 5.0L * xx || xi > origin.maxX - 5.0L * xx
-            || yi < origin.minY + 3.0L * yy || yi > origin.maxY - 3.0L * yy) {
-            t.message = 17;
-            return t;
-        }
-    }
-    t.stopped = true;
-    return t;
-}
-
-// The pixel of a model point with the scale of the trajectories.
+// The pixel of a model point by the window's scale: 374 pixels across the x
+// range and 210 down the y range, the origin (y = 1 for equation 8) at the
+// window's centre pixel, cut toward zero.
 void pixel_of(float x, float y, int& px, int& py)
 {
-    const float sx = F(374 / (L(origin.maxX) - origin.minX));
-    const float sy = F(210 / (L(origin.maxY) - origin.minY));
     const window_frame& w = frame[5];
-    px = static_cast<int>(L(x) * sx) + w.middlex;
-    if (N_prim == 8)
-        py = static_cast<int>((1 - L(y)) / ((L(origin.maxY) - origin.minY) / 210)) + w.middley;
-    else
-        py = w.middley - static_cast<int>(L(y) * sy);
+    px = static_cast<int>(static_cast<double>(x) * (374 / (origin.maxX - origin.minX))) + w.middlex;
+    const double v = N_prim == 8 ? 1 - static_cast<double>(y) : -static_cast<double>(y);
+    py = static_cast<int>(v * (210 / (origin.maxY - origin.minY))) + w.middley;
 }
-
-bool inside(int px, int py)
-{
-    return 10 <= px && px <= 400 && 30 <= py && py <= 250;
-}
-
-void draw_expected(const std::vector<Segment>& segments, int colour)
-{
-    for (const Segment& s : segments) {
-        if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > 1e4f
-            || std::fabs(s.y) > 1e4f)
-            continue;
-        int x0, y0, x1, y1;
-        pixel_of(s.x, s.y, x0, y0);
-        pixel_of(s.xp, s.yp, x1, y1);
-        if (inside(x0, y0) && inside(x1, y1)) {
-            setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-            setcolor(colour);
-            line(x0, y0, x1, y1);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------
 
 class ExactTest : public harness::RunTest {
 protected:
-    // Traces with Enter for the step sign and Esc for the end; a trace still
-    // going after max_steps steps is paused and ended. Compares picture and
-    // last message with the re-computation.
-    RefTrace trace_and_compare(int max_steps = 2000)
+    // The trace from the start point of `origin`, as the records take it.
+    static Trace trace(long max_points = 2000)
     {
-        const RefTrace ref = reference(max_steps);
+        Trace t;
+        const point_sink sink { [](void* c, const run_point& p) {
+                                   static_cast<Trace*>(c)->points.push_back({ p.x, p.y, p.t });
+                                   return true;
+                               },
+            [](void* c, run_end why) { static_cast<Trace*>(c)->end = why; }, &t };
+        exact_trace(static_cast<float>(origin.currentX), static_cast<float>(origin.currentY),
+            max_points, sink);
+        return t;
+    }
+
+    // exsol with Enter for the step sign and Esc for the end; a trace still
+    // going after max_steps steps is paused and ended.
+    ScreenTrace trace_on_screen(int max_steps = 2000)
+    {
         const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
         keys().polls = 0;
         keys().at_poll[max_steps + 1] = testing_support::letter('a');
         exsol();
-        const IndexedImage actual = harness::capture();
         EXPECT_FALSE(keys().overrun);
-        // A silent end reads no key; a message or a pause reads Esc.
-        const bool silent = ref.message == 0 && !ref.stopped;
-        EXPECT_EQ(keys().keys.size(), silent ? 1u : 0u);
-        EXPECT_EQ(shown_help(), ref.message == 0 ? 11 : ref.message);
-
-        harness::restore(before);
-        draw_expected(ref.segments, ExCol);
-        EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
-        harness::restore(actual);
         keys().at_poll.clear();
-        return ref;
+        return { shown_help(), keys().keys.size(), keys().polls,
+            changed(before, harness::capture()) };
     }
 
     int row_of(float y)
@@ -333,9 +121,12 @@ protected:
     }
 };
 
-// Regression oracle: every equation, forwards and backwards, traced pixel
-// for pixel as the re-computation draws it.
-TEST_F(ExactTest, EveryEquationMatchesRecomputation)
+// Every equation, forwards and backwards, from the default start point and
+// from points chosen to meet the equations' special lines: the trace draws
+// in the exact-solution colour within the phase window; where the closed
+// form is in x it moves right forwards and left backwards; it ends in every
+// way a trace can, and a silent end reads no key.
+TEST_F(ExactTest, EveryTraceDrawsInItsColourInsideTheWindowOnItsSide)
 {
     struct Start {
         int eq;
@@ -375,12 +166,167 @@ TEST_F(ExactTest, EveryEquationMatchesRecomputation)
                 origin.currentX = st.x;
                 origin.currentY = st.y;
             }
-            const RefTrace ref = trace_and_compare();
-            ++ends[ref.message];
+            const int start_column = column_of(static_cast<float>(origin.currentX));
+            const ScreenTrace s = trace_on_screen();
+            ASSERT_TRUE(s.message == kQuiet || s.message == kInfinite || s.message == kNoSolution
+                || s.message == kUndefined || s.message == kLeftWindow)
+                << s.message;
+            ++ends[s.message];
+            if (s.message == kQuiet && s.polls <= 2000) {
+                EXPECT_EQ(s.keys_left, 1u) << "a silent end reads no key";
+            }
+            for (const Lit& p : s.lit) {
+                ASSERT_EQ(p.colour, ExCol) << p.x << ", " << p.y;
+                ASSERT_TRUE(kPhaseWindow.x0 <= p.x && p.x <= kPhaseWindow.x1
+                    && kPhaseWindow.y0 <= p.y && p.y <= kPhaseWindow.y1)
+                    << p.x << ", " << p.y;
+                if (exact_at_x(st.eq)) {
+                    ASSERT_TRUE(h > 0 ? p.x >= start_column - 1 : p.x <= start_column + 1)
+                        << "column " << p.x << ", start column " << start_column;
+                }
+            }
         }
-    EXPECT_GT(ends[0], 0);
-    EXPECT_GT(ends[14], 0);
-    EXPECT_GT(ends[17], 0);
+    EXPECT_GT(ends[kQuiet], 0);
+    EXPECT_GT(ends[kNoSolution], 0);
+    EXPECT_GT(ends[kLeftWindow], 0);
+}
+
+// Every point of a trace lies on the solution through its start, by the
+// first integral of the equation or the closed form of the system, to the
+// rounding of float; on the equations with an envelope or a level that the
+// solution joins, a point may lie on that instead.
+TEST_F(ExactTest, TracesKeepTheirEquationsFirstIntegral)
+{
+    const double pi = M_PI;
+    struct Case {
+        const char* name;
+        int eq;
+        double x0, y0;
+        float h;
+        // How far (x, y) at time t lies from the solution through the start.
+        std::function<double(double x, double y, double t)> off;
+    };
+    // Equation 2's parabolas y = c x^2 + 1/c and the envelope y = 2|x|
+    // sign(y); through (x0, y0) the parabola of the slope
+    // y' = (y + sqrt(y^2 - 4x^2)) / x = 2 c x.
+    const auto on_parabola_or_envelope = [](double x0, double y0) {
+        const double c = (y0 + std::sqrt(y0 * y0 - 4 * x0 * x0)) / (2 * x0 * x0);
+        return [c](double x, double y, double) {
+            return std::min(
+                std::fabs(y - (c * x * x + 1 / c)), std::fabs(std::fabs(y) - 2 * std::fabs(x)));
+        };
+    };
+    // Equation 6's lines y = c x + c^2/2 and their envelope y = -x^2/2.
+    // Past the point where the line touches the envelope each step goes
+    // along the tangent at its start, which rises at most h^2/2 above the
+    // envelope at the step's end.
+    const auto on_line_or_envelope = [](double x0, double y0) {
+        const double c = std::sqrt(x0 * x0 + 2 * y0) - x0;
+        return [c](double x, double y, double) {
+            const double above = y + x * x / 2;
+            return std::min(std::fabs(y - (c * x + c * c / 2)),
+                above < 0 ? -above : std::max(0.0, above - 0.05 * 0.05 / 2));
+        };
+    };
+    // Equation 3's circles (x - a)^2 + y^2 = 4 about a point of the axis,
+    // and the levels y = +-2 a forward trace goes on along.
+    const auto on_circle_or_level = [](double x0, double y0) {
+        const double a = x0 + std::sqrt(4 - y0 * y0);
+        return [a](double x, double y, double) {
+            return std::min(std::fabs((x - a) * (x - a) + y * y - 4), std::fabs(std::fabs(y) - 2));
+        };
+    };
+    const auto on_equation_4 = [](double x0, double y0) {
+        const double c = (y0 - 1) / (y0 + 1) * std::exp(-x0);
+        return [c](double x, double y, double) {
+            const double e = c * std::exp(x);
+            return std::fabs(y - (1 + e) / (1 - e));
+        };
+    };
+    const auto on_equation_13 = [](double x0, double y0) {
+        const auto k = [](double x) { return std::exp(-(1 - x * x) * (1 - x * x) / 4); };
+        const double c = y0 * k(x0);
+        return [c, k](double x, double y, double) { return std::fabs(y * k(x) / c - 1); };
+    };
+    const auto on_equation_7 = [](double x0, double y0) {
+        const auto k = [](double x, double y) { return y - y * y * y / 3 - x * x / 2; };
+        const double c = k(x0, y0);
+        return [c, k](double x, double y, double) { return std::fabs(k(x, y) - c); };
+    };
+    const Case cases[] = {
+        // y' = -sqrt(1 - y^2): y = cos(x + c) down to y = -1 forwards (up to
+        // y = 1 backwards), then along it.
+        { "1 forwards", 1, 0, 0.5, 0.05f,
+            [pi](double x, double y, double) {
+                const double a = x + pi / 3;
+                return a < pi ? std::fabs(y - std::cos(a)) : std::fabs(y + 1);
+            } },
+        { "1 backwards", 1, 0, 0.5, -0.05f,
+            [pi](double x, double y, double) {
+                const double a = x + pi / 3;
+                return a > 0 ? std::fabs(y - std::cos(a)) : std::fabs(y - 1);
+            } },
+        { "2 forwards", 2, -2, 5, 0.05f, on_parabola_or_envelope(-2, 5) },
+        { "2 backwards", 2, 2.5, 9, -0.05f, on_parabola_or_envelope(2.5, 9) },
+        { "3 forwards", 3, -1, 1.5, 0.05f, on_circle_or_level(-1, 1.5) },
+        { "3 backwards", 3, 1.7, 1.9, -0.05f, on_circle_or_level(1.7, 1.9) },
+        // y' = (y^2 - 1)/2: y = (1 + C e^x) / (1 - C e^x).
+        { "4 forwards", 4, -3.5, 0, 0.05f, on_equation_4(-3.5, 0) },
+        { "4 backwards", 4, 3, 0.5, -0.05f, on_equation_4(3, 0.5) },
+        { "6 forwards", 6, 1, -0.4, 0.05f, on_line_or_envelope(1, -0.4) },
+        { "6 backwards", 6, 1, -0.4, -0.05f, on_line_or_envelope(1, -0.4) },
+        // y' = x / (1 - y^2): y - y^3/3 - x^2/2 is constant. (Beside the y
+        // axis the step in y has no x, and the trace moves on in x: see
+        // Equation7CrossesTheYAxisAndMeetsYEqualsOneUpright.)
+        { "7 forwards", 7, 1, -0.5, 0.05f, on_equation_7(1, -0.5) },
+        { "7 backwards", 7, -1, 0, -0.05f, on_equation_7(-1, 0) },
+        // y' = -x y (1 - x^2): y e^(-(1 - x^2)^2 / 4) is constant; its
+        // relative change.
+        { "13 forwards", 13, -1, 2, 0.05f, on_equation_13(-1, 2) },
+        { "13 backwards", 13, 1.5, 0.5, -0.05f, on_equation_13(1.5, 0.5) },
+        // x' = y - 0.1x, y' = -x - 0.1y: e^(-0.1t) times the clockwise turn.
+        { "10 forwards", 10, 0.9, 0, 0.05f,
+            [](double x, double y, double t) {
+                const double k = 0.9 * std::exp(-0.1 * t);
+                return std::hypot(x - k * std::cos(t), y + k * std::sin(t));
+            } },
+        { "10 backwards", 10, 0.5, 0.2, -0.05f,
+            [](double x, double y, double t) {
+                const double k = std::exp(-0.1 * t), c = std::cos(t), s = std::sin(t);
+                return std::hypot(x - k * (0.5 * c + 0.2 * s), y - k * (0.2 * c - 0.5 * s));
+            } },
+        // x' = y - x r^2, y' = -x - y r^2: the clockwise turn at unit speed
+        // with r = r0 / sqrt(1 + 2 r0^2 t).
+        { "11", 11, 0.9, 0, 0.05f,
+            [](double x, double y, double t) {
+                const double r = 0.9 / std::sqrt(1 + 2 * 0.81 * t);
+                return std::hypot(x - r * std::cos(t), y + r * std::sin(t));
+            } },
+        // x' = -x + 2y, y' = -2x + y: a centre of frequency sqrt 3.
+        { "12", 12, 1, 1, 0.05f,
+            [](double x, double y, double t) {
+                const double w = std::sqrt(3.0), c = (2.0 * 1 - 1) / w;
+                const double ex = std::cos(w * t) + c * std::sin(w * t);
+                const double dx = -w * std::sin(w * t) + c * w * std::cos(w * t);
+                return std::hypot(x - ex, y - (dx + ex) / 2);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("equation ") + c.name);
+        prepare(c.eq, test_ranges[c.eq], c.h);
+        origin.currentX = c.x0;
+        origin.currentY = c.y0;
+        const Trace t = trace(300);
+        ASSERT_GE(t.points.size(), 10u);
+        int off = 0;
+        for (const Point& p : t.points) {
+            const double d = c.off(p.x, p.y, p.t);
+            if (!(d < 2e-4) && ++off <= 3)
+                ADD_FAILURE() << "(" << p.x << ", " << p.y << ") at t = " << p.t << " is " << d
+                              << " off the solution";
+        }
+        EXPECT_EQ(off, 0);
+    }
 }
 
 // The shape of equation 10's exact solution, checked against its closed
@@ -515,11 +461,13 @@ TEST_F(ExactTest, Equation1FollowsCosineDownToMinusOneThenAlongIt)
     prepare(1, test_ranges[1]);
     origin.currentX = 0;
     origin.currentY = 0.5;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 17);
+    const ScreenTrace s = trace_on_screen();
+    EXPECT_EQ(s.message, kLeftWindow);
     // The trace ends within 5 pixel widths of the right edge, on y = -1.
-    EXPECT_EQ(ref.last_y, -1.0f);
-    EXPECT_GT(ref.last_x, 4 - 6 * 8.0 / 374);
+    const Trace t = trace();
+    EXPECT_EQ(t.end, run_end::left_window);
+    EXPECT_EQ(t.points.back().y, -1.0f);
+    EXPECT_GT(t.points.back().x, 4 - 6 * 8.0 / 374);
     // From x = pi - acos(0.5) = 2.09 on, it runs along the row of y = -1.
     const int row = row_of(-1);
     for (int x = column_of(2.2f); x < column_of(3.7f); ++x)
@@ -537,12 +485,12 @@ TEST_F(ExactTest, Equation3BackwardsClosesWithVerticalSegment)
     prepare(3, test_ranges[3], -0.05f);
     origin.currentX = 1;
     origin.currentY = 1;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 0); // a silent end
-    ASSERT_FALSE(ref.segments.empty());
-    const Segment& last = ref.segments.back();
-    EXPECT_EQ(last.x, last.xp);
-    EXPECT_EQ(last.yp, 0.0f);
+    const ScreenTrace s = trace_on_screen();
+    EXPECT_EQ(s.message, kQuiet); // a silent end
+    EXPECT_EQ(s.keys_left, 1u);
+    const Trace t = trace();
+    ASSERT_GT(t.points.size(), 2u);
+    const Point last = t.points.back();
     // Every pixel of the column from the last point down to the axis is lit.
     const int col = column_of(last.x);
     for (int y = row_of(last.y); y <= row_of(0); ++y)
@@ -556,9 +504,16 @@ TEST_F(ExactTest, Equation3ForwardsContinuesAlongTopLevel)
     prepare(3, test_ranges[3]);
     origin.currentX = -1;
     origin.currentY = -1;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 17);
-    EXPECT_EQ(ref.last_y, -2.0f);
+    EXPECT_EQ(trace_on_screen().message, kLeftWindow);
+    const Trace t = trace();
+    EXPECT_EQ(t.end, run_end::left_window);
+    EXPECT_EQ(t.points.back().y, -2.0f);
+    // The circle through (-1, -1) about x = sqrt 3 - 1 reaches y = -2 there;
+    // from there on the trace keeps to the level.
+    for (const Point& p : t.points)
+        if (p.x > std::sqrt(3.0) - 1 + 0.05) {
+            EXPECT_EQ(p.y, -2.0f) << p.x;
+        }
 }
 
 TEST_F(ExactTest, Equation2EndsSilentlyWhereXReachesZero)
@@ -568,13 +523,16 @@ TEST_F(ExactTest, Equation2EndsSilentlyWhereXReachesZero)
     prepare(2, test_ranges[2]);
     origin.currentX = -2.98;
     origin.currentY = 8;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 0);
-    ASSERT_GT(ref.segments.size(), 20u);
-    EXPECT_LT(ref.last_x, 0.0f);
-    EXPECT_GT(ref.last_x, -0.06f);
+    const ScreenTrace s = trace_on_screen();
+    EXPECT_EQ(s.message, kQuiet);
+    EXPECT_EQ(s.keys_left, 1u);
+    const Trace t = trace();
+    ASSERT_GT(t.points.size(), 20u);
+    const Point last = t.points.back();
+    EXPECT_LT(last.x, 0.0f);
+    EXPECT_GT(last.x, -0.06f);
     // The end follows the envelope.
-    EXPECT_NEAR(ref.last_y, -2 * ref.last_x, 1e-6);
+    EXPECT_NEAR(last.y, -2 * last.x, 1e-6);
 }
 
 TEST_F(ExactTest, NoExactSolutionForEquations5And9)
@@ -650,61 +608,28 @@ TEST_F(ExactTest, GuardedStepsEndTheTraceWithoutDrawing)
     }
 }
 
-// Equation 2 where no rule gives y (the next x falls exactly on the point
-// where the parabola touches the envelope): the first step ends the trace, a
-// later one keeps the previous y.
+// Equation 2 where no rule gives y: the next x falls exactly on the point
+// where the parabola through the point touches the envelope. From the first
+// start that point is one step on, and the first step ends the trace; from
+// the second it is two steps on, and that step keeps the previous y. (The
+// starts were found by searching the float neighbours of such parabolas.)
 TEST_F(ExactTest, Equation2WithoutRuleKeepsPreviousY)
 {
     prepare(2, test_ranges[2]);
-    const float h = 0.05f;
-    // Whether the rule from (xi, yi) finds no y.
-    auto no_rule = [&](float xi, float yi) {
-        const ld q = L(yi) * yi - 4.0L * xi * xi;
-        if (q < 0 || std::fabs(F(std::fabs(yi) - 2.0L * std::fabs(xi))) < 5e-8f)
-            return false;
-        const float c = F((std::sqrt(static_cast<double>(q)) + L(yi)) / (2.0L * xi * xi));
-        const float x = F(L(xi) + h);
-        return std::fabs(F(1.0L / c)) == std::fabs(x);
-    };
-    // Points just off the parabolas that touch the envelope one step on
-    // (first case) or two steps on (later case).
-    float first_x = 0, first_y = 0, later_x = 0, later_y = 0;
-    for (int i = 0; i < 2000 && (first_y == 0 || later_y == 0); ++i) {
-        const float x0 = F(-2.0L - 0.005L * i);
-        const float x1 = F(L(x0) + h);
-        const float x2 = F(L(x1) + h);
-        float y_one = F(-L(x1) - L(x0) * x0 / x1) - 2e-5f;
-        float y_two = F(-L(x2) - L(x0) * x0 / x2) - 2e-5f;
-        for (int n = 0; n < 200; ++n) {
-            if (first_y == 0 && no_rule(x0, y_one)) {
-                first_x = x0;
-                first_y = y_one;
-            }
-            float x, y;
-            RefTrace scratch;
-            if (later_y == 0 && ref_next(x0, y_two, h, 0.1f, true, x, y, scratch) == Rule::next
-                && no_rule(x, y)) {
-                later_x = x0;
-                later_y = y_two;
-            }
-            y_one = std::nextafter(y_one, 100.0f);
-            y_two = std::nextafter(y_two, 100.0f);
-        }
-    }
-    ASSERT_NE(first_y, 0.0f) << "no start point without a rule found";
-    origin.currentX = first_x;
-    origin.currentY = first_y;
-    const RefTrace first = trace_and_compare();
-    EXPECT_TRUE(first.segments.empty());
-    EXPECT_EQ(first.message, 0);
+    origin.currentX = -2.24000001;
+    origin.currentY = 4.48114157;
+    const ScreenTrace first = trace_on_screen();
+    EXPECT_EQ(first.message, kQuiet);
+    EXPECT_TRUE(first.lit.empty());
+    EXPECT_EQ(trace().points.size(), 1u);
 
-    ASSERT_NE(later_y, 0.0f) << "no start point two steps before a point without a rule";
-    origin.currentX = later_x;
-    origin.currentY = later_y;
-    const RefTrace later = trace_and_compare();
-    ASSERT_GE(later.segments.size(), 3u);
-    EXPECT_NE(later.segments[0].y, later.segments[0].yp);
-    EXPECT_EQ(later.segments[1].y, later.segments[1].yp);
+    origin.currentX = -2.03500009;
+    origin.currentY = 4.07516813;
+    const Trace later = trace();
+    ASSERT_GE(later.points.size(), 4u);
+    EXPECT_NE(later.points[1].y, later.points[0].y);
+    EXPECT_EQ(later.points[2].y, later.points[1].y);
+    EXPECT_NE(later.points[3].y, later.points[2].y);
 }
 
 TEST_F(ExactTest, Equation8MovesAwayFromLevelBackwards)
@@ -712,10 +637,36 @@ TEST_F(ExactTest, Equation8MovesAwayFromLevelBackwards)
     prepare(8, test_ranges[8], -0.05f);
     origin.currentX = 0;
     origin.currentY = 1.5;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 17);
-    EXPECT_GT(ref.last_y, 1.9f);
-    EXPECT_LT(ref.last_x, 0.0f);
+    EXPECT_EQ(trace_on_screen().message, kLeftWindow);
+    const Trace t = trace();
+    ASSERT_GT(t.points.size(), 3u);
+    // Away from y = 1 at every step, to the upper edge, while x decreases.
+    for (size_t i = 1; i < t.points.size(); ++i) {
+        EXPECT_GT(t.points[i].y, t.points[i - 1].y) << i;
+        EXPECT_LT(t.points[i].x, t.points[i - 1].x) << i;
+    }
+    EXPECT_GT(t.points.back().y, 1.9f);
+}
+
+// Forwards equation 8 approaches the level y = 1 from either side, and
+// along it moves on to the right edge.
+TEST_F(ExactTest, Equation8ApproachesLevelForwards)
+{
+    for (const double y0 : { 1.8, 0.2 }) {
+        SCOPED_TRACE(y0);
+        prepare(8, test_ranges[8]);
+        origin.currentX = -1.9;
+        origin.currentY = y0;
+        EXPECT_EQ(trace_on_screen().message, kLeftWindow);
+        const Trace t = trace();
+        ASSERT_GT(t.points.size(), 10u);
+        for (size_t i = 1; i < t.points.size(); ++i) {
+            EXPECT_LE(std::fabs(t.points[i].y - 1), std::fabs(t.points[i - 1].y - 1)) << i;
+            EXPECT_GT(t.points[i].x, t.points[i - 1].x) << i;
+        }
+        EXPECT_LT(std::fabs(t.points.back().y - 1), 0.05);
+        EXPECT_GT(t.points.back().x, 1.9f);
+    }
 }
 
 // Equation 11 is x' = y - x r^2, y' = -x - y r^2: the point turns clockwise
@@ -741,7 +692,7 @@ TEST_F(ExactTest, Equation11FollowsClosedFormAndFineRungeKutta)
         prepare(11, test_ranges[11], c.h);
         origin.currentX = c.x;
         origin.currentY = c.y;
-        trace_and_compare(c.steps);
+        trace_on_screen(c.steps);
         const IndexedImage drawn = harness::capture();
 
         // The closed form at t = n tau.
@@ -793,23 +744,26 @@ TEST_F(ExactTest, Equation7CrossesTheYAxisAndMeetsYEqualsOneUpright)
     prepare(7, test_ranges[7]);
     origin.currentX = -1;
     origin.currentY = 0;
-    const RefTrace ref = trace_and_compare();
-    EXPECT_EQ(ref.message, 0);
-    ASSERT_GT(ref.segments.size(), 20u);
-    EXPECT_NEAR(ref.last_x, std::sqrt(7.0 / 3), 0.05);
-    EXPECT_NEAR(ref.last_y, 1.0, 0.06);
+    const ScreenTrace s = trace_on_screen();
+    EXPECT_EQ(s.message, kQuiet);
+    EXPECT_EQ(s.keys_left, 1u);
+    const Trace t = trace();
+    ASSERT_GT(t.points.size(), 20u);
+    const Point last = t.points.back();
+    EXPECT_NEAR(last.x, std::sqrt(7.0 / 3), 0.05);
+    EXPECT_NEAR(last.y, 1.0, 0.06);
     float lowest = 0;
     bool crossed = false;
-    for (const Segment& s : ref.segments) {
-        lowest = std::min(lowest, s.y);
-        crossed = crossed || (s.xp <= 0 && s.x > 0);
+    for (size_t i = 1; i < t.points.size(); ++i) {
+        lowest = std::min(lowest, t.points[i].y);
+        crossed = crossed || (t.points[i - 1].x <= 0 && t.points[i].x > 0);
     }
     EXPECT_TRUE(crossed);
     // The lowest point: y - y^3/3 = -1/2 at y = -0.5553.
     EXPECT_NEAR(lowest, -0.5553, 0.01);
     // Near y = 1 the curve rises much faster than it moves right.
-    const Segment& last = ref.segments.back();
-    EXPECT_GT(last.y - last.yp, 5 * std::fabs(last.x - last.xp));
+    const Point before = t.points[t.points.size() - 2];
+    EXPECT_GT(last.y - before.y, 5 * std::fabs(last.x - before.x));
 }
 
 // From a start on the y axis the step in y of equation 7 is zero: the trace
@@ -846,24 +800,31 @@ TEST_F(ExactTest, KeyPausesTraceAndShowsPoint)
     prepare(4, test_ranges[4]);
     origin.currentX = -3.5;
     origin.currentY = 0;
-    const RefTrace whole = reference(2000);
     setfillstyle(SOLID_FILL, 0);
     bar(445, 197, 630, 250);
     const IndexedImage before = harness::capture();
 
+    // Without a pause.
+    keys().keys = { enter, esc };
+    exsol();
+    EXPECT_EQ(shown_help(), kLeftWindow);
+    const IndexedImage whole = harness::capture();
+
+    // Paused at the 6th step and resumed: the same trace, and the read-outs
+    // of the point filled in.
+    harness::restore(before);
+    keys().polls = 0;
     keys().keys = { enter, testing_support::letter('b'), esc };
     keys().at_poll[6] = testing_support::letter('a');
     exsol();
     EXPECT_TRUE(keys().keys.empty());
-    EXPECT_EQ(shown_help(), 17);
+    EXPECT_EQ(shown_help(), kLeftWindow);
     EXPECT_EQ(getpixel(515, 210), 7u);
     EXPECT_EQ(getpixel(515, 240), 7u);
-    const IndexedImage resumed = harness::capture();
-    harness::restore(before);
-    draw_expected(whole.segments, ExCol);
-    EXPECT_TRUE(same_phase_picture(resumed, harness::capture()));
+    EXPECT_TRUE(same_phase_picture(harness::capture(), whole));
 
-    // On the demonstration screen the pause shows nothing; Esc ends it.
+    // On the demonstration screen the pause shows nothing; Esc ends it:
+    // the five segments before the pause are drawn, the rest is not.
     N_Kadr = 0;
     setfillstyle(SOLID_FILL, 0);
     bar(445, 197, 630, 250);
@@ -872,11 +833,15 @@ TEST_F(ExactTest, KeyPausesTraceAndShowsPoint)
     keys().keys = { enter, esc };
     keys().at_poll[6] = testing_support::letter('a');
     exsol();
-    EXPECT_EQ(shown_help(), 11);
+    EXPECT_EQ(shown_help(), kQuiet);
     EXPECT_EQ(getpixel(515, 210), 0u);
     const IndexedImage stopped = harness::capture();
+    const Trace t = trace(5);
+    ASSERT_EQ(t.points.size(), 6u);
     harness::restore(before);
-    draw_expected({ whole.segments.begin(), whole.segments.begin() + 5 }, ExCol);
+    for (size_t i = 1; i < t.points.size(); ++i)
+        display_faza_window(
+            5, t.points[i].x, t.points[i].y, t.points[i - 1].x, t.points[i - 1].y, ExCol);
     EXPECT_TRUE(same_phase_picture(stopped, harness::capture()));
 }
 

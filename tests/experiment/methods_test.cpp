@@ -1,286 +1,98 @@
-// The four methods: single steps against values worked out here, whole runs
-// against a re-computation of the trajectory pixel for pixel, the messages
-// that end a run, pausing, and the orders of convergence.
+// The four methods: single steps against values worked out here, the orders
+// of convergence on equations with known solutions, and what a run on the
+// screen must look like whatever its numbers: its points in the method's
+// colour strictly inside the phase window, on the side of the start its
+// step points to, near the closed form where there is one, and the messages
+// that end it, pausing, the step's halvings and doublings. The trajectories
+// themselves are held pixel for pixel by the stored screen tour
+// (tests/e2e/tour_test.cpp) and their numbers by the stored record outputs
+// (tests/records/outputs_test.cpp).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "experiment/methods.h"
 #include "tests/experiment/run_harness.h"
-#include "tests/support/rounding.h"
 
 namespace {
 
-using ld = long double;
 using harness::Range;
 using keys::enter;
 using keys::esc;
+using testing_support::kPhaseWindow;
 using testing_support::test_ranges;
 
-using testing_support::F;
+// The colours of the methods in the legend: light blue, light green,
+// magenta, white.
+constexpr std::array<int, 5> kMethodColour = { 0, 9, 10, 5, 15 };
 
-// ---------------------------------------------------------------------------
-// An independent re-computation of a run: the steps of the four methods as
-// defined, the tests of each equation after a step, and the pixels they light.
-// It is a regression oracle: it holds whole runs to the pixel, while the
-// single steps against worked-out values and the orders of convergence
-// below say that the methods are right.
+// The messages that end a run.
+constexpr int kPaused = 11; // stopped at a pause: the help line of the run
+constexpr int kInfinite = 13;
+constexpr int kUndefined = 15;
+constexpr int kLeftWindow = 17;
 
-struct Dot {
+// A pixel a run changed, at its screen place.
+struct Lit {
     int x, y, colour;
 };
 
-struct RefRun {
-    std::vector<Dot> dots;
-    int message = 0; // 13, 15 or 17; 0 when the run was stopped at a pause
-    int16_t kkk = 0;
+std::vector<Lit> changed(const IndexedImage& before, const IndexedImage& after)
+{
+    std::vector<Lit> lit;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.at(x, y) != after.at(x, y))
+                lit.push_back({ x + kPhaseWindow.x0, y + kPhaseWindow.y0, after.at(x, y) });
+    return lit;
+}
+
+struct ScreenRun {
+    int message;
+    long polls;
+    std::vector<Lit> lit;
 };
-
-bool defined_slope(float x, float y, float& f)
-{
-    f = rf(x, y);
-    return FF == 0;
-}
-
-// One step; false when the right-hand side was undefined.
-bool ref_step(int mt, float& x, float& y, float& H, int16_t& kkk)
-{
-    const ld h = origin.H0;
-    const bool sys = N_prim >= 9;
-    switch (mt) {
-    case 1:
-        if (sys) {
-            const float u = funcx(x, y), v = funcy(x, y);
-            y = F(h * v + y);
-            x = F(h * u + x);
-        } else {
-            float f;
-            if (!defined_slope(x, y, f))
-                return false;
-            y = F(h * f + y);
-            x = F(x + h);
-        }
-        return true;
-    case 2:
-        if (sys) {
-            const float u = funcx(x, y), v = funcy(x, y);
-            const float x0 = x, y0 = y;
-            y = F(h * v + y0);
-            x = F(h * u + x0);
-            const float v1 = funcy(x, y), u1 = funcx(x, y);
-            y = F(((static_cast<ld>(v) + v1) * h) / 2 + y0);
-            x = F(((static_cast<ld>(u) + u1) * h) / 2 + x0);
-        } else {
-            float f, f1;
-            if (!defined_slope(x, y, f))
-                return false;
-            const float y0 = y;
-            y = F(h * f + y0);
-            if (!defined_slope(F(x + h), y, f1))
-                return false;
-            y = F((h * f + y0) + ((static_cast<ld>(f1) - f) * h) / 2);
-            x = F(x + h);
-        }
-        return true;
-    case 3: {
-        const float x0 = x, y0 = y;
-        float di;
-        if (sys) {
-            const float u = funcx(x, y), v = funcy(x, y);
-            x = F(static_cast<ld>(H) * u + x);
-            y = F(static_cast<ld>(H) * v + y);
-            const float v1 = funcy(x, y), u1 = funcx(x, y);
-            const double a = static_cast<double>((static_cast<ld>(v1) - v) * 0.5 * H);
-            const double b = static_cast<double>((static_cast<ld>(u1) - u) * (H * 0.5L));
-            di = F(std::sqrt(static_cast<double>(
-                static_cast<ld>(std::pow(a, 2.0)) + static_cast<ld>(std::pow(b, 2.0)))));
-        } else {
-            float f, f1;
-            if (!defined_slope(x, y, f))
-                return false;
-            x = F(static_cast<ld>(x) + H);
-            y = F(static_cast<ld>(H) * f + y);
-            if (!defined_slope(x, y, f1))
-                return false;
-            di = std::fabs(F((static_cast<ld>(f1) - f) * (H * 0.5L)));
-        }
-        const ld E0 = origin.E0;
-        if (static_cast<ld>(0.2f) * E0 > di) {
-            H = F(2.0L * H);
-            --kkk;
-        } else if (static_cast<ld>(5.0f) * E0 < di && kkk < 30) {
-            x = x0;
-            y = y0;
-            H = F(H / 2.0L);
-            ++kkk;
-        }
-        return true;
-    }
-    case 4:
-        if (sys) {
-            const float x0 = x, y0 = y;
-            const float k1 = F(funcx(x0, y0) * h), l1 = F(funcy(x0, y0) * h);
-            const float xa = F(x0 + k1 / 2.0L), ya = F(y0 + l1 / 2.0L);
-            const float k2 = F(funcx(xa, ya) * h), l2 = F(funcy(xa, ya) * h);
-            const float xb = F(x0 + k2 / 2.0L), yb = F(y0 + l2 / 2.0L);
-            const float k3 = F(funcx(xb, yb) * h), l3 = F(funcy(xb, yb) * h);
-            const float xc = F(static_cast<ld>(x0) + k3), yc = F(static_cast<ld>(y0) + l3);
-            const float k4 = F(funcx(xc, yc) * h), l4 = F(funcy(xc, yc) * h);
-            y = F(((static_cast<ld>(l2) + l3) * 2 + l1 + l4) / 6 + y0);
-            x = F(((static_cast<ld>(k2) + k3) * 2 + k1 + k4) / 6 + x0);
-        } else {
-            const float x0 = x, y0 = y;
-            float s;
-            if (!defined_slope(x0, y0, s))
-                return false;
-            const float k1 = F(s * h);
-            const float xm = F(x0 + h / 2);
-            if (!defined_slope(xm, F(y0 + k1 / 2.0L), s))
-                return false;
-            const float k2 = F(s * h);
-            if (!defined_slope(xm, F(y0 + k2 / 2.0L), s))
-                return false;
-            const float k3 = F(s * h);
-            const float xe = F(x0 + h);
-            if (!defined_slope(xe, F(static_cast<ld>(y0) + k3), s))
-                return false;
-            const float k4 = F(s * h);
-            y = F(((static_cast<ld>(k2) + k3) * 2 + k1 + k4) / 6 + y0);
-            x = xe;
-        }
-        return true;
-    }
-    return true;
-}
-
-// The pixel of a model point in the phase window (strictly inside its outer
-// rectangle), or false.
-bool pixel_of(float x, float y, float xx, float yy, int& px, int& py)
-{
-    const window_frame& w = frame[5];
-    const ld sx = static_cast<ld>(x) / xx;
-    const ld sy = N_prim == 8 ? (1 - static_cast<ld>(y)) / yy : static_cast<ld>(y) / yy;
-    if (!(std::fabs(sx) < 1e6L) || !(std::fabs(sy) < 1e6L))
-        return false;
-    px = static_cast<int>(sx) + w.middlex;
-    py = N_prim == 8 ? w.middley + static_cast<int>(sy) : w.middley - static_cast<int>(sy);
-    return 10 < px && px < 400 && 30 < py && py < 250;
-}
-
-// The message of the tests after a step (0 none); `drawn` tells whether the
-// point is drawn.
-int ref_checks(float x, float y, float yy, bool& drawn)
-{
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    drawn = true;
-    int m = 0;
-    switch (N_prim) {
-    case 1:
-        if (ay > 1 && std::fabs(F(static_cast<ld>(ay) - 1)) > 1e-4f)
-            m = 15;
-        drawn = m == 0;
-        break;
-    case 2:
-        if (static_cast<ld>(ay) - 2.0L * ax <= -static_cast<ld>(1e-4f) || (x == 0 && y == 0))
-            m = 15;
-        else if (y > 0 && ax < 0.001)
-            m = 13;
-        drawn = m == 0;
-        break;
-    case 3:
-        if (ay < 1e-4)
-            m = 13;
-        break;
-    case 5:
-    case 7: {
-        const ld d = std::fabs(static_cast<ld>(ay) - 1);
-        if (d < 1e-4L && ax < 1e-4)
-            m = 15;
-        else if (d < 1e-4L && ax > 1e-4)
-            m = 13;
-        break;
-    }
-    case 6:
-        if (-0.5L * x * x > y && std::fabs(0.5L * x * x + y) >= yy)
-            m = 15;
-        break;
-    default:
-        break;
-    }
-    return m;
-}
-
-RefRun reference(int mt, int max_steps)
-{
-    RefRun r;
-    r.kkk = KKK;
-    float x = static_cast<float>(origin.currentX);
-    float y = static_cast<float>(origin.currentY);
-    float H = origin.H0;
-    const int colour = kcr == 0 ? 3 : std::array<int, 5> { 0, 9, 10, 5, 15 }[mt];
-    rf(x, y);
-    if (FF == 1) {
-        r.message = 15;
-        return r;
-    }
-    for (int n = 0; n < max_steps; ++n) {
-        if (!ref_step(mt, x, y, H, r.kkk)) {
-            r.message = 15;
-            return r;
-        }
-        const float xx = F((static_cast<ld>(origin.maxX) - origin.minX) / 374);
-        const float yy = F((static_cast<ld>(origin.maxY) - origin.minY) / 210);
-        bool drawn;
-        const int m = ref_checks(x, y, yy, drawn);
-        int px, py;
-        if (drawn && pixel_of(x, y, xx, yy, px, py))
-            r.dots.push_back({ px, py, colour });
-        if (m != 0) {
-            r.message = m;
-            return r;
-        }
-        if (!(origin.minX < x && x < origin.maxX && origin.minY < y && y < origin.maxY)) {
-            r.message = 17;
-            return r;
-        }
-    }
-    return r;
-}
-
-// ---------------------------------------------------------------------------
 
 class MethodsTest : public harness::RunTest {
 protected:
     // Runs meth(mt) with Enter for the step sign and Esc for the end; a run
-    // still going after max_steps steps is paused and ended there. Compares
-    // the picture, the last message and KKK with the re-computation.
-    RefRun run_and_compare(int mt, int max_steps = 600)
+    // still going after max_steps steps is paused and ended there.
+    ScreenRun run_on_screen(int mt, int max_steps = 600)
     {
-        const RefRun ref = reference(mt, max_steps);
         const IndexedImage before = harness::capture();
         keys().keys = { enter, esc };
+        keys().polls = 0;
         keys().at_poll[max_steps + 1] = testing_support::letter('a');
         meth(mt);
-        const IndexedImage actual = harness::capture();
         EXPECT_FALSE(keys().overrun);
         EXPECT_TRUE(keys().keys.empty());
-        EXPECT_EQ(shown_help(), ref.message == 0 ? 11 : ref.message);
-        EXPECT_EQ(KKK, ref.kkk);
+        keys().at_poll.clear();
+        return { shown_help(), keys().polls, changed(before, harness::capture()) };
+    }
 
-        harness::restore(before);
-        for (const Dot& d : ref.dots)
-            putpixel(d.x, d.y, d.colour);
-        EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
-        harness::restore(actual);
-        return ref;
+    // The screen column of x and row of y, by the window's scale: 374 pixels
+    // across the x range and 210 down the y range, the origin (y = 1 for
+    // equation 8) at the window's centre pixel.
+    static int column_of(double x)
+    {
+        return frame[5].middlex + static_cast<int>(x * 374 / (origin.maxX - origin.minX));
+    }
+    static int row_of(double y)
+    {
+        const double v = N_prim == 8 ? y - 1 : y;
+        return frame[5].middley - static_cast<int>(v * 210 / (origin.maxY - origin.minY));
     }
 };
 
-// Regression oracle: every method on every equation, forwards and backwards,
-// from the default start point and from points chosen to meet the
-// equations' special lines, pixel for pixel as the re-computation draws it.
-TEST_F(MethodsTest, EveryMethodOnEveryEquationMatchesRecomputation)
+// Every method on every equation, forwards and backwards, from the default
+// start point and from points chosen to meet the equations' special lines:
+// what it draws is in its colour and strictly inside the phase window; on
+// the equations of y(x) it moves right with a positive step and left with a
+// negative one; every way a run can end occurs.
+TEST_F(MethodsTest, EveryRunDrawsInItsColourInsideTheWindowOnItsStepsSide)
 {
     struct Start {
         int eq;
@@ -326,17 +138,67 @@ TEST_F(MethodsTest, EveryMethodOnEveryEquationMatchesRecomputation)
                     origin.currentY = st.y;
                 }
                 KKK = 0;
-                keys().polls = 0;
-                const RefRun ref = run_and_compare(mt);
-                ++messages[ref.message];
-                long_runs += ref.dots.size() >= 10;
+                const int start_column = column_of(origin.currentX);
+                const ScreenRun run = run_on_screen(mt);
+                ASSERT_TRUE(run.message == kPaused || run.message == kInfinite
+                    || run.message == kUndefined || run.message == kLeftWindow)
+                    << run.message;
+                ++messages[run.message];
+                long_runs += run.lit.size() >= 10;
+                for (const Lit& p : run.lit) {
+                    ASSERT_EQ(p.colour, kMethodColour[mt]) << p.x << ", " << p.y;
+                    ASSERT_TRUE(kPhaseWindow.x0 < p.x && p.x < kPhaseWindow.x1
+                        && kPhaseWindow.y0 < p.y && p.y < kPhaseWindow.y1)
+                        << p.x << ", " << p.y;
+                    if (st.eq <= 8) {
+                        ASSERT_TRUE(h > 0 ? p.x >= start_column - 1 : p.x <= start_column + 1)
+                            << "column " << p.x << ", start column " << start_column;
+                    }
+                }
             }
-    // The runs meet every way a run can end.
-    EXPECT_GT(messages[0], 0);
-    EXPECT_GT(messages[13], 0);
-    EXPECT_GT(messages[15], 0);
-    EXPECT_GT(messages[17], 0);
+    EXPECT_GT(messages[kPaused], 0);
+    EXPECT_GT(messages[kInfinite], 0);
+    EXPECT_GT(messages[kUndefined], 0);
+    EXPECT_GT(messages[kLeftWindow], 0);
     EXPECT_GT(long_runs, static_cast<int>(starts.size()) * 4);
+}
+
+// Equation 4, y' = (y^2 - 1) / 2, has the solutions
+// y = (1 + C e^x) / (1 - C e^x): every method's run from (-3.9, 0.5), and
+// with a negative step from (3, 0.5), stays within two pixels of the one
+// through its start in every column it lights.
+TEST_F(MethodsTest, RunsOnEquation4FollowItsClosedForm)
+{
+    for (const float h : { 0.05f, -0.05f })
+        for (int mt = 1; mt <= 4; ++mt) {
+            SCOPED_TRACE("method " + std::to_string(mt) + " step " + std::to_string(h));
+            prepare(4, test_ranges[4], h, 1e-4f);
+            origin.currentX = h > 0 ? -3.9 : 3.0;
+            origin.currentY = 0.5;
+            const double c = (0.5 - 1) / (0.5 + 1) * std::exp(-origin.currentX);
+            KKK = 0;
+            const ScreenRun run = run_on_screen(mt);
+            EXPECT_EQ(run.message, kLeftWindow);
+            ASSERT_GT(run.lit.size(), 50u);
+            int checked = 0;
+            for (int column = column_of(-3.5); column <= column_of(3.5); ++column) {
+                std::vector<int> rows;
+                for (const Lit& p : run.lit)
+                    if (p.x == column)
+                        rows.push_back(p.y);
+                if (rows.empty())
+                    continue;
+                // The column's x, at the middle of the column.
+                const double x
+                    = (column - frame[5].middlex + 0.5) * (origin.maxX - origin.minX) / 374;
+                const double e = c * std::exp(x);
+                const int want = row_of((1 + e) / (1 - e));
+                for (int row : rows)
+                    EXPECT_NEAR(row, want, 2) << "column " << column;
+                ++checked;
+            }
+            EXPECT_GT(checked, 50);
+        }
 }
 
 TEST_F(MethodsTest, EulerStepsOnEquation4)
@@ -377,6 +239,46 @@ TEST_F(MethodsTest, RungeKuttaStepOnSystem10)
     }
 }
 
+// The controlled method estimates a step's error as
+// d = |f(x + H, y + H f(x, y)) - f(x, y)| H / 2 and compares it with the
+// tolerance E: over 5 E the step is rejected and the next try halved, under
+// E / 5 it is taken and the next step doubled, between the two taken as it
+// is. Tolerances just either side of each bound, on equation 4.
+TEST_F(MethodsTest, ControlledEulerJudgesEachStepByFiveTimesTheTolerance)
+{
+    const auto f = [](double y) { return (y * y - 1) / 2; };
+    const double x0 = 0.5, y0 = 0.25, h = 0.1f;
+    const double d = std::fabs(f(y0 + h * f(y0)) - f(y0)) * h / 2;
+    struct Case {
+        double ratio; // d / E
+        bool taken;
+        float next_h;
+        int kkk;
+    };
+    const Case cases[] = {
+        { 5.2, false, 0.05f, 1 },
+        { 4.8, true, 0.1f, 0 },
+        { 0.21, true, 0.1f, 0 },
+        { 0.19, true, 0.2f, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        prepare(4, test_ranges[4], 0.1f, static_cast<float>(d / c.ratio));
+        KKK = 0;
+        float x = static_cast<float>(x0), y = static_cast<float>(y0), H = 0.1f;
+        ASSERT_TRUE(method_step(3, x, y, H));
+        EXPECT_EQ(H, c.next_h);
+        EXPECT_EQ(KKK, c.kkk);
+        if (c.taken) {
+            EXPECT_NEAR(x, x0 + h, 1e-6);
+            EXPECT_NEAR(y, y0 + h * f(y0), 1e-6);
+        } else {
+            EXPECT_EQ(x, static_cast<float>(x0));
+            EXPECT_EQ(y, static_cast<float>(y0));
+        }
+    }
+}
+
 TEST_F(MethodsTest, ControlledEulerHalvesThirtyTimesThenGoesOn)
 {
     // A tolerance far below any difference: every try is rejected until the
@@ -392,20 +294,30 @@ TEST_F(MethodsTest, ControlledEulerHalvesThirtyTimesThenGoesOn)
     }
     EXPECT_EQ(H, 0.01f);
     for (int n = 1; n <= 3; ++n) {
-        const float want = F(1.0L + n * 0.01L);
+        const float want = static_cast<float>(1.0L + n * 0.01L);
         ASSERT_TRUE(method_step(3, x, y, H));
         EXPECT_NEAR(x, want, 1e-6);
         EXPECT_EQ(H, 0.01f);
         EXPECT_EQ(KKK, 30);
     }
 
-    // The whole run: the rejected tries redraw the start point, then the
-    // trajectory goes on to the window's edge with the halved step.
+    // The whole run: the rejected tries stay at the start point, then the
+    // trajectory goes on with the halved step, a pixel a column, to the
+    // window's edge: 790 steps of 0.01 from x = -3.9 to 4, each polled.
     KKK = 0;
     origin.currentX = -3.9;
     origin.currentY = 0.5;
-    run_and_compare(3, 1000);
+    const ScreenRun run = run_on_screen(3, 1000);
     EXPECT_EQ(KKK, 30);
+    EXPECT_EQ(run.message, kLeftWindow);
+    EXPECT_NEAR(run.polls, 30 + 790, 2);
+    int left = 1000, right = 0;
+    for (const Lit& p : run.lit) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_LE(left, column_of(-3.85));
+    EXPECT_GE(right, column_of(3.95));
 }
 
 TEST_F(MethodsTest, ControlledEulerDoublesEveryStepWithLargeTolerance)
@@ -414,20 +326,22 @@ TEST_F(MethodsTest, ControlledEulerDoublesEveryStepWithLargeTolerance)
     float x = 0, y = 0, H = 0.001f;
     float want_x = 0;
     for (int n = 1; n <= 5; ++n) {
-        want_x = F(static_cast<ld>(want_x) + H);
+        want_x = static_cast<float>(static_cast<long double>(want_x) + H);
         ASSERT_TRUE(method_step(3, x, y, H));
         EXPECT_EQ(x, want_x);
         EXPECT_EQ(H, std::ldexp(0.001f, n));
         EXPECT_EQ(KKK, -n);
     }
 
+    // The whole run: one doubling for every step, so that from 0.001 the
+    // window's 7.9 units are crossed in 13 steps (0.001 (2^13 - 1) > 7.9).
     KKK = 0;
     origin.currentX = -3.9;
     origin.currentY = 0;
-    run_and_compare(3);
-    // One doubling for every step of the run.
-    EXPECT_LT(KKK, -5);
-    EXPECT_EQ(KKK, -keys().polls);
+    const ScreenRun run = run_on_screen(3);
+    EXPECT_EQ(run.message, kLeftWindow);
+    EXPECT_EQ(KKK, -run.polls);
+    EXPECT_EQ(run.polls, 13);
 }
 
 TEST_F(MethodsTest, StartOutsideDomainShowsMessage15BeforeAnyPoint)
@@ -445,15 +359,16 @@ TEST_F(MethodsTest, StartOutsideDomainShowsMessage15BeforeAnyPoint)
 
 TEST_F(MethodsTest, PointExactlyOnBoundEndsWithMessage17)
 {
-    // An asymmetric range puts the bound x = 2 well inside the window: the
-    // point on it is drawn and ends the run, the next one is never made.
+    // An asymmetric range puts the bound x = 2 well inside the window: from
+    // x = 1 two Euler steps of 1/2 reach it; the point on it is drawn and
+    // ends the run, the next one is never made.
     prepare(4, { -4, 2, -3, 3 }, 0.5f);
     origin.currentX = 1.0;
     origin.currentY = 0;
-    const RefRun ref = run_and_compare(1);
-    EXPECT_EQ(ref.message, 17);
-    ASSERT_EQ(ref.dots.size(), 2u);
-    EXPECT_EQ(keys().polls, 2);
+    const ScreenRun run = run_on_screen(1);
+    EXPECT_EQ(run.message, kLeftWindow);
+    EXPECT_EQ(run.lit.size(), 2u);
+    EXPECT_EQ(run.polls, 2);
 }
 
 TEST_F(MethodsTest, NegativeStepIntegratesTowardsDecreasingX)
@@ -464,23 +379,21 @@ TEST_F(MethodsTest, NegativeStepIntegratesTowardsDecreasingX)
     origin.step = 0.01f;
     origin.currentX = 3.0;
     origin.currentY = 0.5;
-    origin.H0 = -origin.H0;
-    const RefRun ref = reference(1, 600);
-    origin.H0 = -origin.H0;
 
     // Grey "+" in the step-sign routine turns the step round.
     const IndexedImage before = harness::capture();
     keys().keys = { keys::grey_plus, enter, esc };
     meth(1);
     EXPECT_EQ(origin.H0, -0.05f);
-    EXPECT_EQ(shown_help(), 17);
-    IndexedImage actual = harness::capture();
-    harness::restore(before);
-    for (const Dot& d : ref.dots)
-        putpixel(d.x, d.y, d.colour);
-    EXPECT_TRUE(same_phase_picture(actual, harness::capture()));
-    ASSERT_GT(ref.dots.size(), 10u);
-    EXPECT_LT(ref.dots.back().x, ref.dots.front().x);
+    EXPECT_EQ(shown_help(), kLeftWindow);
+    const std::vector<Lit> lit = changed(before, harness::capture());
+    ASSERT_GT(lit.size(), 100u);
+    // From x = 3 down to the left edge: 140 steps of 0.05, one point each.
+    EXPECT_NEAR(keys().polls, 140, 1);
+    for (const Lit& p : lit)
+        ASSERT_LE(p.x, column_of(3.0)) << p.x;
+    EXPECT_LE(std::min_element(lit.begin(), lit.end(), [](Lit a, Lit b) { return a.x < b.x; })->x,
+        column_of(-3.85));
 }
 
 TEST_F(MethodsTest, KeyPausesRunOtherKeyResumesEscEnds)
@@ -488,42 +401,52 @@ TEST_F(MethodsTest, KeyPausesRunOtherKeyResumesEscEnds)
     prepare(4, test_ranges[4], 0.05f);
     origin.currentX = -3.9;
     origin.currentY = 0.5;
-    const RefRun whole = reference(2, 1000);
-    ASSERT_GT(whole.dots.size(), 20u);
     // The read-outs of the current point are redrawn at the pause.
     setfillstyle(SOLID_FILL, 0);
     bar(445, 197, 630, 250);
     const IndexedImage before = harness::capture();
 
-    // Resumed: the same picture as without the pause.
+    // Without a pause.
+    keys().keys = { enter, esc };
+    meth(2);
+    EXPECT_EQ(shown_help(), kLeftWindow);
+    const IndexedImage whole = harness::capture();
+    const long steps = keys().polls;
+    ASSERT_GT(steps, 20);
+    EXPECT_EQ(getpixel(515, 210), 0u); // no pause, no read-outs
+
+    // Paused at the 10th step and resumed: the same picture.
+    harness::restore(before);
+    keys().polls = 0;
     keys().keys = { enter, testing_support::letter('b'), esc };
     keys().at_poll[10] = testing_support::letter('a');
     meth(2);
     EXPECT_TRUE(keys().keys.empty());
-    EXPECT_EQ(shown_help(), 17);
-    IndexedImage resumed = harness::capture();
+    EXPECT_EQ(shown_help(), kLeftWindow);
     EXPECT_EQ(getpixel(515, 210), 7u); // window 19 cleared in its colour
     EXPECT_EQ(getpixel(515, 240), 7u); // window 20
-
-    harness::restore(before);
-    for (const Dot& d : whole.dots)
-        putpixel(d.x, d.y, d.colour);
-    EXPECT_TRUE(same_phase_picture(resumed, harness::capture()));
+    EXPECT_TRUE(same_phase_picture(harness::capture(), whole));
 
     // Esc at the pause ends the run there, without a message; the key that
-    // caused the pause (Esc too) only pauses.
+    // caused the pause (Esc too) only pauses. The nine points before the
+    // pause are part of the whole run and the rest is not there.
     harness::restore(before);
     keys().polls = 0;
     keys().keys = { enter, esc };
     keys().at_poll[10] = esc;
     meth(2);
     EXPECT_TRUE(keys().keys.empty());
-    EXPECT_EQ(shown_help(), 11);
-    const IndexedImage stopped = harness::capture();
-    harness::restore(before);
-    for (int i = 0; i < 9; ++i)
-        putpixel(whole.dots[i].x, whole.dots[i].y, whole.dots[i].colour);
-    EXPECT_TRUE(same_phase_picture(stopped, harness::capture()));
+    EXPECT_EQ(shown_help(), kPaused);
+    const std::vector<Lit> stopped = changed(before, harness::capture());
+    const std::vector<Lit> all = changed(before, whole);
+    EXPECT_GT(stopped.size(), 0u);
+    EXPECT_LE(stopped.size(), 9u);
+    for (const Lit& p : stopped)
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+            [&](Lit q) { return q.x == p.x && q.y == p.y && q.colour == p.colour; }))
+            << p.x << ", " << p.y;
+    for (const Lit& p : stopped)
+        EXPECT_LE(p.x, column_of(-3.9 + 9 * 0.05) + 1);
 }
 
 TEST_F(MethodsTest, PutpDrawsStrictlyInsideTheWindow)
@@ -583,9 +506,17 @@ TEST_F(MethodsTest, MonochromeRunDrawsInColour3)
     kcr = 0;
     origin.currentX = -3.9;
     origin.currentY = 0.5;
-    const RefRun ref = run_and_compare(4);
-    ASSERT_FALSE(ref.dots.empty());
-    EXPECT_EQ(ref.dots.front().colour, 3);
+    for (int mt = 1; mt <= 4; ++mt) {
+        SCOPED_TRACE(mt);
+        KKK = 0;
+        const ScreenRun run = run_on_screen(mt);
+        EXPECT_EQ(run.message, kLeftWindow);
+        ASSERT_GT(run.lit.size(), 20u);
+        for (const Lit& p : run.lit)
+            ASSERT_EQ(p.colour, 3) << p.x << ", " << p.y;
+        UseWind(5);
+        out_wind();
+    }
 }
 
 // ---------------------------------------------------------------------------
