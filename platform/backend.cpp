@@ -48,7 +48,8 @@ bool platform_start(const Options& options, std::string& error)
             std::move(script), absolute_from(start_dir, options.out)));
         return true;
     }
-    std::unique_ptr<Backend> window = open_window(options.pace, start_dir.empty() ? "." : start_dir, error);
+    std::unique_ptr<Backend> window
+        = open_window(options.pace, start_dir.empty() ? "." : start_dir, error);
     if (!window)
         return false;
     set_backend(std::move(window));

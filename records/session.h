@@ -54,10 +54,10 @@ bool parse_number(
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);
 
-// Changes to the data directory (`data`, else where the program finds its
-// own: enter_data_dir), reads the catalogue, the fonts and the configuration, and sets up
-// the screen in memory with the program's windows. Paths given on the
-// command line must be made absolute first.
+// Changes to the data directory (enter_data_dir: `data`, else where the
+// program finds its own), reads the catalogue, the fonts and the
+// configuration, and sets up the screen in memory with the program's
+// windows. Paths given on the command line must be made absolute first.
 bool open_session(const std::string& data, CommandError& error);
 
 // Makes equation n current as the experiment screen does: the catalogue's
