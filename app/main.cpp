@@ -7,9 +7,16 @@
 #include "records/commands.h"
 #endif
 
-int main(int argc, char** argv)
+namespace {
+
+constexpr int kRunProgram = -1;
+
+// Reads the command line into `options` and does what ends there (a bad
+// line, --help, --version, a record command): returns its exit status, or
+// kRunProgram. The tables that read the line are gone before the program
+// runs, which it leaves through exit().
+int read_command_line(int argc, char** argv, Options& options)
 {
-    Options options;
 #ifdef __EMSCRIPTEN__
     // The web page has no lab-record commands: they write files.
     const CommandLine line { "odelab", program_command(options), {} };
@@ -34,6 +41,18 @@ int main(int argc, char** argv)
         std::printf("odelab %s\n", ODELAB_VERSION_STRING);
         return 0;
     }
+    return kRunProgram;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    const int status = read_command_line(argc, argv, options);
+    if (status != kRunProgram)
+        return status;
+    std::string error;
     if (!platform_start(options, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         return 1;
