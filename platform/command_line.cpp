@@ -168,7 +168,7 @@ std::string command_help(const CommandLine& line, const Command* command)
     if (with_value) {
         const std::string given = with_value->name + " " + with_value->value;
         const std::string joined = with_value->name + "=" + with_value->value;
-        text += "A value follows its option or an \"=\": " + given + " or " + joined + ".\n";
+        text += "\n" + given + " and " + joined + " are the same.\n";
     }
     if (!command) {
         std::string globals;
