@@ -1,38 +1,59 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/program.h"
 #include "platform/backend.h"
 #include "platform/start.h"
 #ifndef __EMSCRIPTEN__
-#include "records/order.h"
-#include "records/table.h"
+#include "records/commands.h"
 #endif
 
-int main(int argc, char** argv)
+namespace {
+
+constexpr int kRunProgram = -1;
+
+// Reads the command line into `options` and does what ends there (a bad
+// line, --help, --version, a record command): returns its exit status, or
+// kRunProgram. The tables that read the line are gone before the program
+// runs, which it leaves through exit().
+int read_command_line(int argc, char** argv, Options& options)
 {
-#ifndef __EMSCRIPTEN__
-    // The lab records are commands of their own, with their own options.
-    if (argc >= 2 && std::strcmp(argv[1], "table") == 0)
-        return table_command(argc - 2, argv + 2);
-    if (argc >= 2 && std::strcmp(argv[1], "order") == 0)
-        return order_command(argc - 2, argv + 2);
+#ifdef __EMSCRIPTEN__
+    // The web page has no lab-record commands: they write files.
+    const CommandLine line { "odelab", program_command(options), {} };
+#else
+    RecordRequests records;
+    const CommandLine line = odelab_command_line(options, records);
 #endif
-    Options options;
+    ParsedCommand parsed;
     std::string error;
-    if (!parse_options(argc, argv, options, error)) {
-        std::fprintf(stderr, "odelab: %s\n", error.c_str());
+    if (!parse_command_line(line, argc, argv, parsed, error)) {
+        std::fprintf(
+            stderr, "%s: %s\n", command_title(line, parsed.command).c_str(), error.c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(options_help_text(), stdout);
+    if (parsed.help) {
+        std::fputs(command_help(line, parsed.command).c_str(), stdout);
         return 0;
     }
+    if (parsed.command)
+        return parsed.command->run();
     if (options.version) {
         std::printf("odelab %s\n", ODELAB_VERSION_STRING);
         return 0;
     }
+    return kRunProgram;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    const int status = read_command_line(argc, argv, options);
+    if (status != kRunProgram)
+        return status;
+    std::string error;
     if (!platform_start(options, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         return 1;

@@ -1,8 +1,13 @@
 // The search for the data directory when --data is not given.
 #include "platform/data_dir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
+
+#include "platform/paths.h"
 
 #ifndef ODELAB_INSTALL_DATA_RELATIVE
 #define ODELAB_INSTALL_DATA_RELATIVE "../share/odelab"
@@ -54,11 +59,11 @@ std::string choose_data_dir(const std::string& given)
     return choose_data_dir(given, executable_path());
 }
 
-std::string executable_path()
+bool enter_data_dir(const std::string& given, std::string& error)
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || !exe.is_absolute())
-        return {};
-    return exe.string();
+    const std::string dir = choose_data_dir(given);
+    if (dir.empty() || chdir(dir.c_str()) == 0)
+        return true;
+    error = "cannot change to the data directory " + dir + ": " + std::strerror(errno);
+    return false;
 }

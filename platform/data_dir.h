@@ -27,5 +27,7 @@ std::string choose_data_dir(const std::string& given, const std::string& exe_pat
 // /proc/self/exe.
 std::string choose_data_dir(const std::string& given);
 
-// The full path of the running executable, or empty when it is not known.
-std::string executable_path();
+// Changes to the data directory that choose_data_dir gives for this process
+// (stays when that is empty). False with the reason in `error` when the
+// directory cannot be entered.
+bool enter_data_dir(const std::string& given, std::string& error);

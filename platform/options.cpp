@@ -40,106 +40,29 @@ bool read_whole_file(const std::string& path, std::string& text)
 }
 #endif
 
-} // namespace
-
-const char* options_help_text()
+// An option that stores its value as it is.
+TakeOption store(std::string& target)
 {
-    return "usage: odelab [options]\n"
-           "       odelab table --equation N [options]   a CSV table of the methods' points\n"
-           "       odelab order --equation N --to X1 [options]   errors and observed orders\n"
-           "                     (each has its own --help)\n"
-           "Runs the laboratory in a window. The data files are read from --data DIR,\n"
-           "else from the current directory if it holds bgi_way.dat, else from the\n"
-           "installed share/odelab or the build tree's data/ beside the program.\n"
-           "\n"
-           "  --data DIR         read the data files from DIR\n"
-           "  --pace N           kbhit polls a second in the window (default 1000,\n"
-           "                     0 runs computations at full speed)\n"
-           "  --headless         no window: run on the scripted display\n"
-           "  --keys \"TOKENS\"    the keys of the scripted display\n"
-           "  --keys-file FILE   the same, read from FILE\n"
-           "  --out FILE.png     where the scripted display writes the screen\n"
-           "  -h, --help         this text\n"
-           "  --version          the program's version\n"
-           "\n"
-           "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"
-           "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"
-           "Ctrl+PgUp Ctrl+PgDn; any other single character is that key (a Russian\n"
-           "letter gives its code page 866 code); poll:N holds the next key back from\n"
-           "kbhit until kbhit has been asked N more times.\n"
-           "The screen is written to FILE.png when a key is read after the last one or\n"
-           "when the program ends: exit status 0 when the program ends normally, 1 when\n"
-           "it ends on an error; the PNG is still written. A program that only polls\n"
-           "kbhit after the last key ends after 50000000 polls with status 3.\n"
-           "--keys-file and --out name files relative to the directory odelab was\n"
-           "started from, even with --data. In the window, PrintScreen or F12 saves\n"
-           "the screen there as odelab-YYYYMMDD-HHMMSS.png and Alt+Enter toggles full\n"
-           "screen.\n";
+    return [&target](const std::string& value, std::string&) {
+        target = value;
+        return true;
+    };
 }
 
-bool parse_options(int argc, char** argv, Options& options, std::string& error)
+TakeOption set(bool& target)
 {
-    options = Options {};
-    bool keys_given = false;
-    bool data_given = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool has_inline_value = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.resize(eq);
-                has_inline_value = true;
-            }
-        }
-        const bool takes_value = arg == "--keys" || arg == "--keys-file" || arg == "--out"
-            || arg == "--data" || arg == "--pace";
-        if (takes_value && !has_inline_value) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        } else if (!takes_value && has_inline_value) {
-            error = arg + " takes no value";
-            return false;
-        }
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--keys") {
-            options.keys = value;
-            keys_given = true;
-        } else if (arg == "--keys-file") {
-            options.keys_file = value;
-        } else if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--data") {
-            options.data = value;
-            data_given = true;
-        } else if (arg == "--pace") {
-            if (!parse_count(value, options.pace)) {
-                error = "--pace needs a number of polls a second (0 for no pacing), not \"" + value
-                    + "\"";
-                return false;
-            }
-        } else {
-            error = "unknown option \"" + std::string(argv[i]) + "\" (try --help)";
-            return false;
-        }
-    }
-    if (options.help || options.version)
+    return [&target](const std::string&, std::string&) {
+        target = true;
         return true;
-    if (data_given && options.data.empty()) {
-        error = "--data needs a directory";
-        return false;
-    }
-    if (keys_given && !options.keys_file.empty()) {
+    };
+}
+
+bool check_options(Options& options, const ParsedCommand& parsed, std::string& error)
+{
+    if (options.version)
+        return true;
+    const bool keys_given = parsed.was_given("--keys");
+    if (keys_given && parsed.was_given("--keys-file")) {
         error = "--keys and --keys-file cannot be used together";
         return false;
     }
@@ -164,8 +87,60 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
         return false;
     }
     std::vector<ScriptKey> script;
-    if (!parse_script(options.keys, script, error))
-        return false;
-    return true;
+    return parse_script(options.keys, script, error);
 #endif
+}
+
+} // namespace
+
+Command program_command(Options& o)
+{
+    Command c;
+    c.about = "Runs the laboratory in a window. The data files are read from --data DIR,\n"
+              "else from the current directory if it holds bgi_way.dat, else from the\n"
+              "installed share/odelab or the build tree's data/ beside the program.\n";
+    c.options = {
+        { "--data", "DIR", "read the data files from DIR",
+            [&o](const std::string& value, std::string& error) {
+                if (value.empty()) {
+                    error = "--data needs a directory";
+                    return false;
+                }
+                o.data = value;
+                return true;
+            },
+            false, true },
+        { "--pace", "N",
+            "kbhit polls a second in the window (default 1000,\n"
+            "0 runs computations at full speed)",
+            [&o](const std::string& value, std::string& error) {
+                if (parse_count(value, o.pace))
+                    return true;
+                error = "--pace needs a number of polls a second (0 for no pacing), not \"" + value
+                    + "\"";
+                return false;
+            } },
+        { "--headless", "", "no window: run on the scripted display", set(o.headless) },
+        { "--keys", "\"TOKENS\"", "the keys of the scripted display", store(o.keys) },
+        { "--keys-file", "FILE", "the same, read from FILE", store(o.keys_file) },
+        { "--out", "FILE.png", "where the scripted display writes the screen", store(o.out) },
+        { "--version", "", "the program's version", set(o.version) },
+    };
+    c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"
+              "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"
+              "Ctrl+PgUp Ctrl+PgDn; any other single character is that key (a Russian\n"
+              "letter gives its code page 866 code); poll:N holds the next key back from\n"
+              "kbhit until kbhit has been asked N more times.\n"
+              "The screen is written to FILE.png when a key is read after the last one or\n"
+              "when the program ends: exit status 0 when the program ends normally, 1 when\n"
+              "it ends on an error; the PNG is still written. A program that only polls\n"
+              "kbhit after the last key ends after 50000000 polls with status 3.\n"
+              "--keys-file and --out name files relative to the directory odelab was\n"
+              "started from, even with --data. In the window, PrintScreen or F12 saves\n"
+              "the screen there as odelab-YYYYMMDD-HHMMSS.png and Alt+Enter toggles full\n"
+              "screen. A bad command line ends with status 2.\n";
+    c.check = [&o](const ParsedCommand& parsed, std::string& error) {
+        return check_options(o, parsed, error);
+    };
+    return c;
 }

@@ -4,20 +4,19 @@
 
 #include <string>
 
+#include "platform/command_line.h"
+
 struct Options {
     bool headless = false;
     std::string keys; // --keys
-    std::string keys_file; // --keys-file (parse_options reads it into `keys`)
+    std::string keys_file; // --keys-file (the check reads it into `keys`)
     std::string out; // --out
-    std::string data; // --data
+    std::string data; // --data, which the sub-commands take too
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
-    bool help = false;
     bool version = false;
 };
 
-// Parses the command line. Returns false with a message in `error` on an
-// unknown or incomplete option.
-bool parse_options(int argc, char** argv, Options& options, std::string& error);
-
-// The text of --help.
-const char* options_help_text();
+// The program's own options, writing into `options`, and the checks of the
+// whole line (the scripted display's options need --headless, the key
+// script must read). --data is global: a sub-command takes it too.
+Command program_command(Options& options);

@@ -1,47 +1,20 @@
 // The start of the chosen back end.
 #include "platform/start.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/data_dir.h"
 #include "platform/keyless/keyless_display.h"
+#include "platform/paths.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_canvas.h"
 #else
 #include "platform/scripted/scripted_display.h"
 #include "platform/sdl/window_module.h"
 #endif
-
-namespace {
-
-#ifndef __EMSCRIPTEN__
-// Names the start directory gives a relative path, so that it still means
-// the same file after the change to the data directory.
-std::string absolute_from(const std::string& dir, const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || dir.empty())
-        return path;
-    return dir + "/" + path;
-}
-
-std::string current_directory()
-{
-    std::string dir(PATH_MAX, '\0');
-    if (!getcwd(dir.data(), dir.size()))
-        return ".";
-    dir.resize(std::char_traits<char>::length(dir.c_str()));
-    return dir;
-}
-#endif
-
-} // namespace
 
 bool platform_start(const Options& options, std::string& error)
 {
@@ -50,11 +23,8 @@ bool platform_start(const Options& options, std::string& error)
     // where the program was started.
     const std::string start_dir = current_directory();
 #endif
-    const std::string data = choose_data_dir(options.data);
-    if (!data.empty() && chdir(data.c_str()) != 0) {
-        error = "cannot change to the data directory " + data + ": " + std::strerror(errno);
+    if (!enter_data_dir(options.data, error))
         return false;
-    }
 #ifdef __EMSCRIPTEN__
     // A WebAssembly build runs on its web page, whatever the options say.
     set_backend(std::make_unique<WebCanvas>(options.pace));
@@ -68,7 +38,8 @@ bool platform_start(const Options& options, std::string& error)
             std::move(script), absolute_from(start_dir, options.out)));
         return true;
     }
-    std::unique_ptr<Backend> window = open_window(options.pace, start_dir, error);
+    std::unique_ptr<Backend> window
+        = open_window(options.pace, start_dir.empty() ? "." : start_dir, error);
     if (!window)
         return false;
     set_backend(std::move(window));

@@ -135,42 +135,35 @@ void print_cell(std::FILE* out, const OrderCell& c, bool with_order)
 
 } // namespace
 
-bool parse_order(int argc, char** argv, OrderRequest& r, CommandError& error)
+Command order_command(OrderRequest& r, const std::string& data)
 {
-    const auto take_own = [&r](const std::string& opt, const std::string& v, CommandError& e) {
-        if (opt == "--to") {
-            r.to_given = parse_number(opt, v, r.to, e);
-            return r.to_given;
-        }
-        return parse_count(opt, v, 1, 20, r.halvings, e);
-    };
-    if (!parse_run_options(argc, argv, r, { "--to", "--halvings" }, take_own, error))
-        return false;
-    if (r.help)
-        return true;
-    if (!r.to_given) {
-        error = { 2, "--to X1 is needed" };
-        return false;
-    }
-    return true;
-}
-
-const char* order_help_text()
-{
-    return "usage: odelab order --equation N [--start X,Y] --to X1 [--step H] [--tol E]\n"
-           "                    [--halvings K] [--png FILE] [--data DIR]\n"
-           "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
-           "the start point to x = X1 (to the time X1 for the systems 10-12) with the\n"
-           "step H, H/2, ... (K halvings, default 6), and prints each method's global\n"
-           "error at X1 against the exact solution and the observed order\n"
-           "log2(e(h) / e(h/2)). The controlled method's rows halve the tolerance E\n"
-           "instead, with its error and number of steps. Where rounding to float stops\n"
-           "the error from falling, the order column says \"floor\". The start point,\n"
-           "step and tolerance are the catalogue's unless given.\n"
-           "\n"
-           "  --png FILE   draw the errors against h on log-log axes (640x350 PNG)\n"
-           "  --data DIR   read the data files from DIR\n"
-           "Bad input is reported on standard error with exit status 2.\n";
+    Command c;
+    c.name = "order";
+    c.summary = "errors and observed orders";
+    c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
+              "the start point to x = X1 (to the time X1 for the systems 10-12) with the\n"
+              "step H, H/2, ... (K halvings, default 6), and prints each method's global\n"
+              "error at X1 against the exact solution and the observed order\n"
+              "log2(e(h) / e(h/2)). The controlled method's rows halve the tolerance E\n"
+              "instead, with its error and number of steps. Where rounding to float stops\n"
+              "the error from falling, the order column says \"floor\". The start point,\n"
+              "step and tolerance are the catalogue's unless given.\n";
+    c.options = run_options(r);
+    // X1 is needed: it follows the equation in the usage line.
+    c.options.insert(c.options.begin() + 1,
+        { "--to", "X1", "where the runs end: x, or the time for a system",
+            [&r](const std::string& v, std::string& error) {
+                return parse_number("--to", v, r.to, error);
+            },
+            true });
+    c.options.push_back({ "--halvings", "K", "how many times the step is halved (1-20)",
+        [&r](const std::string& v, std::string& error) {
+            return parse_count("--halvings", v, 1, 20, r.halvings, error);
+        } });
+    c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
+    c.notes = "Bad input is reported on standard error with exit status 2.\n";
+    c.run = [&r, &data] { return run_order(r, data); };
+    return c;
 }
 
 bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
@@ -275,21 +268,14 @@ void print_orders(const OrderTable& t, std::FILE* out)
     std::fputs("-: the run did not reach X1 (it left the window or met an undefined point)\n", out);
 }
 
-int order_command(int argc, char** argv)
+int run_order(const OrderRequest& r, const std::string& data)
 {
-    OrderRequest r;
     CommandError error;
     auto fail = [&] { return command_failed("order", error); };
-    if (!parse_order(argc, argv, r, error))
-        return fail();
-    if (r.help) {
-        std::fputs(order_help_text(), stdout);
-        return 0;
-    }
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(r.data, error))
+    if (!open_session(data, error))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))

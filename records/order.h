@@ -10,7 +10,6 @@
 #include "records/session.h"
 
 struct OrderRequest : RunRequest {
-    bool to_given = false;
     double to = 0;
     long halvings = 6;
 };
@@ -50,8 +49,9 @@ struct OrderTable {
     std::vector<OrderCell> controlled;
 };
 
-bool parse_order(int argc, char** argv, OrderRequest& request, CommandError& error);
-const char* order_help_text();
+// The command "order": its options, writing into `request`, and its run,
+// which reads the data files from `data` (the program's --data).
+Command order_command(OrderRequest& request, const std::string& data);
 
 // Runs every method for every step of the current session. False with the
 // problem for bad input (no exact solution, an undefined start, X1 not
@@ -59,4 +59,5 @@ const char* order_help_text();
 bool compute_orders(const OrderRequest& request, OrderTable& table, CommandError& error);
 void print_orders(const OrderTable& table, std::FILE* out);
 
-int order_command(int argc, char** argv);
+// The whole command once its line is read; returns the exit status.
+int run_order(const OrderRequest& request, const std::string& data);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,11 +99,4 @@ bool write_png_whole(
         return false;
     }
     return out.commit(error);
-}
-
-std::string absolute_path(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return ec ? path : p.string();
 }

@@ -35,7 +35,3 @@ private:
 // Writes fb as a palette PNG to `path` through a temporary file beside it.
 bool write_png_whole(
     const std::string& path, const Framebuffer& fb, bool monochrome, std::string& error);
-
-// `path` made absolute against the current directory (before the data
-// directory becomes current).
-std::string absolute_path(const std::string& path);

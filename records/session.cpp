@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "core/config.h"
@@ -14,6 +13,7 @@
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/paths.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
@@ -26,28 +26,6 @@ namespace {
 
 constexpr const char* method_names[] = { "exact", "euler", "heun", "controlled", "rk4" };
 
-bool take_value(int argc, char** argv, int& i, std::string& value, CommandError& error)
-{
-    // An option in the place of the value means the value is missing.
-    if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
-        error = { 2, std::string(argv[i]) + " needs a value" };
-        return false;
-    }
-    value = argv[++i];
-    return true;
-}
-
-bool takes_value(const std::string& opt, std::initializer_list<const char*> own)
-{
-    for (const char* name : { "--equation", "--start", "--step", "--tol", "--png", "--data" })
-        if (opt == name)
-            return true;
-    for (const char* name : own)
-        if (opt == name)
-            return true;
-    return false;
-}
-
 // Whether the right-hand side of the current equation is defined at (x, y).
 bool defined_at(float x, float y)
 {
@@ -59,11 +37,11 @@ bool defined_at(float x, float y)
 
 // "X,Y".
 bool parse_point(
-    const std::string& name, const std::string& text, double& x, double& y, CommandError& error)
+    const std::string& name, const std::string& text, double& x, double& y, std::string& error)
 {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) {
-        error = { 2, name + ": \"" + text + "\" is not a point X,Y" };
+        error = name + ": \"" + text + "\" is not a point X,Y";
         return false;
     }
     return parse_number(name, text.substr(0, comma), x, error)
@@ -72,62 +50,54 @@ bool parse_point(
 
 } // namespace
 
-bool parse_run_options(int argc, char** argv, RunRequest& r, std::initializer_list<const char*> own,
-    const OwnOption& take_own, CommandError& error)
+std::vector<CommandOption> run_options(RunRequest& r)
 {
-    bool equation_given = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (opt == "--help") {
-            r.help = true;
-            return true;
-        }
-        std::string v;
-        if (!takes_value(opt, own)) {
-            error = { 2, "unknown option " + opt };
-            return false;
-        }
-        if (!take_value(argc, argv, i, v, error))
-            return false;
-        long n = 0;
-        if (opt == "--equation") {
-            if (!parse_count(opt, v, 1, 13, n, error))
-                return false;
-            r.equation = static_cast<int>(n);
-            equation_given = true;
-        } else if (opt == "--start") {
-            if (!parse_point(opt, v, r.x0, r.y0, error))
-                return false;
-            r.start_given = true;
-        } else if (opt == "--step") {
-            if (!parse_number(opt, v, r.step, error))
-                return false;
-            if (static_cast<float>(r.step) == 0) {
-                error = { 2, "--step: the step must not be zero" };
-                return false;
-            }
-            r.step_given = true;
-        } else if (opt == "--tol") {
-            if (!parse_number(opt, v, r.tol, error))
-                return false;
-            if (!(static_cast<float>(r.tol) > 0)) {
-                error = { 2, "--tol: the tolerance must be above zero" };
-                return false;
-            }
-            r.tol_given = true;
-        } else if (opt == "--png") {
-            r.png = v;
-        } else if (opt == "--data") {
-            r.data = v;
-        } else if (!take_own(opt, v, error)) {
-            return false;
-        }
-    }
-    if (!equation_given) {
-        error = { 2, "--equation N is needed (1-13)" };
-        return false;
-    }
-    return true;
+    return {
+        { "--equation", "N", "the equation, 1-13",
+            [&r](const std::string& v, std::string& error) {
+                long n = 0;
+                if (!parse_count("--equation", v, 1, 13, n, error))
+                    return false;
+                r.equation = static_cast<int>(n);
+                return true;
+            },
+            true },
+        { "--start", "X,Y", "the start point (default: the catalogue's)",
+            [&r](const std::string& v, std::string& error) {
+                r.start_given = parse_point("--start", v, r.x0, r.y0, error);
+                return r.start_given;
+            } },
+        { "--step", "H", "the step (default: the catalogue's)",
+            [&r](const std::string& v, std::string& error) {
+                if (!parse_number("--step", v, r.step, error))
+                    return false;
+                if (static_cast<float>(r.step) == 0) {
+                    error = "--step: the step must not be zero";
+                    return false;
+                }
+                r.step_given = true;
+                return true;
+            } },
+        { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
+            [&r](const std::string& v, std::string& error) {
+                if (!parse_number("--tol", v, r.tol, error))
+                    return false;
+                if (!(static_cast<float>(r.tol) > 0)) {
+                    error = "--tol: the tolerance must be above zero";
+                    return false;
+                }
+                r.tol_given = true;
+                return true;
+            } },
+    };
+}
+
+CommandOption png_option(RunRequest& r, const char* help)
+{
+    return { "--png", "FILE", help, [&r](const std::string& v, std::string&) {
+                r.png = v;
+                return true;
+            } };
 }
 
 bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& error)
@@ -185,14 +155,14 @@ int command_failed(const char* command, const CommandError& error)
 }
 
 bool parse_number(
-    const std::string& name, const std::string& text, double& value, CommandError& error)
+    const std::string& name, const std::string& text, double& value, std::string& error)
 {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
-        error = { 2, name + ": \"" + text + "\" is not a number" };
+        error = name + ": \"" + text + "\" is not a number";
         return false;
     }
     value = v;
@@ -200,18 +170,18 @@ bool parse_number(
 }
 
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
-    CommandError& error)
+    std::string& error)
 {
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE) {
-        error = { 2, name + ": \"" + text + "\" is not a whole number" };
+        error = name + ": \"" + text + "\" is not a whole number";
         return false;
     }
     if (v < lo || v > hi) {
-        error = { 2,
-            name + ": " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi) };
+        error
+            = name + ": " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
         return false;
     }
     value = v;
@@ -220,9 +190,9 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
 
 bool open_session(const std::string& data, CommandError& error)
 {
-    const std::string dir = choose_data_dir(data);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        error = { 2, "--data: cannot use " + dir + ": " + std::strerror(errno) };
+    std::string message;
+    if (!enter_data_dir(data, message)) {
+        error = { 2, message };
         return false;
     }
     // The configuration reports a missing file by waiting for a key; the

@@ -3,9 +3,10 @@
 // catalogue, the current equation with the experiment screen's start point).
 #pragma once
 
-#include <functional>
-#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include "platform/command_line.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
 // cannot start (missing data files).
@@ -24,20 +25,13 @@ struct RunRequest {
     bool tol_given = false;
     double tol = 0;
     std::string png;
-    std::string data;
-    bool help = false;
 };
 
-// Takes the value of one of a command's own options; false with the
-// problem in `error`.
-using OwnOption
-    = std::function<bool(const std::string& option, const std::string& value, CommandError& error)>;
-
-// Reads a command's arguments: --help (which ends the reading), --equation
-// (needed), --start, --step, --tol, --png, --data, and the command's own
-// options named in `own`, each with a value, handed to `take_own`.
-bool parse_run_options(int argc, char** argv, RunRequest& request,
-    std::initializer_list<const char*> own, const OwnOption& take_own, CommandError& error);
+// The options of both commands, writing into `request`: --equation (needed),
+// --start, --step and --tol; and --png, which each command lists after its
+// own.
+std::vector<CommandOption> run_options(RunRequest& request);
+CommandOption png_option(RunRequest& request, const char* help);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
@@ -55,15 +49,15 @@ int command_failed(const char* command, const CommandError& error);
 
 // Reads the value of option `name`: a decimal number, finite.
 bool parse_number(
-    const std::string& name, const std::string& text, double& value, CommandError& error);
+    const std::string& name, const std::string& text, double& value, std::string& error);
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
-    CommandError& error);
+    std::string& error);
 
-// Changes to the data directory (`data`, else where the program finds its
-// own), reads the catalogue, the fonts and the configuration, and sets up
-// the screen in memory with the program's windows. Paths given on the
-// command line must be made absolute first.
+// Changes to the data directory (enter_data_dir: `data`, else where the
+// program finds its own), reads the catalogue, the fonts and the
+// configuration, and sets up the screen in memory with the program's
+// windows. Paths given on the command line must be made absolute first.
 bool open_session(const std::string& data, CommandError& error);
 
 // Makes equation n current as the experiment screen does: the catalogue's

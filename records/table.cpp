@@ -6,6 +6,7 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
+#include "platform/paths.h"
 #include "plot/catalogue.h"
 #include "records/decimal.h"
 #include "records/output.h"
@@ -143,61 +144,59 @@ void write_header(std::FILE* out, const Columns& c)
 
 } // namespace
 
-bool parse_table(int argc, char** argv, TableRequest& r, CommandError& error)
+Command table_command(TableRequest& r, const std::string& data)
 {
-    const auto take_own = [&r](const std::string& opt, const std::string& v, CommandError& e) {
-        if (opt == "--method") {
-            if (v == "all") {
-                r.methods = { 0, 1, 2, 3, 4 };
+    Command c;
+    c.name = "table";
+    c.summary = "a CSV table of the methods' points";
+    c.about = "Runs the methods of the experiment screen on equation N (1-13) and writes\n"
+              "one CSV row for each point, the start point first (step 0), exactly as the\n"
+              "screen computes them. The start point, step and tolerance are the\n"
+              "catalogue's unless given. A run ends where the screen's would, or after K\n"
+              "points (default 100000).\n";
+    c.options = run_options(r);
+    c.options.push_back(
+        { "--method", "M", "euler, heun, controlled, rk4, exact or all (default: all)",
+            [&r](const std::string& v, std::string& error) {
+                if (v == "all") {
+                    r.methods = { 0, 1, 2, 3, 4 };
+                    return true;
+                }
+                const int mt = method_of(v);
+                if (mt < 0) {
+                    error = "--method: unknown method \"" + v
+                        + "\" (euler, heun, controlled, rk4, exact, all)";
+                    return false;
+                }
+                r.methods = { mt };
                 return true;
-            }
-            const int mt = method_of(v);
-            if (mt < 0) {
-                e = { 2,
-                    "--method: unknown method \"" + v
-                        + "\" (euler, heun, controlled, rk4, exact, all)" };
-                return false;
-            }
-            r.methods = { mt };
+            } });
+    c.options.push_back({ "--steps", "K", "the most points of a run",
+        [&r](const std::string& v, std::string& error) {
+            return parse_count("--steps", v, 1, max_steps, r.steps, error);
+        } });
+    c.options.push_back({ "--csv", "FILE", "write the table to FILE (default: standard output)",
+        [&r](const std::string& v, std::string&) {
+            r.csv = v;
             return true;
-        }
-        if (opt == "--steps")
-            return parse_count(opt, v, 1, max_steps, r.steps, e);
-        r.csv = v;
+        } });
+    c.options.push_back(
+        png_option(r, "draw the trajectories and the exact solution (640x350 PNG)"));
+    c.notes = "Columns: method,step,x,y,h; t (the time) for the systems 9-12;\n"
+              "exact_x,exact_y,error where the equation has an exact solution (error: the\n"
+              "distance from the exact point at the same x, or the same t); halvings,doubled\n"
+              "for the controlled method (rejected tries before the point, whether the step\n"
+              "had just doubled); end on the last row of a run: left_window, undefined,\n"
+              "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
+              "printed with %.9g and read back bit for bit.\n"
+              "Bad input is reported on standard error with exit status 2.\n";
+    c.check = [&r](const ParsedCommand&, std::string&) {
+        if (r.methods.empty())
+            r.methods = { 0, 1, 2, 3, 4 };
         return true;
     };
-    if (!parse_run_options(argc, argv, r, { "--method", "--steps", "--csv" }, take_own, error))
-        return false;
-    if (r.help)
-        return true;
-    if (r.methods.empty())
-        r.methods = { 0, 1, 2, 3, 4 };
-    return true;
-}
-
-const char* table_help_text()
-{
-    return "usage: odelab table --equation N [--start X,Y] [--step H] [--tol E]\n"
-           "                    [--method euler|heun|controlled|rk4|exact|all] [--steps K]\n"
-           "                    [--csv FILE] [--png FILE] [--data DIR]\n"
-           "Runs the methods of the experiment screen on equation N (1-13) and writes\n"
-           "one CSV row for each point, the start point first (step 0), exactly as the\n"
-           "screen computes them. The start point, step and tolerance are the\n"
-           "catalogue's unless given. A run ends where the screen's would, or after K\n"
-           "points (default 100000).\n"
-           "\n"
-           "Columns: method,step,x,y,h; t (the time) for the systems 9-12;\n"
-           "exact_x,exact_y,error where the equation has an exact solution (error: the\n"
-           "distance from the exact point at the same x, or the same t); halvings,doubled\n"
-           "for the controlled method (rejected tries before the point, whether the step\n"
-           "had just doubled); end on the last row of a run: left_window, undefined,\n"
-           "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
-           "printed with %.9g and read back bit for bit.\n"
-           "\n"
-           "  --csv FILE   write the table to FILE (default: standard output)\n"
-           "  --png FILE   draw the trajectories and the exact solution (640x350 PNG)\n"
-           "  --data DIR   read the data files from DIR\n"
-           "Bad input is reported on standard error with exit status 2.\n";
+    c.run = [&r, &data] { return run_table(r, data); };
+    return c;
 }
 
 bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError& error)
@@ -226,17 +225,10 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
     return true;
 }
 
-int table_command(int argc, char** argv)
+int run_table(const TableRequest& r, const std::string& data)
 {
-    TableRequest r;
     CommandError error;
     auto fail = [&] { return command_failed("table", error); };
-    if (!parse_table(argc, argv, r, error))
-        return fail();
-    if (r.help) {
-        std::fputs(table_help_text(), stdout);
-        return 0;
-    }
     std::string message;
     OutputFile csv;
     if (!r.csv.empty() && !csv.open(absolute_path(r.csv), message)) {
@@ -246,7 +238,7 @@ int table_command(int argc, char** argv)
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(r.data, error))
+    if (!open_session(data, error))
         return fail();
     std::FILE* out = r.csv.empty() ? stdout : csv.stream();
     if (r.csv.empty())

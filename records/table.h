@@ -14,14 +14,14 @@ struct TableRequest : RunRequest {
     std::string csv; // empty: standard output
 };
 
-// Reads the options after "table". False with the problem in `error`.
-bool parse_table(int argc, char** argv, TableRequest& request, CommandError& error);
-const char* table_help_text();
+// The command "table": its options, writing into `request`, and its run,
+// which reads the data files from `data` (the program's --data).
+Command table_command(TableRequest& request, const std::string& data);
 
 // Writes the CSV table of `request` to `out` for the current session: the
 // equation made current, the start point, step and tolerance applied and
 // checked. With `draw`, every point is also drawn on the table picture.
 bool write_table(const TableRequest& request, std::FILE* out, bool draw, CommandError& error);
 
-// The whole command: arguments after "table"; returns the exit status.
-int table_command(int argc, char** argv);
+// The whole command once its line is read; returns the exit status.
+int run_table(const TableRequest& request, const std::string& data);

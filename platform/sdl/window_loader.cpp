@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/paths.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/window_module.h"
 
@@ -63,16 +64,6 @@ const WindowHost host {
     host_exit,
 };
 
-std::string own_path()
-{
-    std::string path(PATH_MAX, '\0');
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0)
-        return {};
-    path.resize(static_cast<size_t>(n));
-    return path;
-}
-
 } // namespace
 
 std::vector<std::string> window_module_candidates(
@@ -93,7 +84,7 @@ std::vector<std::string> window_module_candidates(
 
 std::unique_ptr<Backend> open_window(int pace, const std::string& snapshot_dir, std::string& error)
 {
-    const std::string exe = own_path();
+    const std::string exe = executable_path();
     if (exe.empty()) {
         error = std::string("cannot find the program's own path (/proc/self/exe): ")
             + std::strerror(errno);

@@ -50,7 +50,7 @@ std::string unexpected_loss_records(const std::string& report)
                 continue;
             }
             record += line + "\n";
-            if (line.find("parse_options") != std::string::npos
+            if (line.find("read_command_line") != std::string::npos
                 || line.find("_GLOBAL__sub_I_eh_alloc.cc") != std::string::npos)
                 from_options = true;
         }

@@ -90,13 +90,20 @@ TEST_F(DataDirTest, UnknownExecutableStaysInTheWorkingDirectory)
     EXPECT_EQ(choose_data_dir("", "odelab"), ""); // no directory part
 }
 
-TEST(ExecutablePath, IsThisTestProgram)
+TEST_F(DataDirTest, EnteringTheDataDirectoryChangesToItOrSaysWhyNot)
 {
-    const std::string exe = executable_path();
-    ASSERT_FALSE(exe.empty());
-    EXPECT_TRUE(fs::path(exe).is_absolute());
-    EXPECT_TRUE(fs::is_regular_file(exe));
-    EXPECT_EQ(fs::path(exe).filename(), "platform_data_dir_test");
+    marker_in("data");
+    std::string error;
+    ASSERT_TRUE(enter_data_dir(at("data"), error)) << error;
+    EXPECT_EQ(fs::current_path(), fs::canonical(at("data")));
+    // Without --data, a working directory that holds the marker is kept.
+    ASSERT_TRUE(enter_data_dir("", error)) << error;
+    EXPECT_EQ(fs::current_path(), fs::canonical(at("data")));
+
+    EXPECT_FALSE(enter_data_dir(at("missing"), error));
+    EXPECT_NE(error.find(at("missing")), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_EQ(fs::current_path(), fs::canonical(at("data")));
 }
 
 TEST(InstalledDataRelative, LeadsFromBinToTheProgramsShareDirectory)

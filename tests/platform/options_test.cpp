@@ -7,13 +7,22 @@
 
 namespace {
 
-bool parse(std::vector<std::string> args, Options& options, std::string& error)
+// The program's own command line, without the record commands.
+bool parse(
+    std::vector<std::string> args, Options& options, std::string& error, bool* help = nullptr)
 {
     args.insert(args.begin(), "odelab");
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
-    return parse_options(static_cast<int>(argv.size()), argv.data(), options, error);
+    options = Options {};
+    const CommandLine line { "odelab", program_command(options), {} };
+    ParsedCommand parsed;
+    const bool ok
+        = parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error);
+    if (help)
+        *help = parsed.help;
+    return ok;
 }
 
 TEST(Options, AcceptedCommandLines)
@@ -42,8 +51,9 @@ TEST(Options, AcceptedCommandLines)
     EXPECT_EQ(o.pace, 250);
 
     for (const char* help : { "--help", "-h" }) {
-        ASSERT_TRUE(parse({ help }, o, error)) << help;
-        EXPECT_TRUE(o.help) << help;
+        bool asked = false;
+        ASSERT_TRUE(parse({ help }, o, error, &asked)) << help;
+        EXPECT_TRUE(asked) << help;
     }
     ASSERT_TRUE(parse({ "--version", "--headless" }, o, error)) << "--version needs no --out";
     EXPECT_TRUE(o.version);
@@ -100,7 +110,8 @@ TEST(Options, KeysFileIsReadAndChecked)
 
 TEST(Options, HelpNamesEveryOptionAndToken)
 {
-    const std::string help = options_help_text();
+    Options o;
+    const std::string help = command_help({ "odelab", program_command(o), {} }, nullptr);
     for (const char* word : { "--headless", "--keys", "--keys-file", "--out", "--data", "--pace",
              "-h, --help", "--version", "poll:N", "Ctrl+PgDn", "Grey+" })
         EXPECT_NE(help.find(word), std::string::npos) << word;

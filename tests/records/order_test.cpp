@@ -22,7 +22,6 @@ protected:
     {
         OrderRequest r;
         r.equation = eq;
-        r.to_given = true;
         r.to = to;
         if (step != 0) {
             r.step_given = true;

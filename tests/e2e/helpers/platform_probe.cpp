@@ -96,8 +96,10 @@ void run()
 int main(int argc, char** argv)
 {
     Options options;
+    const CommandLine line { "probe", program_command(options), {} };
+    ParsedCommand parsed;
     std::string error;
-    if (!parse_options(argc, argv, options, error)) {
+    if (!parse_command_line(line, argc, argv, parsed, error)) {
         std::fprintf(stderr, "probe: %s\n", error.c_str());
         return 2;
     }
