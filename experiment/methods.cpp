@@ -46,10 +46,12 @@ constexpr int max_halvings = 30;
 // The tests of equations 3, 5 and 7 use 1e-4 as a double.
 constexpr double eps64 = 1e-4;
 
-// Equation numbers with formulas; a run on any other number takes the
-// branch of its side (first-order below 9, system above) with no formulas.
+// Equation numbers with formulas (the catalogue's, then a lab's two); a run
+// on any other number takes the branch of its side (first-order below 9,
+// system above) with no formulas.
 constexpr int no_equation = 0;
 constexpr int no_system = 14;
+constexpr int last_equation = lab_system;
 constexpr int last_method = 4;
 
 // The state of one run: the current point, the step of method 3, and the
@@ -107,8 +109,8 @@ template <bool Eq8> int16_t plot_point(const Plot& p, float x, float y, int16_t 
 // The screen's runs take the system branch for every number from 9 on, so
 // that equation 13, which has no system formulas, stays where it starts. The
 // runs without a screen step equation 13 as the first-order equation it is.
-template <int N> constexpr bool is_system = N >= 9;
-template <int N> constexpr bool is_true_system = N >= 9 && N != 13;
+template <int N> constexpr bool is_system = N >= 9 && N != lab_equation;
+template <int N> constexpr bool is_true_system = is_system<N>&& N != 13;
 
 // rf(x, y) of equation N, and whether the right-hand side is defined there.
 template <int N> bool slope(float x, float y, float& f)
@@ -129,8 +131,9 @@ template <int N, bool System = is_system<N>> bool euler(Run& r)
         r.y = F(static_cast<ld>(H0) * f + r.y);
         r.x = F(static_cast<ld>(r.x) + H0);
     } else {
-        const float f1 = rhs::funcx_n<N>(r.x, r.y);
-        const float f2 = rhs::funcy_n<N>(r.x, r.y);
+        float f1, f2;
+        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+            return false;
         r.y = F(static_cast<ld>(H0) * f2 + r.y);
         r.x = F(static_cast<ld>(H0) * f1 + r.x);
     }
@@ -153,14 +156,16 @@ template <int N, bool System = is_system<N>> bool heun(Run& r)
         r.y = F((static_cast<ld>(H0) * f + yi) + ((static_cast<ld>(f1) - f) * H0) / 2);
         r.x = F(static_cast<ld>(r.x) + H0);
     } else {
-        const float f1 = rhs::funcx_n<N>(r.x, r.y);
-        const float f2 = rhs::funcy_n<N>(r.x, r.y);
+        float f1, f2;
+        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+            return false;
         const float xi = r.x;
         const float yi = r.y;
         r.y = F(static_cast<ld>(H0) * f2 + yi);
         r.x = F(static_cast<ld>(H0) * f1 + xi);
-        const float z1 = rhs::funcy_n<N>(r.x, r.y);
-        const float z2 = rhs::funcx_n<N>(r.x, r.y);
+        float z1, z2;
+        if (!rhs::system_n<N>(r.x, r.y, z2, z1))
+            return false;
         r.y = F(((static_cast<ld>(f2) + z1) * H0) / 2 + yi);
         r.x = F(((static_cast<ld>(f1) + z2) * H0) / 2 + xi);
     }
@@ -185,12 +190,14 @@ template <int N, bool System = is_system<N>> bool controlled_euler(Run& r)
         // The distance between this Euler point and the Heun point.
         di = abs_f(F((static_cast<ld>(f1) - f) * (static_cast<ld>(H) * 0.5)));
     } else {
-        const float f1 = rhs::funcx_n<N>(r.x, r.y);
-        const float f2 = rhs::funcy_n<N>(r.x, r.y);
+        float f1, f2;
+        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+            return false;
         r.x = F(static_cast<ld>(H) * f1 + r.x);
         r.y = F(static_cast<ld>(H) * f2 + r.y);
-        const float z2 = rhs::funcy_n<N>(r.x, r.y);
-        const float z1 = rhs::funcx_n<N>(r.x, r.y);
+        float z1, z2;
+        if (!rhs::system_n<N>(r.x, r.y, z1, z2))
+            return false;
         const double dy = static_cast<double>((static_cast<ld>(z2) - f2) * 0.5 * H);
         const double dx
             = static_cast<double>((static_cast<ld>(z1) - f1) * (static_cast<ld>(H) * 0.5));
@@ -247,23 +254,32 @@ template <int N, bool System = is_system<N>> bool runge_kutta(Run& r)
         const float xi = x;
         const float yi = y;
         // k1 = h (fx, fy)(x, y)
-        const float f1 = F(static_cast<ld>(rhs::funcx_n<N>(x, y)) * H0);
-        const float f2 = F(static_cast<ld>(rhs::funcy_n<N>(x, y)) * H0);
+        float vx, vy;
+        if (!rhs::system_n<N>(x, y, vx, vy))
+            return false;
+        const float f1 = F(static_cast<ld>(vx) * H0);
+        const float f2 = F(static_cast<ld>(vy) * H0);
         // k2 = h (fx, fy)((x, y) + k1/2)
         float ax = F(static_cast<ld>(x) + static_cast<ld>(f1) / 2);
         float ay = F(static_cast<ld>(y) + static_cast<ld>(f2) / 2);
-        const float p1 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
-        const float p2 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        if (!rhs::system_n<N>(ax, ay, vx, vy))
+            return false;
+        const float p1 = F(static_cast<ld>(vx) * H0);
+        const float p2 = F(static_cast<ld>(vy) * H0);
         // k3 = h (fx, fy)((x, y) + k2/2)
         ax = F(static_cast<ld>(x) + static_cast<ld>(p1) / 2);
         ay = F(static_cast<ld>(y) + static_cast<ld>(p2) / 2);
-        const float p3 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
-        const float p4 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        if (!rhs::system_n<N>(ax, ay, vx, vy))
+            return false;
+        const float p3 = F(static_cast<ld>(vx) * H0);
+        const float p4 = F(static_cast<ld>(vy) * H0);
         // k4 = h (fx, fy)((x, y) + k3)
         ax = F(static_cast<ld>(x) + p3);
         ay = F(static_cast<ld>(y) + p4);
-        const float p5 = F(static_cast<ld>(rhs::funcx_n<N>(ax, ay)) * H0);
-        const float p6 = F(static_cast<ld>(rhs::funcy_n<N>(ax, ay)) * H0);
+        if (!rhs::system_n<N>(ax, ay, vx, vy))
+            return false;
+        const float p5 = F(static_cast<ld>(vx) * H0);
+        const float p6 = F(static_cast<ld>(vy) * H0);
         // (x, y) + (k1 + 2 k2 + 2 k3 + k4) / 6
         r.y = F(((static_cast<ld>(p2) + p4) * 2 + f2 + p6) / 6 + yi);
         r.x = F(((static_cast<ld>(p1) + p3) * 2 + f1 + p5) / 6 + xi);
@@ -496,11 +512,13 @@ constexpr auto loop_row(std::integer_sequence<int, Ns...>)
     return std::array { Loop<Mt, Ns>::fn... };
 }
 
-// table[Mt][N]: Mt 0 no method, N 0..13, 14 a system with no formulas.
+// table[Mt][N]: Mt 0 no method, N 0..13, 14 a system with no formulas, 15
+// and 16 a lab's equation and system.
 template <template <int, int> class Loop, int... Mts>
 constexpr auto loop_table(std::integer_sequence<int, Mts...>)
 {
-    return std::array { loop_row<Loop, Mts>(std::make_integer_sequence<int, no_system + 1> {})... };
+    return std::array { loop_row<Loop, Mts>(
+        std::make_integer_sequence<int, last_equation + 1> {})... };
 }
 
 constexpr auto record_loops
@@ -538,6 +556,10 @@ template <int Mt> bool step_on(int n, Run& r)
         return step_of<Mt, 12>(r);
     case 13:
         return step_of<Mt, 13>(r);
+    case lab_equation:
+        return step_of<Mt, lab_equation>(r);
+    case lab_system:
+        return step_of<Mt, lab_system>(r);
     default:
         return n < 9 ? step_of<Mt, no_equation>(r) : step_of<Mt, no_system>(r);
     }
@@ -546,7 +568,7 @@ template <int Mt> bool step_on(int n, Run& r)
 // The table index of equation number n.
 int equation_index(int n)
 {
-    if (n >= 1 && n <= 13)
+    if ((n >= 1 && n <= 13) || n == lab_equation || n == lab_system)
         return n;
     return n < 9 ? no_equation : no_system;
 }

@@ -17,6 +17,8 @@ using ld = long double;
 
 int16_t FF = 0;
 
+formula::Formula rhs::lab;
+
 float funcx(float x, float y)
 {
     switch (N_prim) {
@@ -28,6 +30,8 @@ float funcx(float x, float y)
         return rhs::funcx_n<11>(x, y);
     case 12:
         return rhs::funcx_n<12>(x, y);
+    case lab_system:
+        return rhs::funcx_n<lab_system>(x, y);
     default:
         return 0;
     }
@@ -44,6 +48,8 @@ float funcy(float x, float y)
         return rhs::funcy_n<11>(x, y);
     case 12:
         return rhs::funcy_n<12>(x, y);
+    case lab_system:
+        return rhs::funcy_n<lab_system>(x, y);
     default:
         return 0;
     }
@@ -78,6 +84,10 @@ float rf(float x, float y)
         return rhs::rf_n<12>(x, y);
     case 13:
         return rhs::rf_n<13>(x, y);
+    case lab_equation:
+        return rhs::rf_n<lab_equation>(x, y);
+    case lab_system:
+        return rhs::rf_n<lab_system>(x, y);
     default:
         // No formulas: a vertical direction, defined everywhere.
         return rhs::rf_n<0>(x, y);
@@ -129,6 +139,15 @@ bool field_point_ok(float x, float y)
         return -static_cast<ld>(x) * x / 2 < y;
     case 13:
         return false;
+    case lab_equation:
+    case lab_system: {
+        // A lab's field has no segment with an end where it is undefined.
+        const int16_t ff = FF;
+        rf(x, y);
+        const bool defined = FF != 1;
+        FF = ff;
+        return defined;
+    }
     default:
         return true;
     }
@@ -178,4 +197,5 @@ void field_direct()
 void rhs_reset()
 {
     FF = 0;
+    rhs::lab = {};
 }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "experiment/formula.h"
+#include "plot/catalogue.h"
+
 // 1 after rf when the right-hand side is undefined at the point, else 0.
 extern int16_t FF;
 
@@ -30,7 +33,7 @@ void field_direct();
 // Draws the segment from model point (x, y) to (x1, y1) in the phase window.
 void line_pict(float x, float y, float x1, float y1);
 
-// FF back to 0, for tests.
+// FF back to 0 and no lab formula, for tests.
 void rhs_reset();
 
 // The formulas themselves, one equation number N at a time: rf, funcx and
@@ -54,6 +57,22 @@ inline double fabs_d(long double v)
     return std::fabs(static_cast<double>(v));
 }
 
+// The typed right-hand side of a lab's equation, current while N_prim is
+// lab_equation (one expression, y') or lab_system (two, x' and y'); in x, y.
+extern formula::Formula lab;
+
+// Expression i of `lab` at (x, y), stored as a float; false where it is
+// undefined or its value does not fit a float.
+inline bool lab_value(size_t i, float x, float y, float& v)
+{
+    const long double vars[2] = { x, y };
+    long double value;
+    if (i >= lab.exprs.size() || !formula::evaluate(lab.exprs[i], vars, value))
+        return false;
+    v = static_cast<float>(value);
+    return std::isfinite(v);
+}
+
 template <int N> float funcx_n(float x, float y)
 {
     using ld = long double;
@@ -66,7 +85,10 @@ template <int N> float funcx_n(float x, float y)
             static_cast<ld>(y) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * x);
     else if constexpr (N == 12)
         return static_cast<float>(-static_cast<ld>(x) + 2 * static_cast<ld>(y));
-    else
+    else if constexpr (N == lab_system) {
+        float v = 0;
+        return lab_value(0, x, y, v) ? v : 0;
+    } else
         return 0;
 }
 
@@ -82,8 +104,24 @@ template <int N> float funcy_n(float x, float y)
             -static_cast<ld>(x) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * y);
     else if constexpr (N == 12)
         return static_cast<float>(-2 * static_cast<ld>(x) + y);
-    else
+    else if constexpr (N == lab_system) {
+        float v = 0;
+        return lab_value(1, x, y, v) ? v : 0;
+    } else
         return 0;
+}
+
+// x' and y' of system N at (x, y); false where they are undefined (a lab's
+// formula only: the catalogue's systems are defined everywhere).
+template <int N> bool system_n(float x, float y, float& fx, float& fy)
+{
+    if constexpr (N == lab_system) {
+        return lab_value(0, x, y, fx) && lab_value(1, x, y, fy);
+    } else {
+        fx = funcx_n<N>(x, y);
+        fy = funcy_n<N>(x, y);
+        return true;
+    }
 }
 
 // rf of equation N; sets FF.
@@ -189,6 +227,16 @@ template <int N> float rf_n(float x, float y)
     } else if constexpr (N == 13) {
         f1 = 1;
         f2 = static_cast<float>((-X * Y) * (1 - X * X));
+    } else if constexpr (N == lab_equation) {
+        if (lab_value(0, x, y, f2))
+            f1 = 1;
+        else
+            FF = 1;
+    } else if constexpr (N == lab_system) {
+        if (!system_n<N>(x, y, f1, f2)) {
+            f1 = 0;
+            FF = 1;
+        }
     }
 
     if (f1 == 0)

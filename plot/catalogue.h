@@ -26,11 +26,16 @@ extern equation origin;
 // Number of the current equation, 1..13.
 extern int16_t N_prim;
 
+// The numbers N_prim takes for a typed right-hand side of a lab (its
+// formula is in experiment/rhs.h): a first-order equation, a system.
+constexpr int16_t lab_equation = 15;
+constexpr int16_t lab_system = 16;
+
 // Equations 9-12 are two-dimensional systems, stepped in time; the others
 // (13 included) are first-order equations y' = f(x, y).
 constexpr bool is_system_equation(int n)
 {
-    return n >= 9 && n <= 12;
+    return (n >= 9 && n <= 12) || n == lab_system;
 }
 
 // Reads the two head words and `number_equation` groups of numbers from

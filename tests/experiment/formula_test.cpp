@@ -1,0 +1,269 @@
+// The formula language: restated catalogue equations give the catalogue's
+// floats, the grammar's precedence, the undefined cases, the errors with
+// their columns and the limits.
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "experiment/formula.h"
+#include "experiment/rhs.h"
+#include "plot/catalogue.h"
+
+namespace {
+
+using ld = long double;
+
+formula::Formula parse_rhs(const std::string& text, const formula::Parameters& params = {})
+{
+    formula::Formula f;
+    formula::Error e;
+    EXPECT_TRUE(formula::parse(text, formula::rhs_form(), params, f, e))
+        << text << ": " << e.column << ": " << e.text;
+    return f;
+}
+
+bool same_bits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The catalogue's slope and the restated formula's slope at every point of
+// a grid, bit for bit; the systems' components too.
+template <int N> void expect_restated(const char* text)
+{
+    SCOPED_TRACE(text);
+    rhs::lab = parse_rhs(text);
+    int checked = 0;
+    for (int i = -40; i <= 40; ++i) {
+        for (int j = -40; j <= 40; ++j) {
+            const float x = static_cast<float>(i * 0.0537);
+            const float y = static_cast<float>(j * 0.0491);
+            const float want = rhs::rf_n<N>(x, y);
+            const int want_ff = FF;
+            const float got = is_system_equation(N) ? rhs::rf_n<lab_system>(x, y)
+                                                    : rhs::rf_n<lab_equation>(x, y);
+            ASSERT_TRUE(same_bits(want, got)) << x << ", " << y << ": " << want << " " << got;
+            ASSERT_EQ(want_ff, FF);
+            if constexpr (is_system_equation(N)) {
+                float fx = 0, fy = 0;
+                ASSERT_TRUE(rhs::system_n<lab_system>(x, y, fx, fy));
+                ASSERT_TRUE(same_bits(rhs::funcx_n<N>(x, y), fx));
+                ASSERT_TRUE(same_bits(rhs::funcy_n<N>(x, y), fy));
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 81 * 81);
+}
+
+TEST(Formula, RestatedCatalogueEquationsGiveItsFloats)
+{
+    expect_restated<4>("y' = (y*y - 1)*0.5");
+    expect_restated<8>("y' = 1 - y^4");
+    expect_restated<13>("y' = (-x*y)*(1 - x*x)");
+    expect_restated<9>("x' = 1 - y*y; y' = (x*y)*(2*y + 1)");
+    expect_restated<10>("x' = y - 0.1*x; y' = -x - 0.1*y");
+    expect_restated<11>("x' = y - (x*x + y*y)*x; y' = -x - (x*x + y*y)*y");
+    expect_restated<12>("x' = -x + 2*y; y' = -2*x + y");
+}
+
+struct ValueCase {
+    const char* text;
+    float x, y;
+    ld want; // computed here in the language's arithmetic
+};
+
+TEST(Formula, PrecedenceFunctionsAndParameters)
+{
+    const float x = 0.7f, y = -1.3f;
+    const ld X = x, Y = y;
+    const ValueCase cases[] = {
+        { "y' = -x^2", x, y, -static_cast<ld>(std::pow(double(X), 2.0)) },
+        { "y' = 2^3^2", x, y, 512 },
+        { "y' = 2^-1", x, y, 0.5 },
+        { "y' = 1 - 2 - 3", x, y, -4 },
+        { "y' = 8/4/2", x, y, 1 },
+        { "y' = 1 + 2*3", x, y, 7 },
+        { "y' = (1 + 2)*3", x, y, 9 },
+        { "y' = --x", x, y, X },
+        { "y' = +y", x, y, Y },
+        { "y' = a*y*(1 - y)", x, y, static_cast<ld>(1.5) * Y * (1 - Y) },
+        { "y' = x*0.1", x, y, X * static_cast<ld>(0.1) },
+        { "y' = 1e-3 + 2.5E2", x, y, static_cast<ld>(1e-3) + static_cast<ld>(250.0) },
+        { "y' = pi", x, y, static_cast<ld>(3.141592653589793) },
+        { "y' = sqrt(x) + exp(y) + log(x)", x, y,
+            static_cast<ld>(std::sqrt(double(X))) + static_cast<ld>(std::exp(double(Y)))
+                + static_cast<ld>(std::log(double(X))) },
+        { "y' = sin(x)*cos(y)/tan(x)", x, y,
+            static_cast<ld>(std::sin(double(X))) * static_cast<ld>(std::cos(double(Y)))
+                / static_cast<ld>(std::tan(double(X))) },
+        { "y' = atan(y) - asin(x) + acos(x) + abs(y)", x, y,
+            static_cast<ld>(std::atan(double(Y))) - static_cast<ld>(std::asin(double(X)))
+                + static_cast<ld>(std::acos(double(X))) + static_cast<ld>(std::fabs(double(Y))) },
+        { "y' = (-2)^3 + 0^0", x, y, -7 },
+        { "  y'=x  ;  ", x, y, X },
+    };
+    const formula::Parameters params { { "a", 1.5 } };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const formula::Formula f = parse_rhs(c.text, params);
+        ASSERT_EQ(f.exprs.size(), 1u);
+        const ld vars[2] = { c.x, c.y };
+        ld got = 0;
+        ASSERT_TRUE(formula::evaluate(f.exprs[0], vars, got));
+        EXPECT_EQ(got, c.want);
+    }
+}
+
+TEST(Formula, UndefinedWhereTheCatalogueFlagsIt)
+{
+    struct Case {
+        const char* text;
+        float x, y;
+        bool defined;
+    };
+    const Case cases[] = {
+        { "y' = sqrt(y)", 0, -0.5f, false },
+        { "y' = sqrt(y)", 0, 0, true },
+        { "y' = log(y)", 0, 0, false },
+        { "y' = log(y)", 0, -1, false },
+        { "y' = log(y)", 0, 1e-30f, true },
+        { "y' = 1/x", 0, 1, false },
+        { "y' = 1/(x - x)", 2, 1, false },
+        { "y' = x^0.5", -1, 0, false },
+        { "y' = x^2", -1, 0, true },
+        { "y' = (-8)^(1/3)*0", 0, 0, false },
+        { "y' = x^-1", 0, 0, false },
+        { "y' = x^0", 0, 0, true },
+        { "y' = asin(y)", 0, 1.5f, false },
+        { "y' = acos(y)", 0, -1.01f, false },
+        { "y' = asin(y)", 0, -1, true },
+        { "y' = exp(y)", 0, 1000, false },
+        { "y' = exp(y)*0", 0, 1000, false },
+        { "y' = exp(y)", 0, 88, true },
+        // Finite in long double, too large for the float it is stored as.
+        { "y' = 1e300", 0, 0, false },
+        { "x' = 1; y' = 1/y", 0, 0, false },
+        { "x' = sqrt(x); y' = 1", -1, 0, false },
+        { "x' = 0; y' = 1", 3, 3, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.text) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        rhs::lab = parse_rhs(c.text);
+        const int n = rhs::lab.pair ? lab_system : lab_equation;
+        const float slope
+            = n == lab_system ? rhs::rf_n<lab_system>(c.x, c.y) : rhs::rf_n<lab_equation>(c.x, c.y);
+        EXPECT_EQ(FF, c.defined ? 0 : 1);
+        // Undefined, and a vertical direction x' = 0, give the marker.
+        if (!c.defined || std::strncmp(c.text, "x' = 0", 6) == 0) {
+            EXPECT_EQ(slope, vertical_slope);
+        }
+    }
+}
+
+struct ErrorCase {
+    std::string text;
+    int column;
+    const char* says;
+};
+
+TEST(Formula, ErrorsNameTheirColumn)
+{
+    const ErrorCase cases[] = {
+        { "", 1, "empty" },
+        { "y = x", 1, "expected y' = ... or x' = ...; y' = ..." },
+        { "y' x", 4, "expected \"=\"" },
+        { "y' = ", 6, "ends where a value is expected" },
+        { "y' = x +", 9, "ends where a value is expected" },
+        { "y' = (x + 1", 12, "expected \")\" to close the \"(\" at column 6" },
+        { "y' = sin x", 10, "expected \"(\" after sin" },
+        { "y' = sin(x", 11, "to close sin(" },
+        { "y' = z*2", 6, "unknown name \"z\" (known: x, y, a, pi)" },
+        { "y' = x $ 2", 8, "unexpected \"$\"" },
+        { "y' = 1e+", 9, "exponent" },
+        { "y' = 1e999", 6, "too large" },
+        { "y' = x; y' = y", 9, "expected the end" },
+        { "x' = y", 7, "expected \"; y' = ...\"" },
+        { "x' = y; x' = 1", 9, "expected y' = ..." },
+        { "y' = x)", 7, "unexpected \")\"" },
+        { "y' = «x»", 6, "unexpected" },
+        { "y' = a + «", 10, "unexpected" },
+        { "y' = " + std::string(496, '1'), 501, "longer than 500 characters" },
+        { "y' = " + std::string(51, '(') + "x" + std::string(51, ')'), 56,
+            "nested deeper than 50" },
+        { "y' = " + std::string(50, '-') + "x", 56, "nested deeper than 50" },
+    };
+    const formula::Parameters params { { "a", 2 } };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        formula::Formula f;
+        formula::Error e;
+        ASSERT_FALSE(formula::parse(c.text, formula::rhs_form(), params, f, e));
+        EXPECT_EQ(e.column, c.column) << e.text;
+        EXPECT_NE(e.text.find(c.says), std::string::npos) << e.text;
+    }
+}
+
+TEST(Formula, LimitsAcceptWhatFitsThem)
+{
+    const std::string texts[] = {
+        [] {
+            std::string t = "y' = x"; // 500 characters
+            while (t.size() < 500)
+                t += "+x";
+            return t;
+        }(),
+        "y' = " + std::string(49, '(') + "x" + std::string(49, ')'),
+        "y' = " + std::string(49, '-') + "x",
+    };
+    for (const std::string& t : texts) {
+        ASSERT_LE(t.size(), 500u);
+        SCOPED_TRACE(t.size());
+        formula::Formula f = parse_rhs(t);
+        ASSERT_EQ(f.exprs.size(), 1u);
+        EXPECT_LE(f.exprs[0].stack, formula::max_stack);
+    }
+}
+
+TEST(Formula, ExactFormsTakeTheirOwnVariables)
+{
+    formula::Formula f;
+    formula::Error e;
+    ASSERT_TRUE(formula::parse("y = y0*exp(x - x0)", formula::exact_form(), {}, f, e)) << e.text;
+    EXPECT_FALSE(f.pair);
+    ASSERT_TRUE(formula::parse("x = x0*cos(t); y = y0 - t", formula::exact_form(), {}, f, e))
+        << e.text;
+    EXPECT_TRUE(f.pair);
+    const ld vars[3] = { 2, 3, 5 };
+    ld v = 0;
+    ASSERT_TRUE(formula::evaluate(f.exprs[1], vars, v));
+    EXPECT_EQ(v, 3);
+    EXPECT_FALSE(formula::parse("y = t", formula::exact_form(), {}, f, e));
+    EXPECT_EQ(e.column, 5);
+}
+
+TEST(Formula, NumbersAloneAreFoldedOnce)
+{
+    const formula::Formula f = parse_rhs("y' = 2*(3 + 4)*y - 1/0");
+    // 2*(3+4) folds to 14, y goes into the multiplication, and 1/0, which is
+    // undefined, stays to be evaluated, its 0 inside the division.
+    ASSERT_EQ(f.exprs.size(), 1u);
+    const auto& code = f.exprs[0].code;
+    ASSERT_EQ(code.size(), 5u);
+    EXPECT_EQ(code[0].op, formula::Op::number);
+    EXPECT_EQ(code[0].value, 14);
+    EXPECT_EQ(code[1].op, formula::Op::mul);
+    EXPECT_EQ(code[1].src, formula::Src::variable);
+    EXPECT_EQ(code[2].op, formula::Op::number);
+    EXPECT_EQ(code[3].op, formula::Op::div);
+    EXPECT_EQ(code[3].src, formula::Src::number);
+    EXPECT_EQ(code[4].op, formula::Op::sub);
+    EXPECT_EQ(code[4].src, formula::Src::stack);
+    const long double vars[2] = { 0, 1 };
+    long double v = 0;
+    EXPECT_FALSE(formula::evaluate(f.exprs[0], vars, v));
+}
+
+} // namespace
