@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "core/config.h"
+#include "experiment/lab.h"
 #include "experiment/param_entry.h"
+#include "experiment/reference.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -64,6 +66,46 @@ enum class Next {
     no_solution, // the equation has no closed form: ends with that message
     close_circle, // ends with the vertical segment from (xi, yi) down to y = 0
 };
+
+// The next point of a lab's equation: its exact formula restarted from the
+// last point, else the reference solution over the segment. The trace ends
+// where the right-hand side becomes undefined.
+Next lab_next_point(const Trace& t, float& x, float& y)
+{
+    const bool system = N_prim == lab_system;
+    const formula::Formula* exact = lab_exact();
+    if (exact != nullptr) {
+        ld v[3] = { system ? L(t.Dalta1) : 0, L(t.xi), L(t.yi) };
+        ld vx = 0;
+        ld vy = 0;
+        if (system) {
+            if (!formula::evaluate(exact->exprs[0], v, vx)
+                || !formula::evaluate(exact->exprs[1], v, vy))
+                return Next::end;
+        } else {
+            vx = F(L(t.xi) + t.Dalt);
+            v[0] = vx;
+            if (!formula::evaluate(exact->exprs[0], v, vy))
+                return Next::end;
+        }
+        x = F(vx);
+        y = F(vy);
+    } else {
+        ld s[2] = { L(t.xi), L(t.yi) };
+        ld time = system ? 0 : L(t.xi);
+        const ld target = system ? L(t.Dalta1) : L(F(L(t.xi) + t.Dalt));
+        if (!reference_integrate(reference_rhs, nullptr, time, s, target))
+            return Next::undefined;
+        x = F(s[0]);
+        y = F(s[1]);
+    }
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return Next::end;
+    rf(x, y);
+    const bool defined = FF != 1;
+    FF = 0;
+    return defined ? Next::point : Next::undefined;
+}
 
 // The next point by the rule of equation N_prim.
 Next next_point(Trace& t, float& x, float& y)
@@ -261,6 +303,9 @@ Next next_point(Trace& t, float& x, float& y)
         y = F(L(yi) * static_cast<ld>(std::exp(D(a * a / 4))) / std::exp(D(ai * ai / 4)));
         break;
     }
+    case lab_equation:
+    case lab_system:
+        return lab_next_point(t, x, y);
     default:
         // No formula for this equation number.
         return Next::end;
@@ -334,6 +379,7 @@ bool exact_at_x(int n)
     case 4:
     case 6:
     case 13:
+    case lab_equation:
         return true;
     default:
         return false;
@@ -342,7 +388,7 @@ bool exact_at_x(int n)
 
 bool exact_at_t(int n)
 {
-    return n >= 10 && n <= 12;
+    return (n >= 10 && n <= 12) || n == lab_system;
 }
 
 exact_follower::exact_follower(float x0, float y0, bool forwards)

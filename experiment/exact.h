@@ -23,7 +23,9 @@ void display_faza_window(int num, float x, float y, float xp, float yp, int co);
 int usl(float xi, float Dalta, float r);
 
 // Whether the closed form of equation n gives the solution at a later x
-// (1, 2, 3, 4, 6, 13), or for a system at a later time (10, 11, 12).
+// (1, 2, 3, 4, 6, 13), or for a system at a later time (10, 11, 12); a lab's
+// equation and system always have one, their exact formula or the
+// reference solution.
 bool exact_at_x(int n);
 bool exact_at_t(int n);
 

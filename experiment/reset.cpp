@@ -1,5 +1,6 @@
 #include "experiment/reset.h"
 
+#include "experiment/lab.h"
 #include "experiment/methods.h"
 #include "experiment/rhs.h"
 #include "plot/reset.h"
@@ -7,6 +8,7 @@
 void experiment_reset()
 {
     rhs_reset();
+    lab_reset();
     methods_reset();
     plot_reset();
 }

@@ -315,8 +315,7 @@ ScreenResult Kadr5()
         if (drawn.kind == Outcome::reported)
             return kEnded;
         int num = NumMarkGo(0);
-        frame[kPhase].middlex = window_x_middle(kPhase);
-        frame[kPhase].middley = window_y_middle(kPhase);
+        place_phase_origin();
 
         bool redraw = false;
         while (!redraw) {

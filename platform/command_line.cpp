@@ -121,7 +121,10 @@ bool parse_command_line(
     }
     const Command& command = parsed.command ? *parsed.command : line.main;
     for (const CommandOption& o : command.options) {
-        if (o.required && !parsed.was_given(o.name)) {
+        bool stood_in = false;
+        for (const auto& [needed, instead] : command.instead)
+            stood_in = stood_in || (needed == o.name && parsed.was_given(instead));
+        if (o.required && !parsed.was_given(o.name) && !stood_in) {
             error = o.name + " " + o.value + " is needed";
             return false;
         }

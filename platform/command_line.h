@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Takes an option's value (empty for a switch). False with the problem in
@@ -34,6 +35,8 @@ struct Command {
     std::string about; // the text of --help above the options
     std::vector<CommandOption> options;
     std::string notes; // the text of --help below the options
+    // Pairs of a required option and one that may be given in its place.
+    std::vector<std::pair<std::string, std::string>> instead;
     // Checks the command once all its options are taken (not after --help).
     std::function<bool(const ParsedCommand& parsed, std::string& error)> check;
     // Does a sub-command's work; returns the exit status.

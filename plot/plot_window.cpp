@@ -18,6 +18,8 @@ using ld = long double;
 
 unsigned char ar_bar[ar_bar_size];
 
+start_point lab_start;
+
 const start_point start_points[14] = {
     { 0.0, 0.0 }, // unused
     { -1.6, 0.95 },
@@ -238,10 +240,35 @@ float phase_pixel_height(int span_y)
 
 namespace {
 
+bool lab_equation_current()
+{
+    return N_prim == lab_equation || N_prim == lab_system;
+}
+
+// A lab's start point is placed as it is given, the cursor on its pixel.
+void place_lab_start_point()
+{
+    window_frame& w = frame[kPhase];
+    place_phase_origin();
+    origin.currentX = lab_start.px;
+    origin.currentY = lab_start.py;
+    w.cursorx = trunc_px(static_cast<ld>(lab_start.px) / phase_pixel_width()) + w.middlex;
+    w.cursory = w.middley - trunc_px(static_cast<ld>(lab_start.py) / phase_pixel_height());
+    window_bar_cursor(kPhase);
+    if (N_Kadr == 1) {
+        display_digit(17, 65, 9, static_cast<float>(origin.currentX));
+        display_digit(18, 65, 9, static_cast<float>(origin.currentY));
+    }
+}
+
 // Places the origin pixel, the start point and the cursor of the phase
 // window for equation N_prim.
 void place_start_point()
 {
+    if (lab_equation_current()) {
+        place_lab_start_point();
+        return;
+    }
     window_frame& w = frame[kPhase];
     w.middlex = window_x_middle(kPhase);
     w.middley = window_y_middle(kPhase);
@@ -327,8 +354,26 @@ int window_22_30(int n)
     return 0;
 }
 
+void place_phase_origin()
+{
+    window_frame& w = frame[kPhase];
+    w.middlex = window_x_middle(kPhase);
+    w.middley = window_y_middle(kPhase);
+    if (!lab_equation_current())
+        return;
+    const float sx = phase_pixel_width();
+    const float sy = phase_pixel_height();
+    if (sx == 0 || sy == 0)
+        return;
+    const ld cx = (static_cast<ld>(origin.minX) + origin.maxX) / 2;
+    const ld cy = (static_cast<ld>(origin.minY) + origin.maxY) / 2;
+    w.middlex -= trunc_px(cx / sx);
+    w.middley += trunc_px(cy / sy);
+}
+
 void plot_window_reset()
 {
+    lab_start = {};
     for (unsigned char& b : ar_bar)
         b = 0;
 }

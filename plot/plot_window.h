@@ -66,5 +66,13 @@ struct start_point {
 };
 extern const start_point start_points[14];
 
+// The start point of a lab's equation (N_prim lab_equation or lab_system),
+// which window_22_30 places exactly, the cursor on its pixel.
+extern start_point lab_start;
+
+// The origin pixel of the phase window: its middle; for a lab's equation,
+// shifted so that the centre of the ranges shows at the middle.
+void place_phase_origin();
+
 // Clears ar_bar, for tests.
 void plot_window_reset();

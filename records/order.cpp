@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "experiment/exact.h"
+#include "experiment/lab.h"
 #include "experiment/methods.h"
 #include "plot/catalogue.h"
 #include "records/output.h"
@@ -149,6 +150,7 @@ Command order_command(OrderRequest& r, const std::string& data)
               "the error from falling, the order column says \"floor\". The start point,\n"
               "step and tolerance are the catalogue's unless given.\n";
     c.options = run_options(r);
+    c.instead = { { "--equation", "--rhs" } };
     // X1 is needed: it follows the equation in the usage line.
     c.options.insert(c.options.begin() + 1,
         { "--to", "X1", "where the runs end: x, or the time for a system",
@@ -162,6 +164,8 @@ Command order_command(OrderRequest& r, const std::string& data)
         } });
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
     c.notes = "Bad input is reported on standard error with exit status 2.\n";
+    c.check
+        = [&r](const ParsedCommand&, std::string& error) { return check_run_request(r, error); };
     c.run = [&r, &data] { return run_order(r, data); };
     return c;
 }
@@ -228,8 +232,13 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
 
 void print_orders(const OrderTable& t, std::FILE* out)
 {
-    std::fprintf(out, "equation %d from (%.9g, %.9g) to %s = %.9g\n", t.equation,
-        static_cast<double>(t.x0), static_cast<double>(t.y0), t.system ? "t" : "x", t.to);
+    if (t.equation == 0 && lab_open())
+        std::fprintf(out, "equation \"%s\"",
+            current_lab.equations[static_cast<size_t>(current_lab_equation)].rhs_text.c_str());
+    else
+        std::fprintf(out, "equation %d", t.equation);
+    std::fprintf(out, " from (%.9g, %.9g) to %s = %.9g\n", static_cast<double>(t.x0),
+        static_cast<double>(t.y0), t.system ? "t" : "x", t.to);
     std::fprintf(out, "%12s %12s %6s %12s %6s %12s %6s\n", "h", "euler", "order", "heun", "order",
         "rk4", "order");
     bool floor_seen = false;

@@ -62,6 +62,23 @@ std::vector<CommandOption> run_options(RunRequest& r)
                 return true;
             },
             true },
+        { "--rhs", "FORMULA",
+            "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = EXPR\"",
+            [&r](const std::string& v, std::string&) {
+                r.rhs.rhs = v;
+                r.rhs_given = true;
+                return true;
+            } },
+        { "--x", "A,B", "the x range of --rhs (default -2,2)",
+            [&r](const std::string& v, std::string& error) {
+                r.rhs.x_given = parse_point("--x", v, r.rhs.x[0], r.rhs.x[1], error);
+                return r.rhs.x_given;
+            } },
+        { "--y", "C,D", "the y range of --rhs (default -2,2)",
+            [&r](const std::string& v, std::string& error) {
+                r.rhs.y_given = parse_point("--y", v, r.rhs.y[0], r.rhs.y[1], error);
+                return r.rhs.y_given;
+            } },
         { "--start", "X,Y", "the start point (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
                 r.start_given = parse_point("--start", v, r.x0, r.y0, error);
@@ -100,8 +117,33 @@ CommandOption png_option(RunRequest& r, const char* help)
             } };
 }
 
+bool check_run_request(const RunRequest& r, std::string& error)
+{
+    if (r.rhs_given && r.equation != 0) {
+        error = "--equation and --rhs cannot be used together";
+        return false;
+    }
+    return true;
+}
+
 bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& error)
 {
+    if (r.rhs_given) {
+        // The step and tolerance of a record run are any the command gives,
+        // as for the catalogue's equations: the lab keeps its own bounds.
+        RhsOptions o = r.rhs;
+        o.start_given = r.start_given;
+        o.start[0] = r.x0;
+        o.start[1] = r.y0;
+        Lab lab;
+        if (!rhs_lab(o, lab, error.text)) {
+            error.status = 2;
+            return false;
+        }
+        current_lab = std::move(lab);
+    } else {
+        current_lab = Lab {};
+    }
     take_equation(r.equation);
     if (r.start_given) {
         origin.currentX = r.x0;
@@ -116,9 +158,14 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     if (defined_at(x0, y0))
         return true;
     char text[160];
-    std::snprintf(text, sizeof text,
-        "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
-        static_cast<double>(x0), static_cast<double>(y0));
+    if (r.rhs_given)
+        std::snprintf(text, sizeof text,
+            "--start: the right-hand side is undefined at (%.9g, %.9g)", static_cast<double>(x0),
+            static_cast<double>(y0));
+    else
+        std::snprintf(text, sizeof text,
+            "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
+            static_cast<double>(x0), static_cast<double>(y0));
     error = { 2, text };
     return false;
 }
@@ -225,12 +272,15 @@ bool open_session(const std::string& data, CommandError& error)
 void take_equation(int n)
 {
     N_Kadr = 1;
-    N_prim = static_cast<int16_t>(n);
-    init_current_conditions(N_prim);
+    if (lab_open()) {
+        take_lab_equation(n > 0 ? n - 1 : 0);
+    } else {
+        N_prim = static_cast<int16_t>(n);
+        init_current_conditions(N_prim);
+    }
     window_22_30(kPhase);
     // As on the experiment screen: the run plots around the window's middle.
-    frame[kPhase].middlex = window_x_middle(kPhase);
-    frame[kPhase].middley = window_y_middle(kPhase);
+    place_phase_origin();
 }
 
 double exact_error(float x, float y, float ex, float ey)
@@ -242,11 +292,16 @@ double exact_error(float x, float y, float ex, float ey)
 
 const char* method_name(int mt)
 {
+    // A lab's equation without an exact formula is traced by the reference solution.
+    if (mt == 0 && lab_open() && lab_exact() == nullptr)
+        return "reference";
     return mt >= 0 && mt <= 4 ? method_names[mt] : "";
 }
 
 int method_of(const std::string& name)
 {
+    if (name == "reference")
+        return 0;
     for (int mt = 0; mt <= 4; ++mt)
         if (name == method_names[mt])
             return mt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/lab.h"
 #include "platform/command_line.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
@@ -25,7 +26,13 @@ struct RunRequest {
     bool tol_given = false;
     double tol = 0;
     std::string png;
+    // A typed equation (--rhs, with --x and --y) in place of the catalogue's.
+    bool rhs_given = false;
+    RhsOptions rhs;
 };
+
+// The command's choice of equation is one: --equation or --rhs.
+bool check_run_request(const RunRequest& request, std::string& error);
 
 // The options of both commands, writing into `request`: --equation (needed),
 // --start, --step and --tol; and --png, which each command lists after its
@@ -69,7 +76,8 @@ void take_equation(int n);
 // the distance between them, evaluated in long double.
 double exact_error(float x, float y, float ex, float ey);
 
-// The name of the method: euler, heun, controlled, rk4, exact (0 exact).
+// The name of the method: euler, heun, controlled, rk4, exact (0 exact; a
+// lab's equation without an exact formula: reference).
 const char* method_name(int mt);
-// The method of a name, or -1.
+// The method of a name (reference is 0 too), or -1.
 int method_of(const std::string& name);

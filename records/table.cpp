@@ -155,6 +155,7 @@ Command table_command(TableRequest& r, const std::string& data)
               "catalogue's unless given. A run ends where the screen's would, or after K\n"
               "points (default 100000).\n";
     c.options = run_options(r);
+    c.instead = { { "--equation", "--rhs" } };
     c.options.push_back(
         { "--method", "M", "euler, heun, controlled, rk4, exact or all (default: all)",
             [&r](const std::string& v, std::string& error) {
@@ -190,7 +191,9 @@ Command table_command(TableRequest& r, const std::string& data)
               "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
               "printed with %.9g and read back bit for bit.\n"
               "Bad input is reported on standard error with exit status 2.\n";
-    c.check = [&r](const ParsedCommand&, std::string&) {
+    c.check = [&r](const ParsedCommand&, std::string& error) {
+        if (!check_run_request(r, error))
+            return false;
         if (r.methods.empty())
             r.methods = { 0, 1, 2, 3, 4 };
         return true;

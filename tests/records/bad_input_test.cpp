@@ -79,6 +79,14 @@ TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
         { "order --equation 13 --to -3", "ahead of the start" },
         { "order --equation 5 --to 1", "no exact solution" },
         { "order --equation 99 --to 1", "--equation" },
+        { "table --rhs \"y' = z\"", "--rhs: column 6: unknown name \"z\"" },
+        { "table --rhs \"y' = (x\"", "--rhs: column 8: expected \")\"" },
+        { "table --rhs \"y' = x\" --equation 4", "cannot be used together" },
+        { "table --rhs \"y' = x\" --x 1,-1", "--x: the range [1, -1] needs min < max" },
+        { "table --rhs \"y' = x\" --y 0", "--y: \"0\" is not a point" },
+        { "table --rhs \"y' = x\" --start 5,0", "--start: (5, 0) is not inside the ranges" },
+        { "table --rhs \"y' = sqrt(y)\" --start 0,-1", "undefined at" },
+        { "order --rhs \"y' = 1/x\" --start 0,0 --to 1", "undefined at" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

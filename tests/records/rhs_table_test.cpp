@@ -1,0 +1,95 @@
+// A catalogue equation typed with --rhs in the same grouping gives the
+// catalogue's rows: every point, step and the reason each run ends, for
+// every method; its reference solution follows the catalogue's closed form.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/records/csv_reader.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::run_command;
+using testing_support::shell_quote;
+
+csv::Table table(const std::string& args)
+{
+    const testing_support::RunResult r = run_command(shell_quote(ODELAB_BINARY) + " table " + args
+        + " --method all --steps 400 --data " + shell_quote(ODELAB_DATA_DIR));
+    EXPECT_EQ(r.status, 0) << args;
+    return csv::parse(r.out);
+}
+
+TEST(RhsTable, RestatedCatalogueEquationsGiveItsRows)
+{
+    struct Case {
+        int equation;
+        const char* rhs;
+        const char* ranges; // the catalogue's own
+        const char* run; // start, step, tolerance, given to both
+    };
+    const Case cases[] = {
+        { 4, "y' = (y*y - 1)*0.5", "--x -4,4 --y -2,2", "--start -1,0.5 --step 0.05 --tol 0.02" },
+        { 8, "y' = 1 - y^4", "--x -2.4,2.4 --y 0.998,1.002",
+            "--start -2,1.0015 --step 0.2 --tol 0.00002" },
+        { 13, "y' = (-x*y)*(1 - x*x)", "--x -2.06,0.94 --y -0.88,4.55",
+            "--start -1.5,1 --step 0.01 --tol 0.05" },
+        { 10, "x' = y - 0.1*x; y' = -x - 0.1*y", "--x -0.9,0.9 --y -0.6,0.6",
+            "--start 0.5,0.3 --step 0.25 --tol 0.1" },
+        { 12, "x' = -x + 2*y; y' = -2*x + y", "--x -2.4,2.4 --y -2,2",
+            "--start 0.1,0.1 --step 0.1 --tol 0.1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rhs);
+        const csv::Table want = table("--equation " + std::to_string(c.equation) + " " + c.run);
+        const csv::Table got = table("--rhs " + shell_quote(c.rhs) + " " + c.ranges + " " + c.run);
+        std::vector<std::string> names { "method", "step", "x", "y", "h", "end" };
+        if (want.column.count("t"))
+            names.push_back("t");
+        if (want.column.count("halvings")) {
+            names.push_back("halvings");
+            names.push_back("doubled");
+        }
+        // The methods' rows are the same; the catalogue's exact trace is its
+        // closed form, the typed equation's the reference solution, which
+        // must lie close to it.
+        auto rows_of = [](const csv::Table& t, bool methods) {
+            std::vector<size_t> rows;
+            for (size_t i = 0; i < t.rows.size(); ++i) {
+                const std::string& m = t.cell(i, "method");
+                if ((m == "exact" || m == "reference") != methods)
+                    rows.push_back(i);
+            }
+            return rows;
+        };
+        const std::vector<size_t> want_rows = rows_of(want, true);
+        const std::vector<size_t> got_rows = rows_of(got, true);
+        ASSERT_EQ(want_rows.size(), got_rows.size());
+        size_t compared = 0;
+        for (size_t i = 0; i < got_rows.size(); ++i) {
+            for (const std::string& n : names)
+                ASSERT_EQ(want.cell(want_rows[i], n), got.cell(got_rows[i], n))
+                    << "row " << i << " " << n;
+            ++compared;
+        }
+        const std::vector<size_t> exact = rows_of(want, false);
+        const std::vector<size_t> reference = rows_of(got, false);
+        // Equation 8's closed form steps in y: only traces stepped alike meet.
+        size_t met = 0;
+        for (size_t i = 0; i < std::min<size_t>({ exact.size(), reference.size(), 40 }); ++i) {
+            EXPECT_EQ(got.cell(reference[i], "method"), "reference");
+            if (want.cell(exact[i], "x") != got.cell(reference[i], "x"))
+                continue;
+            EXPECT_NEAR(want.number(exact[i], "y"), got.number(reference[i], "y"), 1e-5);
+            ++met;
+        }
+        if (c.equation == 4 || c.equation == 13) {
+            EXPECT_GT(met, 20u);
+        }
+        EXPECT_GT(compared, 20u);
+    }
+}
+
+} // namespace
