@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/lab_start.h"
 #include "app/program.h"
 #include "platform/backend.h"
 #include "platform/start.h"
@@ -54,6 +55,11 @@ int main(int argc, char** argv)
     if (status != kRunProgram)
         return status;
     std::string error;
+    // A bad lab ends the program before anything is drawn.
+    if (!open_start_lab(options, error)) {
+        std::fprintf(stderr, "odelab: %s\n", error.c_str());
+        return 1;
+    }
     if (!platform_start(options, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         return 1;

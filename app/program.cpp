@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/errors.h"
 #include "core/navigation.h"
+#include "experiment/lab.h"
 #include "experiment/screen.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -43,6 +44,8 @@ bool load_resources()
     r = Load_Menu("menu.dat", "menu_g.dat");
     // The picture file's own codes name it; every other code is menu.dat's.
     file = r == kMenuNoGraf || r == kMenuBadSeparator ? "menu_g.dat" : "menu.dat";
+    if (r == 0 && lab_open())
+        lab_menu_items();
     if (r == 0) {
         file = "equ_priv.dat";
         r = LoadEqu(file);

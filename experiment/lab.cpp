@@ -1,10 +1,16 @@
 #include "experiment/lab.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "experiment/rhs.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
+#include "toolkit/font.h"
+#include "toolkit/menu.h"
+#include "toolkit/window.h"
 
 Lab current_lab;
 int current_lab_equation = 0;
@@ -106,10 +112,11 @@ void take_lab_equation(int k)
     const LabEquation& e = current_lab.equations[static_cast<size_t>(k)];
     rhs::lab = e.rhs;
     N_prim = e.rhs.pair ? lab_system : lab_equation;
-    origin.minX = e.min_x;
-    origin.maxX = e.max_x;
-    origin.minY = e.min_y;
-    origin.maxY = e.max_y;
+    // The ranges pass through a float, as the catalogue's do.
+    origin.minX = static_cast<float>(e.min_x);
+    origin.maxX = static_cast<float>(e.max_x);
+    origin.minY = static_cast<float>(e.min_y);
+    origin.maxY = static_cast<float>(e.max_y);
     origin.currentX = e.start_x;
     origin.currentY = e.start_y;
     origin.H0 = e.step;
@@ -128,6 +135,49 @@ const formula::Formula* lab_exact()
         return nullptr;
     const LabEquation& e = current_lab.equations[static_cast<size_t>(current_lab_equation)];
     return e.has_exact ? &e.exact : nullptr;
+}
+
+void lab_menu_items()
+{
+    St_menu& m = stn_menu[3];
+    const int count = static_cast<int>(
+        std::min<size_t>({ current_lab.equations.size(), max_lab_equations, kMenuItems }));
+    for (int i = 0; i < kMenuItems; ++i) {
+        delete[] m.item[i];
+        m.item[i] = nullptr;
+        m.item_lenth[i] = 0;
+        if (i >= count)
+            continue;
+        const std::string& name = current_lab.equations[static_cast<size_t>(i)].name;
+        m.item[i] = new (std::nothrow) char[name.size() + 1];
+        if (m.item[i] == nullptr)
+            continue;
+        std::memcpy(m.item[i], name.c_str(), name.size() + 1);
+        m.item_lenth[i] = static_cast<int16_t>(name.size() + 1);
+    }
+    m.num_item = static_cast<int16_t>(count);
+    if (m.num_mark > count)
+        m.num_mark = 1;
+    if (m.num_active > count)
+        m.num_active = 0;
+}
+
+int write_lab_caption(int numWind)
+{
+    if (const int status = UseWind(numWind))
+        return status;
+    out_wind();
+    if (!lab_open())
+        return 0;
+    const auto& lines = current_lab.equations[static_cast<size_t>(current_lab_equation)].caption;
+    const int n = static_cast<int>(lines.size());
+    // Centred as the catalogue's captions are, every line 14 rows high.
+    const int del = (WindYlen - 14 * n) / 2;
+    const int pitch = y_font;
+    for (int i = 0; i < n; ++i)
+        OutTextxy(WindXmin + 8, WindYmin + del + (i + 1) * pitch + i,
+            lines[static_cast<size_t>(i)].c_str(), 0);
+    return 0;
 }
 
 void lab_reset()

@@ -73,5 +73,12 @@ void take_lab_equation(int k);
 // none (its trace is then the reference solution).
 const formula::Formula* lab_exact();
 
+// The equation choice (menu 4) lists the open lab's equations in place of
+// the catalogue's: its items become their names.
+void lab_menu_items();
+// The caption of the current lab equation, centred in window numWind as the
+// catalogue's captions are: 0, or the error of UseWind.
+int write_lab_caption(int numWind);
+
 // No lab: the catalogue again, for tests.
 void lab_reset();

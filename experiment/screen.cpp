@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/navigation.h"
 #include "experiment/exact.h"
+#include "experiment/lab.h"
 #include "experiment/methods.h"
 #include "experiment/param_entry.h"
 #include "experiment/region.h"
@@ -169,7 +170,8 @@ Outcome draw_experiment_screen()
         out_wind();
     }
 
-    int r = WriteEqu(N_prim + 5, 6);
+    const bool lab = N_prim == lab_equation || N_prim == lab_system;
+    int r = lab ? write_lab_caption(6) : WriteEqu(N_prim + 5, 6);
     if (r == 0)
         r = UseMenu(5);
     if (r != 0) {
@@ -283,11 +285,16 @@ ScreenResult Kadr4()
             const int item = NumActiveGo(num);
             // No item marked (a menu without a highlight): there is no
             // equation to take up.
-            if (item < 1 || item > kEquations) {
+            const int count
+                = lab_open() ? static_cast<int>(current_lab.equations.size()) : kEquations;
+            if (item < 1 || item > count) {
                 Errorg(2);
                 return kEnded;
             }
-            N_prim = static_cast<int16_t>(item);
+            if (lab_open())
+                take_lab_equation(item - 1);
+            else
+                N_prim = static_cast<int16_t>(item);
             // Called from the main menu, the choice opens the experiment
             // screen; called from the experiment screen, it returns to it,
             // which draws itself again for the new equation.

@@ -252,8 +252,14 @@ void place_lab_start_point()
     place_phase_origin();
     origin.currentX = lab_start.px;
     origin.currentY = lab_start.py;
-    w.cursorx = trunc_px(static_cast<ld>(lab_start.px) / phase_pixel_width()) + w.middlex;
-    w.cursory = w.middley - trunc_px(static_cast<ld>(lab_start.py) / phase_pixel_height());
+    // The nearest pixel: a start k pixel widths from the origin, as the
+    // catalogue's cursor walk leaves it, is on the k-th pixel.
+    w.cursorx = static_cast<int>(std::lround(
+                    static_cast<double>(static_cast<ld>(lab_start.px) / phase_pixel_width())))
+        + w.middlex;
+    w.cursory = w.middley
+        - static_cast<int>(
+            std::lround(static_cast<double>(static_cast<ld>(lab_start.py) / phase_pixel_height())));
     window_bar_cursor(kPhase);
     if (N_Kadr == 1) {
         display_digit(17, 65, 9, static_cast<float>(origin.currentX));

@@ -1,0 +1,32 @@
+#include "app/lab_start.h"
+
+#include "experiment/lab.h"
+
+bool open_start_lab(const Options& o, std::string& error)
+{
+    if (o.rhs.empty())
+        return true;
+    RhsOptions r;
+    r.rhs = o.rhs;
+    auto take_pair = [](const std::vector<double>& v, bool& given, double(&to)[2]) {
+        given = v.size() == 2;
+        if (given) {
+            to[0] = v[0];
+            to[1] = v[1];
+        }
+    };
+    take_pair(o.x, r.x_given, r.x);
+    take_pair(o.y, r.y_given, r.y);
+    take_pair(o.start, r.start_given, r.start);
+    r.step_given = o.step.size() == 1;
+    if (r.step_given)
+        r.step = o.step[0];
+    r.tol_given = o.tol.size() == 1;
+    if (r.tol_given)
+        r.tol = o.tol[0];
+    Lab lab;
+    if (!rhs_lab(r, lab, error))
+        return false;
+    current_lab = std::move(lab);
+    return true;
+}

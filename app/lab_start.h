@@ -1,0 +1,11 @@
+// The lab the program starts with: the one of --lab or --rhs, checked whole
+// before anything is drawn.
+#pragma once
+
+#include <string>
+
+#include "platform/options.h"
+
+// Opens the lab of `options` (none: the catalogue stays). False with the
+// one-line message in `error` when the lab file or the formula is wrong.
+bool open_start_lab(const Options& options, std::string& error);

@@ -1,0 +1,114 @@
+// A lab of one typed equation (--rhs) on the scripted display: a catalogue
+// equation restated in its grouping, with the catalogue's ranges, start
+// point, step and tolerance, gives the catalogue's field and trajectories
+// pixel for pixel; the equation choice lists the lab's equation; the region
+// where a typed right-hand side is undefined is shaded pixel by pixel; a bad
+// formula ends the program with status 1 and its message.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::Rect;
+using testing_support::run_odelab;
+using testing_support::shell_quote;
+
+std::string down(int n)
+{
+    std::string keys;
+    for (int i = 0; i < n; ++i)
+        keys += "Down ";
+    return keys;
+}
+
+// The field, then Euler, Heun, the controlled method and Runge-Kutta, each
+// run to its end message (the Esc held back from the poll until then), or
+// for a system paused by a held-back Esc and ended by a second.
+std::string field_and_runs(bool system)
+{
+    const std::string stop = system ? "poll:300000 Esc Esc" : "poll:100000000 Esc";
+    std::string keys = "Down Enter " + down(4) + "Enter Enter " + stop;
+    for (int m = 2; m <= 4; ++m)
+        keys += " Down Enter Enter " + stop;
+    return keys;
+}
+
+TEST(LabScreen, RestatedCatalogueEquationsGiveItsPixels)
+{
+    struct Case {
+        int equation;
+        const char* rhs;
+        const char* lab; // the catalogue's ranges, start point, step and tolerance
+    };
+    const Case cases[] = {
+        { 4, "y' = (y*y - 1)*0.5",
+            "--x -4,4 --y -2,2 --start -1.62566841,0.933333337 --step 0.2 --tol 0.02" },
+        { 10, "x' = y - 0.1*x; y' = -x - 0.1*y",
+            "--x -0.9,0.9 --y -0.6,0.6 --start 0.298395723,0.297142863 --step 0.25 --tol 0.1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rhs);
+        const bool system = c.equation >= 9;
+        const auto want = run_odelab(
+            "x Down Down Enter " + down(c.equation - 1) + "Enter " + field_and_runs(system),
+            ODELAB_DATA_DIR);
+        const auto got = run_odelab("x Down Down Enter Enter " + field_and_runs(system),
+            ODELAB_DATA_DIR, "--rhs " + shell_quote(c.rhs) + " " + c.lab);
+        ASSERT_TRUE(want.has_image && got.has_image);
+        EXPECT_EQ(got.run.status, 0);
+        // Everything but the caption window, which shows the typed formula.
+        EXPECT_TRUE(testing_support::same_picture(got.image, want.image, Rect { 0, 0, 439, 349 }));
+        EXPECT_TRUE(
+            testing_support::same_picture(got.image, want.image, Rect { 440, 0, 639, 250 }));
+    }
+}
+
+TEST(LabScreen, ChoiceListsTheLabAndTheRegionIsShaded)
+{
+    // y' = sqrt(y) - x on [-1, 3] x [-1, 3]: undefined below y = 0, a
+    // quarter of the plot area from the bottom.
+    const std::string lab = "--rhs \"y' = sqrt(y) - x\" --x -1,3 --y -1,3";
+    const auto choice = run_odelab("x Down Down Enter", ODELAB_DATA_DIR, lab);
+    const auto screen = run_odelab("x Down Down Enter Enter", ODELAB_DATA_DIR, lab);
+    ASSERT_TRUE(choice.has_image && screen.has_image);
+    // The catalogue's first item and the lab's differ; the lab has no second.
+    const auto catalogue = run_odelab("x Down Down Enter", ODELAB_DATA_DIR);
+    ASSERT_TRUE(catalogue.has_image);
+    EXPECT_FALSE(
+        testing_support::same_picture(choice.image, catalogue.image, Rect { 70, 56, 570, 75 }));
+    EXPECT_FALSE(
+        testing_support::same_picture(choice.image, catalogue.image, Rect { 70, 78, 570, 97 }));
+    // The plot area: above y = 0 unshaded, below it a boundary row in colour
+    // 1, under that the hatch, its lines in colour 7 between others.
+    const IndexedImage& im = screen.image;
+    int boundary = -1;
+    for (int y = 140; y < 195 && boundary < 0; ++y)
+        if (im.at(100, y) == 1 && im.at(200, y) == 1 && im.at(300, y) == 1)
+            boundary = y;
+    ASSERT_GT(boundary, 0) << "no boundary row in colour 1";
+    // Above the boundary no pixel of the region's colour across the row.
+    for (int x = 20; x < 390; x += 7)
+        EXPECT_NE(im.at(x, boundary - 3), 1) << x;
+    // Below it the hatch: both the fill colour and the background occur.
+    int fill = 0, other = 0;
+    for (int x = 20; x < 390; ++x)
+        (im.at(x, boundary + 5) == 7 ? fill : other) += 1;
+    EXPECT_GT(fill, 20);
+    EXPECT_GT(other, 20);
+}
+
+TEST(LabScreen, BadFormulaEndsWithItsMessage)
+{
+    const auto r = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = sqrt(y\"");
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.run.err.find("--rhs: column 12: expected \")\" to close sqrt("), std::string::npos)
+        << r.run.err << r.run.out;
+    const auto range = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = y\" --x 2,1");
+    EXPECT_EQ(range.run.status, 1);
+    EXPECT_NE(range.run.err.find("--x: the range [2, 1] needs min < max"), std::string::npos)
+        << range.run.err;
+}
+
+} // namespace
