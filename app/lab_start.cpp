@@ -1,9 +1,17 @@
 #include "app/lab_start.h"
 
 #include "experiment/lab.h"
+#include "experiment/lab_file.h"
 
 bool open_start_lab(const Options& o, std::string& error)
 {
+    if (!o.lab.empty()) {
+        Lab lab;
+        if (!read_lab_file(o.lab, lab, error))
+            return false;
+        current_lab = std::move(lab);
+        return true;
+    }
     if (o.rhs.empty())
         return true;
     RhsOptions r;

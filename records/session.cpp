@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/lab_file.h"
 #include "experiment/rhs.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
@@ -69,6 +70,11 @@ std::vector<CommandOption> run_options(RunRequest& r)
                 r.rhs_given = true;
                 return true;
             } },
+        { "--lab", "FILE", "a lab file: --equation K is its K-th equation",
+            [&r](const std::string& v, std::string&) {
+                r.lab = absolute_path(v);
+                return true;
+            } },
         { "--x", "A,B", "the x range of --rhs (default -2,2)",
             [&r](const std::string& v, std::string& error) {
                 r.rhs.x_given = parse_point("--x", v, r.rhs.x[0], r.rhs.x[1], error);
@@ -119,6 +125,10 @@ CommandOption png_option(RunRequest& r, const char* help)
 
 bool check_run_request(const RunRequest& r, std::string& error)
 {
+    if (r.rhs_given && !r.lab.empty()) {
+        error = "--lab and --rhs cannot be used together";
+        return false;
+    }
     if (r.rhs_given && r.equation != 0) {
         error = "--equation and --rhs cannot be used together";
         return false;
@@ -138,6 +148,19 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         Lab lab;
         if (!rhs_lab(o, lab, error.text)) {
             error.status = 2;
+            return false;
+        }
+        current_lab = std::move(lab);
+    } else if (!r.lab.empty()) {
+        Lab lab;
+        if (!read_lab_file(r.lab, lab, error.text)) {
+            error.status = 2;
+            return false;
+        }
+        if (static_cast<size_t>(r.equation) > lab.equations.size()) {
+            error = { 2,
+                "--equation: the lab has " + std::to_string(lab.equations.size()) + " equation"
+                    + (lab.equations.size() == 1 ? "" : "s") };
             return false;
         }
         current_lab = std::move(lab);

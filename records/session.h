@@ -29,9 +29,12 @@ struct RunRequest {
     // A typed equation (--rhs, with --x and --y) in place of the catalogue's.
     bool rhs_given = false;
     RhsOptions rhs;
+    // A lab file (--lab, made absolute), whose equation --equation picks.
+    std::string lab;
 };
 
-// The command's choice of equation is one: --equation or --rhs.
+// The command's choice of equation is one: --equation (of the catalogue or
+// of --lab) or --rhs.
 bool check_run_request(const RunRequest& request, std::string& error);
 
 // The options of both commands, writing into `request`: --equation (needed),

@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # SECONDS per target (default 20); TARGETs among: font markup menu pgtext
-# equ graf catalogue config formula (default all). Environment: FUZZ_BUILD (build
+# equ graf catalogue config formula lab (default all). Environment: FUZZ_BUILD (build
 # directory, default fuzz-build), FUZZ_JOBS (compile jobs, default 4).
 # The inputs kept in tests/*/fuzz_regressions/<target>/ are run first. The
 # growing corpus stays in FUZZ_BUILD/fuzz-corpus/<target>; crashing, leaking
@@ -16,7 +16,7 @@ set -e
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 [ $# -gt 0 ] && shift
-targets="${*:-font markup menu pgtext equ graf catalogue config formula}"
+targets="${*:-font markup menu pgtext equ graf catalogue config formula lab}"
 build="${FUZZ_BUILD:-fuzz-build}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
@@ -59,6 +59,7 @@ shipped_seeds() {
             [ -f "$v" ] && join_files "$v" "$data/kadr.dat" >"$dir/variant-$(basename "$v")"
         done ;;
     formula) ;;
+    lab) cp data/labs/*.toml "$dir"/ ;;
     *) echo "unknown fuzz target: $1" >&2; exit 2 ;;
     esac
     return 0

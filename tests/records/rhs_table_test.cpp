@@ -2,6 +2,7 @@
 // catalogue's rows: every point, step and the reason each run ends, for
 // every method; its reference solution follows the catalogue's closed form.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -90,6 +91,41 @@ TEST(RhsTable, RestatedCatalogueEquationsGiveItsRows)
         }
         EXPECT_GT(compared, 20u);
     }
+}
+
+TEST(RhsTable, LabFileEquationsWithTheirExactFormula)
+{
+    // The logistic lab's first equation: its exact formula restarted at each
+    // step of the trace is the closed form through the start point.
+    const csv::Table t
+        = table("--lab " + shell_quote(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml")
+            + " --equation 1");
+    ASSERT_GT(t.rows.size(), 50u);
+    size_t exact_rows = 0;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const double x = t.number(i, "x");
+        const double want = 1 / (1 + (1 / 0.2 - 1) * std::exp(-1.5 * (x + 1.5)));
+        if (t.cell(i, "method") == "exact") {
+            EXPECT_NEAR(t.number(i, "y"), want, 2e-6) << i;
+            ++exact_rows;
+        } else if (t.cell(i, "method") == "rk4" && !t.cell(i, "exact_y").empty()) {
+            EXPECT_NEAR(t.number(i, "exact_y"),
+                1 / (1 + 4 * std::exp(-1.5 * (t.number(i, "exact_x") + 1.5))), 2e-6)
+                << i;
+        }
+    }
+    EXPECT_GT(exact_rows, 20u);
+    // The second equation is picked by --equation 2, and a third is not there.
+    EXPECT_EQ(
+        table("--lab " + shell_quote(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml")
+            + " --equation 2")
+            .number(0, "y"),
+        0.05f);
+    const testing_support::RunResult r = run_command(shell_quote(ODELAB_BINARY) + " table --lab "
+        + shell_quote(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml")
+        + " --equation 3 --data " + shell_quote(ODELAB_DATA_DIR) + " 2>&1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--equation: the lab has 2 equations"), std::string::npos) << r.out;
 }
 
 } // namespace
