@@ -88,23 +88,33 @@ uint8_t pattern_value(const uint8_t* pattern, uint8_t set_value, int64_t x, int6
     return (pattern[y & 7] >> (7 - (x & 7))) & 1 ? set_value : 0;
 }
 
-// Fills an already clipped rectangle with the current fill pattern.
+// Fills an already clipped rectangle with the current fill pattern. The
+// first eight rows are written a word of eight pixels at a time; every
+// later row repeats the row eight above it, which has the same pattern row
+// over the same columns.
 void fill_span_rect(const gfx::Clip& r)
 {
     const uint8_t* pattern = fill_patterns[g.fill_style];
     const uint8_t value = g.fill_color;
+    const size_t n = static_cast<size_t>(r.x1 - r.x0 + 1);
     for (int64_t y = r.y0; y <= r.y1; ++y) {
-        uint8_t* row = g_screen.row(static_cast<int>(y));
+        uint8_t* row = g_screen.row(static_cast<int>(y)) + r.x0;
         const uint8_t bits = pattern[y & 7];
         if (bits == 0xFF || bits == 0x00) {
-            std::memset(row + r.x0, bits ? value : 0, static_cast<size_t>(r.x1 - r.x0 + 1));
-            continue;
+            std::memset(row, bits ? value : 0, n);
+        } else if (y - r.y0 >= 8) {
+            std::memcpy(row, g_screen.row(static_cast<int>(y - 8)) + r.x0, n);
+        } else {
+            // The eight pixels from column r.x0 on, in screen order.
+            uint8_t word[8];
+            for (int i = 0; i < 8; ++i)
+                word[i] = (bits >> (7 - ((r.x0 + i) & 7))) & 1 ? value : 0;
+            size_t x = 0;
+            for (; x + 8 <= n; x += 8)
+                std::memcpy(row + x, word, 8);
+            for (; x < n; ++x)
+                row[x] = word[x & 7];
         }
-        uint8_t tile[8];
-        for (int i = 0; i < 8; ++i)
-            tile[i] = (bits >> (7 - i)) & 1 ? value : 0;
-        for (int64_t x = r.x0; x <= r.x1; ++x)
-            row[x] = tile[x & 7];
     }
     g_screen.mark_dirty();
 }
@@ -142,30 +152,17 @@ StepRange minor_range(int64_t da, int64_t db, int64_t klo, int64_t khi)
     return { first, last };
 }
 
-void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+// One pass of a line: the pixels (a1 + i, b1 + sb·m(i)) in (major, minor)
+// coordinates, for the steps i whose pixel lies in `clip`. The step range is
+// found once; the steps then move an index into the screen without further
+// tests. The dash pattern counts i from the line's first end, clipped or not.
+void line_pass(
+    bool xmajor, int64_t a1, int64_t b1, int64_t da, int64_t db, int64_t sb, const gfx::Clip& clip)
 {
-    const gfx::Clip clip = gfx::clip_rect();
-    if (clip.empty())
-        return;
-    const bool xmajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
-    // Always step along increasing major coordinate, so that a line and its
-    // reverse light the same pixels.
-    if (xmajor ? x1 > x2 : y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const int64_t a1 = xmajor ? x1 : y1;
-    const int64_t b1 = xmajor ? y1 : x1;
-    const int64_t da = xmajor ? x2 - x1 : y2 - y1;
-    const int64_t b2 = xmajor ? y2 : x2;
-    const int64_t db = b2 >= b1 ? b2 - b1 : b1 - b2;
-    const int64_t sb = b2 >= b1 ? 1 : -1;
-    const int64_t widen = g.thick ? 1 : 0;
     const int64_t amin = xmajor ? clip.x0 : clip.y0;
     const int64_t amax = xmajor ? clip.x1 : clip.y1;
-    const int64_t bmin = (xmajor ? clip.y0 : clip.x0) - widen;
-    const int64_t bmax = (xmajor ? clip.y1 : clip.x1) + widen;
-
+    const int64_t bmin = xmajor ? clip.y0 : clip.x0;
+    const int64_t bmax = xmajor ? clip.y1 : clip.x1;
     int64_t first = std::max<int64_t>(0, amin - a1);
     int64_t last = std::min<int64_t>(da, amax - a1);
     const int64_t klo = sb > 0 ? bmin - b1 : b1 - bmax;
@@ -186,23 +183,54 @@ void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
     }
     const uint8_t value = g.color;
     const unsigned pattern = g.line_pattern;
+    const int64_t width = g_screen.width();
+    const int64_t a = a1 + first;
+    const int64_t b = b1 + sb * m;
+    uint8_t* pixels = g_screen.row(0);
+    int64_t at = xmajor ? b * width + a : a * width + b;
+    if (db == 0 && xmajor && pattern == solid_pattern) {
+        std::memset(pixels + at, value, static_cast<size_t>(last - first + 1));
+        g_screen.mark_dirty();
+        return;
+    }
+    const int64_t major_step = xmajor ? 1 : width;
+    const int64_t minor_step = (xmajor ? width : 1) * sb;
     for (int64_t i = first; i <= last; ++i) {
-        if ((pattern >> (15 - (i & 15))) & 1) {
-            const int64_t a = a1 + i;
-            const int64_t b = b1 + sb * m;
-            for (int64_t w = -widen; w <= widen; ++w) {
-                const int64_t x = xmajor ? a : b + w;
-                const int64_t y = xmajor ? b + w : a;
-                if (clip.contains(x, y))
-                    gfx::plot(x, y, value);
-            }
-        }
+        if ((pattern >> (15 - (i & 15))) & 1)
+            pixels[at] = value;
+        at += major_step;
         rem += 2 * db;
         if (rem >= den) {
             rem -= den;
-            ++m;
+            at += minor_step;
         }
     }
+    g_screen.mark_dirty();
+}
+
+void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const gfx::Clip clip = gfx::clip_rect();
+    if (clip.empty())
+        return;
+    const bool xmajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+    // Always step along increasing major coordinate, so that a line and its
+    // reverse light the same pixels.
+    if (xmajor ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t a1 = xmajor ? x1 : y1;
+    const int64_t b1 = xmajor ? y1 : x1;
+    const int64_t da = xmajor ? x2 - x1 : y2 - y1;
+    const int64_t b2 = xmajor ? y2 : x2;
+    const int64_t db = b2 >= b1 ? b2 - b1 : b1 - b2;
+    const int64_t sb = b2 >= b1 ? 1 : -1;
+    // A thick line is three thin ones side by side across the minor axis,
+    // each clipped by itself.
+    const int64_t widen = g.thick ? 1 : 0;
+    for (int64_t w = -widen; w <= widen; ++w)
+        line_pass(xmajor, a1, b1 + w, da, db, sb, clip);
 }
 
 uint8_t pixel_at(int64_t x, int64_t y)
