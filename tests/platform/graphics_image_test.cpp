@@ -178,6 +178,74 @@ TEST_F(Images, PutimageHonoursAClippingViewport)
     EXPECT_EQ(px(99, 100), 3);
 }
 
+// Blocks of several widths (inside one strip byte, exactly one, across
+// three, across many) put across every edge and corner of a clipping
+// viewport and of the screen, with each write operation (all are drawn as
+// a copy), against a pixel-by-pixel reference: a block pixel inside the
+// clip rectangle shows its colour, every other pixel keeps its value.
+TEST_F(Images, PutimageMatchesAPerPixelReferenceAtEveryEdge)
+{
+    struct Place {
+        bool viewport; // in the viewport (100, 80)-(300, 200), else on the screen
+        int x, y; // the block's corner, relative to a corner of the clip rectangle
+        bool from_right, from_bottom;
+    };
+    const Place places[] = {
+        { true, -3, 10, false, false }, // left edge
+        { true, -2, 10, true, false }, // right edge
+        { true, 10, -4, false, false }, // top edge
+        { true, 10, -3, false, true }, // bottom edge
+        { true, -5, -5, false, false }, // corners
+        { true, -2, -2, true, true }, { true, -2, -5, true, false }, { true, -5, -2, false, true },
+        { true, 5, 5, false, false }, // wholly inside
+        { false, -3, -2, false, false }, // the screen's corners
+        { false, -4, -3, true, true }, { false, 0, 0, false, false },
+        { false, 0, 0, true, true }, // in the last row, its words past the end
+    };
+    constexpr uint8_t untouched = 0xAA; // no colour number
+    for (bool mono : { false, true })
+        for (int w : { 5, 8, 21, 70 }) {
+            const int h = 11;
+            if (mono)
+                start_mono();
+            else
+                probe::start_ega();
+            const int sw = getmaxx() + 1, sh = getmaxy() + 1;
+            screen().fill(0);
+            paint_noise(0, 0, w, h);
+            std::vector<uint8_t> block(imagesize(0, 0, w - 1, h - 1));
+            getimage(0, 0, w - 1, h - 1, block.data());
+            for (const Place& p : places)
+                for (int op = 0; op <= 4; ++op) {
+                    SCOPED_TRACE(testing::Message() << "mono " << mono << " w " << w << " at "
+                                                    << p.x << "," << p.y << " op " << op);
+                    const int cx0 = p.viewport ? 100 : 0, cy0 = p.viewport ? 80 : 0;
+                    const int cx1 = p.viewport ? 300 : sw - 1, cy1 = p.viewport ? 200 : sh - 1;
+                    // The block's top left corner on the screen.
+                    const int bx = p.from_right ? cx1 + 1 - w - p.x : cx0 + p.x;
+                    const int by = p.from_bottom ? cy1 + 1 - h - p.y : cy0 + p.y;
+                    screen().fill(untouched);
+                    if (p.viewport)
+                        setviewport(cx0, cy0, cx1, cy1, 1);
+                    putimage(bx - cx0, by - cy0, block.data(), op);
+                    setviewport(0, 0, sw - 1, sh - 1, 1);
+                    long changed = 0;
+                    for (int y = by - 1; y <= by + h; ++y)
+                        for (int x = bx - 1; x <= bx + w; ++x) {
+                            if (!screen().contains(x, y))
+                                continue;
+                            const bool shown = x >= bx && x < bx + w && y >= by && y < by + h
+                                && x >= cx0 && x <= cx1 && y >= cy0 && y <= cy1;
+                            const int c = ((x - bx) * 7 + (y - by) * 3 + (x - bx) * (y - by)) % 16;
+                            const int want = !shown ? untouched : mono ? (c != 0) : c;
+                            changed += shown;
+                            ASSERT_EQ(screen().at(x, y), want) << x << "," << y;
+                        }
+                    EXPECT_EQ(probe::count(untouched), long(sw) * sh - changed);
+                }
+        }
+}
+
 class FloodFill : public Images { };
 
 TEST_F(FloodFill, FillsInsideItsBorderOnly)
