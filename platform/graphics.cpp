@@ -421,55 +421,109 @@ void floodfill(int x, int y, int border)
     const uint8_t edge = gfx::ink(border);
     const int x0 = static_cast<int>(clip.x0);
     const int y0 = static_cast<int>(clip.y0);
-    const int x1 = static_cast<int>(clip.x1);
     const int y1 = static_cast<int>(clip.y1);
-    const size_t w = static_cast<size_t>(x1 - x0 + 1);
-    g_fill_mask.assign(w * static_cast<size_t>(y1 - y0 + 1), 0);
-    auto mask = [&](int px, int py) -> uint8_t& {
-        return g_fill_mask[static_cast<size_t>(py - y0) * w + static_cast<size_t>(px - x0)];
+    // Columns and the mask are counted from the clip rectangle's left edge.
+    const int w = static_cast<int>(clip.x1 - clip.x0 + 1);
+    g_fill_mask.assign(static_cast<size_t>(w) * static_cast<size_t>(y1 - y0 + 1), 0);
+    auto mask_row = [&](int py) { return g_fill_mask.data() + static_cast<size_t>(py - y0) * w; };
+    auto screen_row = [&](int py) -> const uint8_t* { return g_screen.row(py) + x0; };
+
+    // Eight pixels at a time where they are alike: all open, or all taken.
+    constexpr uint64_t ones = 0x0101010101010101;
+    const uint64_t edges = ones * edge;
+    auto word_at = [](const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
     };
-    auto open = [&](int px, int py) { return !mask(px, py) && g_screen.at(px, py) != edge; };
+    // No pixel of the border colour and none in the region yet.
+    auto all_open = [&](const uint8_t* m, const uint8_t* s) {
+        const uint64_t e = word_at(s) ^ edges; // a zero byte where the border is
+        return word_at(m) == 0 && ((e - ones) & ~e & (ones << 7)) == 0;
+    };
 
     int top = static_cast<int>(sy);
     int bottom = top;
     g_fill_stack.clear();
-    g_fill_stack.emplace_back(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+    g_fill_stack.emplace_back(static_cast<int32_t>(sx - x0), static_cast<int32_t>(sy));
     while (!g_fill_stack.empty()) {
-        const auto [px, py] = g_fill_stack.back();
+        const auto [c, py] = g_fill_stack.back();
         g_fill_stack.pop_back();
-        if (!open(px, py))
+        uint8_t* m = mask_row(py);
+        const uint8_t* s = screen_row(py);
+        if (m[c] || s[c] == edge)
             continue;
-        int l = px;
-        int r = px;
-        while (l > x0 && open(l - 1, py))
+        int l = c;
+        int r = c;
+        while (l >= 8 && all_open(m + l - 8, s + l - 8))
+            l -= 8;
+        while (l > 0 && !m[l - 1] && s[l - 1] != edge)
             --l;
-        while (r < x1 && open(r + 1, py))
+        while (r + 8 < w && all_open(m + r + 1, s + r + 1))
+            r += 8;
+        while (r < w - 1 && !m[r + 1] && s[r + 1] != edge)
             ++r;
-        for (int i = l; i <= r; ++i)
-            mask(i, py) = 1;
+        std::memset(m + l, 1, static_cast<size_t>(r - l + 1));
         top = std::min(top, py);
         bottom = std::max(bottom, py);
         for (int ny : { py - 1, py + 1 }) {
             if (ny < y0 || ny > y1)
                 continue;
+            const uint8_t* nm = mask_row(ny);
+            const uint8_t* ns = screen_row(ny);
+            // A run of open pixels is entered at its first one.
             bool in_run = false;
-            for (int i = l; i <= r; ++i) {
-                const bool o = open(i, ny);
-                if (o && !in_run)
-                    g_fill_stack.emplace_back(i, ny);
-                in_run = o;
+            for (int i = l; i <= r;) {
+                const int end = std::min(i + 8, r + 1);
+                if (end - i == 8 && word_at(nm + i) == ones) {
+                    in_run = false;
+                    i = end;
+                    continue;
+                }
+                if (end - i == 8 && all_open(nm + i, ns + i)) {
+                    if (!in_run)
+                        g_fill_stack.emplace_back(i, ny);
+                    in_run = true;
+                    i = end;
+                    continue;
+                }
+                for (; i < end; ++i) {
+                    const bool o = !nm[i] && ns[i] != edge;
+                    if (o && !in_run)
+                        g_fill_stack.emplace_back(i, ny);
+                    in_run = o;
+                }
             }
         }
     }
 
+    // Painted eight pixels at a time: the mask bytes (0 or 1) times 0xFF
+    // select the pattern's bytes over the screen's.
     const uint8_t* pattern = fill_patterns[g.fill_style];
     for (int py = top; py <= bottom; ++py) {
-        uint8_t* row = g_screen.row(py);
-        const uint8_t* m = &mask(x0, py);
-        for (size_t i = 0; i < w; ++i)
+        uint8_t* row = g_screen.row(py) + x0;
+        const uint8_t* m = mask_row(py);
+        // The row's pattern from the clip rectangle's left edge on.
+        uint8_t word[8];
+        for (int i = 0; i < 8; ++i)
+            word[i] = pattern_value(pattern, g.fill_color, x0 + i, py);
+        uint64_t ink;
+        std::memcpy(&ink, word, 8);
+        int i = 0;
+        for (; i + 8 <= w; i += 8) {
+            uint64_t select;
+            std::memcpy(&select, m + i, 8);
+            if (!select)
+                continue;
+            select *= 0xFF;
+            uint64_t old;
+            std::memcpy(&old, row + i, 8);
+            old = (old & ~select) | (ink & select);
+            std::memcpy(row + i, &old, 8);
+        }
+        for (; i < w; ++i)
             if (m[i])
-                row[x0 + static_cast<int>(i)]
-                    = pattern_value(pattern, g.fill_color, x0 + static_cast<int64_t>(i), py);
+                row[i] = word[i & 7];
     }
     g_screen.mark_dirty();
 }
