@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -327,6 +328,70 @@ TEST_F(FloodFill, UsesThePatternAndTheClipRectangle)
     floodfill(-1, 5, 4);
     floodfill(INT_MAX, INT_MIN, 4);
     EXPECT_EQ(probe::count(3), 0);
+}
+
+// Scattered border pixels and other colours in a clip rectangle at odd
+// columns: the fill changes exactly the pixels a plain breadth-first search
+// from the seed reaches (4-connected, not the border colour, inside the
+// clip), each to the pattern's tile at its screen position.
+TEST_F(FloodFill, MatchesASearchPixelByPixel)
+{
+    struct Case {
+        int percent; // border pixels among every hundred
+        int style;
+        int left, top, right, bottom; // the clipping viewport
+        int seed_x, seed_y; // relative to it
+    };
+    const Case cases[] = {
+        { 10, SOLID_FILL, 13, 7, 300, 150, 40, 40 },
+        { 30, CLOSE_DOT_FILL, 13, 7, 300, 150, 100, 3 },
+        { 40, INTERLEAVE_FILL, 0, 0, 639, 349, 320, 175 },
+        { 5, LTSLASH_FILL, 5, 100, 12, 349, 3, 200 }, // narrower than a word
+        { 0, WIDE_DOT_FILL, 3, 3, 636, 346, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "% border, style " << c.style);
+        setviewport(0, 0, 639, 349, 1);
+        cleardevice();
+        setfillstyle(c.style, 9);
+        bar(0, 0, 7, 7);
+        uint8_t tile[8][8];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tile[y][x] = screen().at(x, y);
+        uint32_t seed = 2024;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t r = (seed >> 8) % 100;
+                screen().set(x, y, r < uint32_t(c.percent) ? 4 : r % 3 == 0 ? 11 : 0);
+            }
+        const int sx = c.left + c.seed_x, sy = c.top + c.seed_y;
+        screen().set(sx, sy, 0);
+        const std::vector<uint8_t> before = screen().pixels();
+
+        std::vector<uint8_t> reached(640 * 350, 0);
+        std::vector<std::pair<int, int>> queue = { { sx, sy } };
+        reached[sy * 640 + sx] = 1;
+        for (size_t k = 0; k < queue.size(); ++k) {
+            const auto [x, y] = queue[k];
+            for (const auto& [nx, ny] :
+                { std::pair { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } })
+                if (nx >= c.left && nx <= c.right && ny >= c.top && ny <= c.bottom
+                    && !reached[ny * 640 + nx] && before[ny * 640 + nx] != 4) {
+                    reached[ny * 640 + nx] = 1;
+                    queue.emplace_back(nx, ny);
+                }
+        }
+        setviewport(c.left, c.top, c.right, c.bottom, 1);
+        floodfill(c.seed_x, c.seed_y, 4);
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ(screen().at(x, y),
+                    reached[y * 640 + x] ? tile[y & 7][x & 7] : before[y * 640 + x])
+                    << x << "," << y;
+        EXPECT_GT(queue.size(), 1u);
+    }
 }
 
 TEST_F(FloodFill, MonochromeBorderIsTheLitColour)
