@@ -422,24 +422,27 @@ void floodfill(int x, int y, int border)
     const int x0 = static_cast<int>(clip.x0);
     const int y0 = static_cast<int>(clip.y0);
     const int y1 = static_cast<int>(clip.y1);
-    // Columns and the mask are counted from the clip rectangle's left edge.
+    // Columns are counted from the clip rectangle's left edge. The mask holds
+    // one bit a pixel, bit 7 of a byte leftmost, set once the pixel is in the
+    // region.
     const int w = static_cast<int>(clip.x1 - clip.x0 + 1);
-    g_fill_mask.assign(static_cast<size_t>(w) * static_cast<size_t>(y1 - y0 + 1), 0);
-    auto mask_row = [&](int py) { return g_fill_mask.data() + static_cast<size_t>(py - y0) * w; };
+    const size_t stride = static_cast<size_t>(w + 7) / 8;
+    g_fill_mask.assign(stride * static_cast<size_t>(y1 - y0 + 1), 0);
+    auto mask_row
+        = [&](int py) { return g_fill_mask.data() + static_cast<size_t>(py - y0) * stride; };
     auto screen_row = [&](int py) -> const uint8_t* { return g_screen.row(py) + x0; };
-
-    // Eight pixels at a time where they are alike: all open, or all taken.
+    auto open = [edge](const uint8_t* m, const uint8_t* s, int i) {
+        return !((m[i >> 3] >> (7 - (i & 7))) & 1) && s[i] != edge;
+    };
+    // Eight pixels at a time where a mask byte is whole: all in the region,
+    // or none and no pixel of the border colour among them.
     constexpr uint64_t ones = 0x0101010101010101;
     const uint64_t edges = ones * edge;
-    auto word_at = [](const uint8_t* p) {
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        return v;
-    };
-    // No pixel of the border colour and none in the region yet.
-    auto all_open = [&](const uint8_t* m, const uint8_t* s) {
-        const uint64_t e = word_at(s) ^ edges; // a zero byte where the border is
-        return word_at(m) == 0 && ((e - ones) & ~e & (ones << 7)) == 0;
+    auto no_edge = [edges](const uint8_t* s) {
+        uint64_t e;
+        std::memcpy(&e, s, 8);
+        e ^= edges; // a zero byte where the border is
+        return ((e - ones) & ~e & (ones << 7)) == 0;
     };
 
     int top = static_cast<int>(sy);
@@ -451,19 +454,38 @@ void floodfill(int x, int y, int border)
         g_fill_stack.pop_back();
         uint8_t* m = mask_row(py);
         const uint8_t* s = screen_row(py);
-        if (m[c] || s[c] == edge)
+        if (!open(m, s, c))
             continue;
         int l = c;
-        int r = c;
-        while (l >= 8 && all_open(m + l - 8, s + l - 8))
-            l -= 8;
-        while (l > 0 && !m[l - 1] && s[l - 1] != edge)
+        while (l > 0) {
+            if ((l & 7) == 0 && m[(l >> 3) - 1] == 0 && no_edge(s + l - 8)) {
+                l -= 8;
+                continue;
+            }
+            if (!open(m, s, l - 1))
+                break;
             --l;
-        while (r + 8 < w && all_open(m + r + 1, s + r + 1))
-            r += 8;
-        while (r < w - 1 && !m[r + 1] && s[r + 1] != edge)
-            ++r;
-        std::memset(m + l, 1, static_cast<size_t>(r - l + 1));
+        }
+        int r = c;
+        while (r < w - 1) {
+            const int n = r + 1;
+            if ((n & 7) == 0 && n + 8 <= w && m[n >> 3] == 0 && no_edge(s + n)) {
+                r += 8;
+                continue;
+            }
+            if (!open(m, s, n))
+                break;
+            r = n;
+        }
+        for (int i = l; i <= r;) {
+            if ((i & 7) == 0 && i + 7 <= r) {
+                m[i >> 3] = 0xFF;
+                i += 8;
+            } else {
+                m[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7));
+                ++i;
+            }
+        }
         top = std::min(top, py);
         bottom = std::max(bottom, py);
         for (int ny : { py - 1, py + 1 }) {
@@ -474,31 +496,32 @@ void floodfill(int x, int y, int border)
             // A run of open pixels is entered at its first one.
             bool in_run = false;
             for (int i = l; i <= r;) {
-                const int end = std::min(i + 8, r + 1);
-                if (end - i == 8 && word_at(nm + i) == ones) {
-                    in_run = false;
-                    i = end;
-                    continue;
+                if ((i & 7) == 0 && i + 7 <= r) {
+                    const uint8_t taken = nm[i >> 3];
+                    if (taken == 0xFF) {
+                        in_run = false;
+                        i += 8;
+                        continue;
+                    }
+                    if (taken == 0 && no_edge(ns + i)) {
+                        if (!in_run)
+                            g_fill_stack.emplace_back(i, ny);
+                        in_run = true;
+                        i += 8;
+                        continue;
+                    }
                 }
-                if (end - i == 8 && all_open(nm + i, ns + i)) {
-                    if (!in_run)
-                        g_fill_stack.emplace_back(i, ny);
-                    in_run = true;
-                    i = end;
-                    continue;
-                }
-                for (; i < end; ++i) {
-                    const bool o = !nm[i] && ns[i] != edge;
-                    if (o && !in_run)
-                        g_fill_stack.emplace_back(i, ny);
-                    in_run = o;
-                }
+                const bool o = open(nm, ns, i);
+                if (o && !in_run)
+                    g_fill_stack.emplace_back(i, ny);
+                in_run = o;
+                ++i;
             }
         }
     }
 
-    // Painted eight pixels at a time: the mask bytes (0 or 1) times 0xFF
-    // select the pattern's bytes over the screen's.
+    // Painted eight pixels at a time: a mask byte spread to a word of 0 and
+    // 1 bytes, times 0xFF, selects the pattern's bytes over the screen's.
     const uint8_t* pattern = fill_patterns[g.fill_style];
     for (int py = top; py <= bottom; ++py) {
         uint8_t* row = g_screen.row(py) + x0;
@@ -509,21 +532,23 @@ void floodfill(int x, int y, int border)
             word[i] = pattern_value(pattern, g.fill_color, x0 + i, py);
         uint64_t ink;
         std::memcpy(&ink, word, 8);
-        int i = 0;
-        for (; i + 8 <= w; i += 8) {
-            uint64_t select;
-            std::memcpy(&select, m + i, 8);
-            if (!select)
+        for (size_t k = 0; k < stride; ++k) {
+            const uint8_t taken = m[k];
+            if (!taken)
                 continue;
-            select *= 0xFF;
+            const int i = static_cast<int>(8 * k);
+            if (i + 8 > w) {
+                for (int j = 0; j < w - i; ++j)
+                    if ((taken >> (7 - j)) & 1)
+                        row[i + j] = word[j];
+                continue;
+            }
+            const uint64_t select = gfx::spread_bits[taken] * 0xFF;
             uint64_t old;
             std::memcpy(&old, row + i, 8);
             old = (old & ~select) | (ink & select);
             std::memcpy(row + i, &old, 8);
         }
-        for (; i < w; ++i)
-            if (m[i])
-                row[i] = word[i & 7];
     }
     g_screen.mark_dirty();
 }

@@ -4,8 +4,6 @@
 // red, green, blue (one strip on a monochrome screen), bit 7 leftmost. The
 // header is read and written byte-wise, so a block may lie at any address.
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -31,21 +29,6 @@ int planes()
     return graph_monochrome() ? 1 : 4;
 }
 
-// One byte of a plane strip as eight pixels, one byte each in screen order
-// (bit 7 first): the bits' value 0 or 1 in each byte.
-constexpr std::array<uint64_t, 256> spread_table()
-{
-    std::array<uint64_t, 256> t {};
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned i = 0; i < 8; ++i)
-            if ((b >> (7 - i)) & 1)
-                t[b] |= uint64_t { 1 } << (8 * i);
-    return t;
-}
-constexpr std::array<uint64_t, 256> spread = spread_table();
-// The eight pixels of a word go to memory byte by byte from its low end.
-static_assert(std::endian::native == std::endian::little);
-
 // Byte `i` of a row's strips as eight colour numbers: of the one strip on
 // a monochrome screen, else of the four plane strips (intensity, red,
 // green, blue, `stride` bytes apart). Always inlined: a handful of
@@ -54,10 +37,10 @@ template <int planes>
 [[gnu::always_inline]] inline uint64_t decode(const uint8_t* row, size_t stride, size_t i)
 {
     if constexpr (planes == 1)
-        return spread[row[i]];
+        return gfx::spread_bits[row[i]];
     else
-        return spread[row[i]] << 3 | spread[row[stride + i]] << 2 | spread[row[2 * stride + i]] << 1
-            | spread[row[3 * stride + i]];
+        return gfx::spread_bits[row[i]] << 3 | gfx::spread_bits[row[stride + i]] << 2
+            | gfx::spread_bits[row[2 * stride + i]] << 1 | gfx::spread_bits[row[3 * stride + i]];
 }
 
 // Screen bytes from offset `at` whose `mask` bytes take those of `v`: as
