@@ -8,7 +8,8 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "platform/palette.h"
+#include "platform/sdl/snapshot.h"
 #include "platform/sdl/window_module.h"
 
 #ifndef ODELAB_INSTALL_MODULE_RELATIVE
@@ -43,7 +44,7 @@ bool host_save_png(const char* path, char* error, size_t error_size)
     bool monochrome = false;
     const Framebuffer& shown = shown_screen(monochrome);
     std::string message;
-    if (write_indexed_png(path, shown, monochrome, &message))
+    if (write_snapshot_png(path, shown, monochrome, &message))
         return true;
     if (error && error_size > 0)
         std::snprintf(error, error_size, "%s", message.c_str());

@@ -24,7 +24,8 @@ struct WindowHost {
     void (*palette)(bool monochrome, uint32_t argb[16]);
     // Puts a BIOS key word into the key buffer; false when it is full.
     bool (*push_key)(uint16_t word);
-    // Writes what the user sees to a PNG file; false with a message.
+    // Writes what the user sees to a PNG file in the 4:3 shape of the
+    // window; false with a message.
     bool (*save_png)(const char* path, char* error, size_t error_size);
     // Ends the program with `status`; does not return.
     void (*exit)(int status);

@@ -3,8 +3,9 @@
 # keys (run under xvfb-run): the program is started in a window and led by
 # key presses through the title page, the main menu, the methods with their
 # general information and the experiment with its direction field and with
-# equation 10. At each stop the window must show, and PrintScreen must save,
-# exactly the picture the scripted display writes for the same keys.
+# equation 10. At each stop the window must show exactly the picture the
+# scripted display writes for the same keys, and PrintScreen must save it in
+# the window's 4:3 shape, scaled as the window scales it.
 # On the way, with the frame log (helpers/frame_log.cpp) preloaded:
 # - waiting for a key costs no processor time;
 # - a run of the Runge-Kutta method, which spirals into the focus of
@@ -109,7 +110,7 @@ for ((i = 0; i < ${#stops[@]}; i += 2)); do
     done
     [ -n "$snapshot" ] || fail "PrintScreen saved no picture at $name"
     mv "$snapshot" "window-$name.png" || fail "no file $snapshot"
-    "$compare" "window-$name.png" "scripted-$name.png" || {
+    "$compare" --snapshot "window-$name.png" "scripted-$name.png" || {
         keep "$name"
         fail "the snapshot at $name is not the scripted display's picture"
     }
