@@ -44,8 +44,9 @@ bool key_taken(uint16_t word)
         return true;
     const int character = word & 0xFF;
     const int scan = word >> 8;
-    const auto listed
-        = [](int code) { return std::ranges::find(g_state.codes, code) != g_state.codes.end(); };
+    const auto listed = [](int code) {
+        return std::find(g_state.codes.begin(), g_state.codes.end(), code) != g_state.codes.end();
+    };
     if (character != 0)
         return listed(character);
     return listed(0) || listed(scan);

@@ -53,17 +53,17 @@ void put_utf8(std::string& out, char32_t c)
 }
 
 // A help line for the page: code page 866 in UTF-8, with the program's
-// arrow marks as arrows (its font draws byte 0xF9 as up and down, 0xFE as
-// left and right).
+// arrow marks as arrows (its font draws byte 0xF9 as an up-down arrow, 0xFE
+// as a left-right one).
 std::string page_text(const std::string& cp866_text)
 {
     std::string out;
     for (const char ch : cp866_text) {
         const auto b = static_cast<unsigned char>(ch);
         if (b == 0xF9)
-            out += "\u2191\u2193";
+            out += "\u2195";
         else if (b == 0xFE)
-            out += "\u2190\u2192";
+            out += "\u2194";
         else
             put_utf8(out, b < 0x80 ? char32_t(b) : cp866::upper_half[b - 0x80]);
     }
