@@ -29,6 +29,9 @@ struct WindowHost {
     bool (*save_png)(const char* path, char* error, size_t error_size);
     // Ends the program with `status`; does not return.
     void (*exit)(int status);
+    // The keys that the screen's key loop gives for a click on the screen
+    // point (x, y), at most `capacity` of them into `words`; their number.
+    int (*keys_for_point)(int x, int y, uint16_t* words, int capacity);
 };
 
 // The module's one entry point: opens the window, or returns null with one
