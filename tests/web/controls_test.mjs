@@ -320,6 +320,8 @@ test("after its first load the page runs without a network, and a new version re
 const saves = [
   { name: "Save picture", mono: false, save: (page) => page.click("#save"), width: 1280 },
   { name: "F12", mono: false, save: (page) => page.keyboard.press("F12"), width: 1280 },
+  { name: "PrintScreen", mono: false, save: (page) => page.keyboard.press("PrintScreen"),
+    width: 1280 },
   { name: "F12 on the monochrome display", mono: true,
     save: (page) => page.keyboard.press("F12"), width: 1440 },
 ];
