@@ -382,9 +382,19 @@ bool read_lab(const std::string& text, const std::string& name, Lab& lab, std::s
     if (!shifted(text, safe, bad))
         return reader.fail(bad, "the file is not UTF-8 text (of the Basic Multilingual Plane)");
     toml::parse_result parsed = toml::parse(std::string_view(safe), std::string_view(name));
-    if (!parsed)
-        return reader.fail(
-            parsed.error().source().begin, std::string(parsed.error().description()));
+    if (!parsed) {
+        // The parser's own words, on one line, its characters moved back.
+        std::string text;
+        for (char c : unshifted(std::string(parsed.error().description()))) {
+            if (c == '\n')
+                text += "\\n";
+            else if (static_cast<unsigned char>(c) < 0x20)
+                text += ' ';
+            else
+                text += c;
+        }
+        return reader.fail(parsed.error().source().begin, text);
+    }
     return reader.lab(parsed.table(), lab);
 }
 
