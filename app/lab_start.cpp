@@ -2,6 +2,9 @@
 
 #include "experiment/lab.h"
 #include "experiment/lab_file.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 
 bool open_start_lab(const Options& o, std::string& error)
 {
@@ -37,4 +40,18 @@ bool open_start_lab(const Options& o, std::string& error)
         return false;
     current_lab = std::move(lab);
     return true;
+}
+
+void show_start_lab_error(const std::string& error)
+{
+    platform_set_failed();
+    // The text screen shows code page 866: a character beyond ASCII, which
+    // the message takes from the file, is shown as "?".
+    std::string line = "odelab: ";
+    for (char c : error)
+        line += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    line += '\n';
+    console::write(line.c_str());
+    getch();
+    platform_exit(1);
 }

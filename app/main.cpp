@@ -55,15 +55,18 @@ int main(int argc, char** argv)
     if (status != kRunProgram)
         return status;
     std::string error;
-    // A bad lab ends the program before anything is drawn.
-    if (!open_start_lab(options, error)) {
-        std::fprintf(stderr, "odelab: %s\n", error.c_str());
-        return 1;
-    }
+    // A bad lab ends the program before anything is drawn: on standard
+    // error, and on the text screen until a key, as other start-up errors.
+    std::string lab_error;
+    const bool lab_ok = open_start_lab(options, lab_error);
+    if (!lab_ok)
+        std::fprintf(stderr, "odelab: %s\n", lab_error.c_str());
     if (!platform_start(options, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         return 1;
     }
+    if (!lab_ok)
+        show_start_lab_error(lab_error);
     odelab_main();
     platform_exit(0);
 }

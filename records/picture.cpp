@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "experiment/exact.h"
+#include "experiment/lab.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
@@ -187,7 +188,11 @@ void table_picture_begin(const std::vector<int>& methods)
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[legend_window];
     int y = (w.starty + Dy) + 24;
-    text(1, 4, (w.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(N_prim));
+    // A lab's equation is named by the first line of its caption.
+    const bool lab = lab_open() && (N_prim == lab_equation || N_prim == lab_system);
+    text(1, 4, (w.startx + Dx) + 10, y,
+        lab ? current_lab.equations[static_cast<size_t>(current_lab_equation)].caption[0]
+            : "Уравнение "_cp866 + std::to_string(N_prim));
     y += 22;
     for (int mt : methods) {
         setfillstyle(SOLID_FILL, point_colour(mt));

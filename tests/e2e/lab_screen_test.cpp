@@ -105,10 +105,24 @@ TEST(LabScreen, BadFormulaEndsWithItsMessage)
     EXPECT_EQ(r.run.status, 1);
     EXPECT_NE(r.run.err.find("--rhs: column 12: expected \")\" to close sqrt("), std::string::npos)
         << r.run.err << r.run.out;
+    // On the text screen too, its first line, until a key.
+    ASSERT_TRUE(r.has_image);
+    int lit = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 640; ++x)
+            lit += r.image.at(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 200);
     const auto range = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = y\" --x 2,1");
     EXPECT_EQ(range.run.status, 1);
     EXPECT_NE(range.run.err.find("--x: the range [2, 1] needs min < max"), std::string::npos)
         << range.run.err;
+    testing_support::TempDir dir;
+    dir.write("bad.toml", "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
+    const auto file
+        = run_odelab("x", ODELAB_DATA_DIR, "--lab " + shell_quote(dir.file("bad.toml")));
+    EXPECT_EQ(file.run.status, 1);
+    EXPECT_NE(file.run.err.find("bad.toml:4:5: x: expected two numbers [A, B]"), std::string::npos)
+        << file.run.err;
 }
 
 } // namespace
