@@ -34,12 +34,16 @@ target_link_options(odelab PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createOdelab -sENVIRONMENT=web
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs
+  # The page writes a lab file into the program's files and checks a lab
+  # with the running program before it starts again on it.
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data@/data"
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data-mono@/data-mono"
   "SHELL:--exclude-file *.stamp")
 add_custom_command(TARGET odelab POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_PAGE_SOURCES} ${ODELAB_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ODELAB_NATIVE_BUILD}/data/labs ${ODELAB_WEB_OUT}/labs
   COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/128x128/apps/odelab.png
     ${ODELAB_WEB_OUT}/icon-128.png
   COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/256x256/apps/odelab.png

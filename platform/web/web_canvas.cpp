@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -196,12 +197,23 @@ EM_JS(void, web_attach, (const char* names), {
     }
     canvas.addEventListener('keydown', onKey);
     canvas.addEventListener('keyup', onKeyUp);
+    // The page ends the program to start it again on another lab.
+    Module.odelabStop = false;
+    page.stop = function() {
+        Module.odelabStop = true;
+        page.idle = false;
+    };
     Module.odelabDetach = function() {
         canvas.removeEventListener('keydown', onKey);
         canvas.removeEventListener('keyup', onKeyUp);
-        page.press = page.tap = page.snapshot = null;
+        page.press = page.tap = page.snapshot = page.stop = null;
         page.idle = false;
     };
+});
+
+// Whether the page asked the program to end (page.stop).
+EM_JS(int, web_stop_asked, (), {
+    return Module.odelabStop ? 1 : 0;
 });
 
 // The first key word or tap waiting (0 for none), and its removal.
@@ -272,6 +284,9 @@ WebCanvas::~WebCanvas()
 
 void WebCanvas::take_keys()
 {
+    // Every wait and turn of the program comes here: the page's stop ends it.
+    if (web_stop_asked())
+        platform_exit(0);
     for (;;) {
         // A tap's keys go in as the buffer takes them; what came after the
         // tap waits behind them.
