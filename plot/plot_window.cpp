@@ -252,14 +252,17 @@ void place_lab_start_point()
     place_phase_origin();
     origin.currentX = lab_start.px;
     origin.currentY = lab_start.py;
-    // The nearest pixel: a start k pixel widths from the origin, as the
-    // catalogue's cursor walk leaves it, is on the k-th pixel.
-    w.cursorx = static_cast<int>(std::lround(
-                    static_cast<double>(static_cast<ld>(lab_start.px) / phase_pixel_width())))
-        + w.middlex;
-    w.cursory = w.middley
-        - static_cast<int>(
-            std::lround(static_cast<double>(static_cast<ld>(lab_start.py) / phase_pixel_height())));
+    // The nearest pixel, counted from the centre of the ranges at the
+    // window's middle: a start k pixel widths from it, as the catalogue's
+    // cursor walk leaves one from the origin, is on the k-th pixel.
+    const ld cx = (static_cast<ld>(origin.minX) + origin.maxX) / 2;
+    const ld cy = (static_cast<ld>(origin.minY) + origin.maxY) / 2;
+    w.cursorx = window_x_middle(kPhase)
+        + static_cast<int>(std::lround(
+            static_cast<double>((static_cast<ld>(lab_start.px) - cx) / phase_pixel_width())));
+    w.cursory = window_y_middle(kPhase)
+        - static_cast<int>(std::lround(
+            static_cast<double>((static_cast<ld>(lab_start.py) - cy) / phase_pixel_height())));
     window_bar_cursor(kPhase);
     if (N_Kadr == 1) {
         display_digit(17, 65, 9, static_cast<float>(origin.currentX));

@@ -99,6 +99,22 @@ TEST(LabScreen, ChoiceListsTheLabAndTheRegionIsShaded)
     EXPECT_GT(other, 20);
 }
 
+TEST(LabScreen, RangesAwayFromTheOriginShowTheirCentreInTheMiddle)
+{
+    // The start at the centre of the ranges, the cursor on it: the same
+    // place in the phase window whether the ranges are about the origin or
+    // far from it; and not the place of a start off the centre.
+    const std::string keys = "x Down Down Enter Enter";
+    const auto origin = run_odelab(keys, ODELAB_DATA_DIR, "--rhs \"y' = 1\" --x -2,2 --y -1,1");
+    const auto away = run_odelab(keys, ODELAB_DATA_DIR, "--rhs \"y' = 1\" --x 8,12 --y 4,6");
+    const auto off
+        = run_odelab(keys, ODELAB_DATA_DIR, "--rhs \"y' = 1\" --x 8,12 --y 4,6 --start 9,5.5");
+    ASSERT_TRUE(origin.has_image && away.has_image && off.has_image);
+    const Rect plot { 20, 40, 390, 190 };
+    EXPECT_TRUE(testing_support::same_picture(away.image, origin.image, plot));
+    EXPECT_FALSE(testing_support::same_picture(off.image, origin.image, plot));
+}
+
 TEST(LabScreen, BadFormulaEndsWithItsMessage)
 {
     const auto r = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = sqrt(y\"");
