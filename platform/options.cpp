@@ -1,6 +1,8 @@
 // The command line of the program.
 #include "platform/options.h"
 
+#include "platform/texts.h"
+
 #ifndef __EMSCRIPTEN__
 #include <fstream>
 #include <sstream>
@@ -98,7 +100,8 @@ Command program_command(Options& o)
     Command c;
     c.about = "Runs the laboratory in a window. The data files are read from --data DIR,\n"
               "else from the current directory if it holds bgi_way.dat, else from the\n"
-              "installed share/odelab or the build tree's data/ beside the program.\n";
+              "installed share/odelab or the build tree's data/ beside the program;\n"
+              "those of the English edition (--lang en) from its en/ folder.\n";
     c.options = {
         { "--data", "DIR", "read the data files from DIR",
             [&o](const std::string& value, std::string& error) {
@@ -107,6 +110,19 @@ Command program_command(Options& o)
                     return false;
                 }
                 o.data = value;
+                return true;
+            },
+            false, true },
+        { "--lang", "ru|en",
+            "the language of the screens, texts and pictures\n"
+            "(default ru: Russian, en: English)",
+            [](const std::string& value, std::string& error) {
+                Language l = Language::ru;
+                if (!language_named(value, l)) {
+                    error = "--lang takes ru or en, not \"" + value + "\"";
+                    return false;
+                }
+                set_language(l);
                 return true;
             },
             false, true },

@@ -18,5 +18,6 @@ struct Options {
 
 // The program's own options, writing into `options`, and the checks of the
 // whole line (the scripted display's options need --headless, the key
-// script must read). --data is global: a sub-command takes it too.
+// script must read). --data and --lang are global: a sub-command takes
+// them too; --lang sets the language (platform/texts.h) as it is read.
 Command program_command(Options& options);

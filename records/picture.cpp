@@ -13,6 +13,7 @@
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "toolkit/background.h"
@@ -46,15 +47,15 @@ const char* method_title(int mt)
 {
     switch (mt) {
     case 1:
-        return "Эйлер"_cp866;
+        return text(Text::record_euler);
     case 2:
-        return "Эйлер-Коши"_cp866;
+        return text(Text::record_heun);
     case 3:
-        return "Эйлер+контроль"_cp866;
+        return text(Text::record_controlled);
     case 4:
-        return "Рунге-Кутта"_cp866;
+        return text(Text::record_runge_kutta);
     default:
-        return "Точное решение"_cp866;
+        return text(Text::record_exact);
     }
 }
 
@@ -120,8 +121,7 @@ void draw_steps_panel()
     open_panel(steps_window, 10, 283, 440, 330);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[steps_window];
-    text(
-        0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, "Шаг h метода 3 вдоль счёта (лог.)"_cp866);
+    text(0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, text(Text::record_steps_title));
     const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8;
     const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
     if (table.steps.empty())
@@ -159,7 +159,7 @@ void draw_steps_panel()
     for (size_t i = 0; i < n; ++i)
         if (table.halved[i])
             line(x_of(i), top, x_of(i), bottom);
-    text(0, 12, right - 90, (w.starty + Dy) + 14, "| деление"_cp866);
+    text(0, 12, right - 90, (w.starty + Dy) + 14, text(Text::record_halved));
 }
 
 } // namespace
@@ -187,7 +187,8 @@ void table_picture_begin(const std::vector<int>& methods)
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[legend_window];
     int y = (w.starty + Dy) + 24;
-    text(1, 4, (w.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(N_prim));
+    text(1, 4, (w.startx + Dx) + 10, y,
+        std::string(text(Text::record_equation)) + std::to_string(N_prim));
     y += 22;
     for (int mt : methods) {
         setfillstyle(SOLID_FILL, point_colour(mt));
@@ -200,9 +201,11 @@ void table_picture_begin(const std::vector<int>& methods)
     y += 14;
     text(0, 1, (w.startx + Dx) + 10, y, "Y0 = "_cp866 + number("%.7g", origin.currentY));
     y += 14;
-    text(0, 1, (w.startx + Dx) + 10, y, "Шаг = "_cp866 + number("%.7g", origin.H0));
+    text(0, 1, (w.startx + Dx) + 10, y,
+        std::string(text(Text::record_step)) + number("%.7g", origin.H0));
     y += 14;
-    text(0, 1, (w.startx + Dx) + 10, y, "Точность = "_cp866 + number("%.7g", origin.E0));
+    text(0, 1, (w.startx + Dx) + 10, y,
+        std::string(text(Text::record_tolerance)) + number("%.7g", origin.E0));
     UseWind(kPhase);
 }
 
@@ -243,8 +246,8 @@ void order_picture(const OrderTable& t)
     const int left = (w.startx + Dx) + 56, right = (w.endx + Dx) - 16;
     const int top = (w.starty + Dy) + 44, bottom = (w.endy + Dy) - 36;
     text(1, 4, (w.startx + Dx) + 12, (w.starty + Dy) + 22,
-        "Погрешность в точке "_cp866 + std::string(t.system ? "t = " : "x = ")
-            + number("%.6g", t.to) + " от шага h"_cp866);
+        std::string(text(Text::record_error_at)) + std::string(t.system ? "t = " : "x = ")
+            + number("%.6g", t.to) + text(Text::record_error_by_step));
     double h0 = 1e300, h1 = -1e300, e0 = 1e300, e1 = -1e300;
     for (size_t m = 0; m < t.cells.size(); ++m)
         for (size_t k = 0; k < t.cells[m].size(); ++k) {
@@ -257,7 +260,7 @@ void order_picture(const OrderTable& t)
             e1 = std::max(e1, std::log10(c.error));
         }
     if (h0 > h1) {
-        text(1, 4, left + 20, (top + bottom) / 2, "Нет измеренных погрешностей"_cp866);
+        text(1, 4, left + 20, (top + bottom) / 2, text(Text::record_no_errors));
         return;
     }
     h0 = std::floor(h0);
@@ -293,7 +296,7 @@ void order_picture(const OrderTable& t)
         text(0, 1, left - 48, y + 5, number("1e%.0f", d));
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    text(0, 1, (left + right) / 2 - 32, bottom + 30, "шаг h"_cp866);
+    text(0, 1, (left + right) / 2 - 32, bottom + 30, text(Text::record_step_axis));
     text(0, 1, left - 48, top - 6, "e"_cp866);
 
     // Each method's points (at the rounding floor in grey) and its fitted
@@ -322,7 +325,8 @@ void order_picture(const OrderTable& t)
 
     const window_frame& g = frame[legend_window];
     int y = (g.starty + Dy) + 24;
-    text(1, 4, (g.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(t.equation));
+    text(1, 4, (g.startx + Dx) + 10, y,
+        std::string(text(Text::record_equation)) + std::to_string(t.equation));
     y += 22;
     for (size_t m = 0; m < t.cells.size(); ++m) {
         const int mt = order_methods[m];
@@ -330,15 +334,15 @@ void order_picture(const OrderTable& t)
         text(0, 1, (g.startx + Dx) + 28, y - 1, method_title(mt));
         y += 12;
         text(0, 1, (g.startx + Dx) + 28, y - 1,
-            "наклон "_cp866
+            std::string(text(Text::record_slope))
                 + (t.fit[m].fitted ? number("%.2f", t.fit[m].slope) : std::string("-")));
         y += 18;
     }
     y += 6;
     floor_mark((g.startx + Dx) + 16, y - 5);
-    text(0, 1, (g.startx + Dx) + 28, y - 1, "предел округления"_cp866);
+    text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_rounding_floor));
     y += 12;
-    text(0, 1, (g.startx + Dx) + 28, y - 1, "float: без порядка"_cp866);
+    text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_float_no_order));
     y += 24;
     text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
     y += 14;

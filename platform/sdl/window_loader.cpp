@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/window_module.h"
+#include "platform/texts.h"
 
 #ifndef ODELAB_INSTALL_MODULE_RELATIVE
 #define ODELAB_INSTALL_MODULE_RELATIVE "../lib/odelab/window"
@@ -56,12 +57,18 @@ void host_exit(int status)
     platform_exit(status);
 }
 
+const char* host_title()
+{
+    return text(Text::window_title);
+}
+
 const WindowHost host {
     host_shown_screen,
     host_palette,
     host_push_key,
     host_save_png,
     host_exit,
+    host_title,
 };
 
 } // namespace

@@ -28,6 +28,8 @@ struct WindowHost {
     bool (*save_png)(const char* path, char* error, size_t error_size);
     // Ends the program with `status`; does not return.
     void (*exit)(int status);
+    // The window's title in the program's language.
+    const char* (*title)();
 };
 
 // The module's one entry point: opens the window, or returns null with one

@@ -73,7 +73,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(
     // Leave room for the window's frame and title bar.
     const int scale = window_scale_for(usable.w, usable.h - 64);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    w->m_window = SDL_CreateWindow("odelab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w->m_window = SDL_CreateWindow(host.title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         window_base_width * scale, window_base_height * scale,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->m_window)
