@@ -73,6 +73,10 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
             error = "--keys, --keys-file and --out belong to the scripted display: add --headless";
             return false;
         }
+        if (!options.text_log.empty()) {
+            error = "--text-log belongs to the scripted display: add --headless";
+            return false;
+        }
         return true;
     }
 #ifdef __EMSCRIPTEN__
@@ -140,6 +144,10 @@ Command program_command(Options& o)
         { "--keys", "\"TOKENS\"", "the keys of the scripted display", store(o.keys) },
         { "--keys-file", "FILE", "the same, read from FILE", store(o.keys_file) },
         { "--out", "FILE.png", "where the scripted display writes the screen", store(o.out) },
+        { "--text-log", "FILE",
+            "with --out, also the strings on the screen, their\n"
+            "boxes and the windows under them",
+            store(o.text_log) },
         { "--version", "", "the program's version", set(o.version) },
     };
     c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"

@@ -34,8 +34,11 @@ bool platform_start(const Options& options, std::string& error)
         std::vector<ScriptKey> script;
         if (!parse_script(options.keys, script, error))
             return false;
-        set_backend(std::make_unique<ScriptedDisplay>(
-            std::move(script), absolute_from(start_dir, options.out)));
+        auto display = std::make_unique<ScriptedDisplay>(
+            std::move(script), absolute_from(start_dir, options.out));
+        if (!options.text_log.empty())
+            display->write_text_log(absolute_from(start_dir, options.text_log));
+        set_backend(std::move(display));
         return true;
     }
     std::unique_ptr<Backend> window

@@ -9,6 +9,7 @@
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
 #include "platform/png_writer.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -159,4 +160,14 @@ void ScriptedDisplay::finish()
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         platform_set_failed();
     }
+    if (m_text_log.empty())
+        return;
+    std::FILE* f = std::fopen(m_text_log.c_str(), "wb");
+    const std::string report = text_log::report();
+    if (!f || std::fwrite(report.data(), 1, report.size(), f) != report.size()) {
+        std::fprintf(stderr, "odelab: cannot write %s\n", m_text_log.c_str());
+        platform_set_failed();
+    }
+    if (f)
+        std::fclose(f);
 }

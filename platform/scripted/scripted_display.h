@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/text_log.h"
 
 struct ScriptKey {
     uint16_t word = 0;
@@ -47,6 +48,13 @@ public:
     // True when every key of the script has gone into the key buffer.
     bool used_up() const { return m_next >= m_keys.size(); }
     const std::string& out_path() const { return m_out; }
+    // Records the strings drawn from now on (platform/text_log.h) and writes
+    // them to `path` with the picture.
+    void write_text_log(std::string path)
+    {
+        m_text_log = std::move(path);
+        text_log::start();
+    }
 
 private:
     void push_next();
@@ -54,6 +62,7 @@ private:
 
     std::vector<ScriptKey> m_keys;
     std::string m_out;
+    std::string m_text_log;
     std::function<void(int)> m_end;
     uint64_t m_idle_limit;
     size_t m_next = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts.h"
 #include "records/commands.h"
 
 namespace {
@@ -48,6 +49,7 @@ std::string outcome(const std::string& argv_line)
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
+    set_language(Language::ru);
     Options o;
     RecordRequests records;
     const CommandLine line = odelab_command_line(o, records);
@@ -76,6 +78,8 @@ std::string outcome(const std::string& argv_line)
     }
     if (!o.data.empty())
         s << " data=" << o.data;
+    if (language() == Language::en)
+        s << " lang=en";
     return s.str();
 }
 
@@ -115,6 +119,12 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "order --equation 13 --to 0.5", "order equation=13 to=0.5 halvings=6" },
         { "order --to=-3 --halvings=2 --equation=10 --png o.png --data d",
             "order equation=10 png=o.png to=-3 halvings=2 data=d" },
+        // The language, global as --data.
+        { "--lang en", "odelab pace=1000 lang=en" },
+        { "--lang=ru", "odelab pace=1000" },
+        { "table --lang=en --equation 4",
+            "table equation=4 methods=exact,euler,heun,controlled,rk4 steps=100000 lang=en" },
+        { "--lang en order --equation 13 --to 0.5", "order equation=13 to=0.5 halvings=6 lang=en" },
         // Help: of the command named so far, and it ends the reading.
         { "--help", "help of odelab" },
         { "-h --bogus", "help of odelab" },
@@ -151,6 +161,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "--pace=-5",
             "odelab: --pace needs a number of polls a second (0 for no pacing), not \"-5\"" },
         { "--data ''", "odelab: --data needs a directory" },
+        { "--lang de", "odelab: --lang takes ru or en, not \"de\"" },
+        { "table --equation 4 --lang", "odelab table: --lang needs a value" },
         { "table --data= --equation 4", "odelab table: --data needs a directory" },
         { "table --equation 0", "odelab table: --equation: 0 is outside 1..13" },
         { "table --equation=four", "odelab table: --equation: \"four\" is not a whole number" },
@@ -172,6 +184,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "--headless --keys a --keys-file k --out s.png",
             "odelab: --keys and --keys-file cannot be used together" },
         { "--headless", "odelab: --headless needs --out FILE.png for the screen" },
+        { "--text-log t.txt",
+            "odelab: --text-log belongs to the scripted display: add --headless" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.argv), c.outcome) << "odelab " << c.argv;
