@@ -51,6 +51,9 @@ const Case kCases[] = {
     { "order-4", "order --equation 4 --to 1 --halvings 3" },
     { "order-10", "order --equation 10 --to 8 --step 0.5 --halvings 3" },
     { "order-13-picture", "order --equation 13 --to 0.5", true },
+    // The English edition: the same records, the pictures' captions in English.
+    { "table-6-picture-en", "table --equation 6 --start 1,-0.4 --steps 12 --lang en", true },
+    { "order-13-picture-en", "--lang en order --equation 13 --to 0.5", true },
 };
 
 void PrintTo(const Case& c, std::ostream* os)
