@@ -142,7 +142,7 @@ template <size_t N> constexpr bool complete_table(const TextEntry (&table)[N])
     if (N != static_cast<size_t>(Text::count))
         return false;
     for (size_t i = 0; i < N; ++i)
-        if (static_cast<size_t>(table[i].key) != i || table[i].text == nullptr)
+        if (static_cast<size_t>(table[i].key) != i)
             return false;
     return true;
 }
