@@ -162,11 +162,12 @@ export function readIndexedPng(file) {
 // The scripted display's screen after the same keys, each held back from
 // kbhit until a blocking read takes it: the page's keys, typed once the
 // program waits, reach it the same way.
-export function nativeColours(program, dataDir, tokens) {
+export function nativeColours(program, dataDir, tokens, extra = []) {
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-")), "screen.png");
   const script = tokens.map((t) => "poll:1000000000000 " + t).join(" ");
   try {
-    execFileSync(program, ["--headless", "--data", dataDir, "--keys", script, "--out", out],
+    execFileSync(program,
+      ["--headless", "--data", dataDir, ...extra, "--keys", script, "--out", out],
       { stdio: ["ignore", "ignore", "pipe"] });
   } catch (e) {
     // The end of the script ends the program with its own status; the
