@@ -167,6 +167,7 @@ void outtextxy(int x, int y, const char* text)
     // The pixels the text inks, clipped or not, for the record of the
     // screen's strings.
     text_log::Box ink { INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN };
+    const bool logging = text_log::recording();
     for (const char* p = text; *p; ++p) {
         const Glyph g = glyph_of(static_cast<unsigned char>(*p));
         const int64_t near = pen * s;
@@ -194,10 +195,12 @@ void outtextxy(int x, int y, const char* text)
                     for (int64_t j = 0; j < s; ++j) {
                         const int64_t sx = vertical ? left + gy * s + j : left + along + i;
                         const int64_t sy = vertical ? bottom - along - i : top + gy * s + j;
-                        ink.x0 = std::min(ink.x0, int(sx));
-                        ink.y0 = std::min(ink.y0, int(sy));
-                        ink.x1 = std::max(ink.x1, int(sx));
-                        ink.y1 = std::max(ink.y1, int(sy));
+                        if (logging) {
+                            ink.x0 = std::min(ink.x0, int(sx));
+                            ink.y0 = std::min(ink.y0, int(sy));
+                            ink.x1 = std::max(ink.x1, int(sx));
+                            ink.y1 = std::max(ink.y1, int(sy));
+                        }
                         if (clip.contains(sx, sy))
                             gfx::plot(sx, sy, value);
                     }
