@@ -44,8 +44,7 @@ after(async () => {
   await server?.close();
 });
 
-// The Russian edition unless a test asks for another query.
-async function open(mono, query = "lang=ru") {
+async function open(mono, query = "") {
   const page = await h.openPage(browser, server.url + "?" + (mono ? "mono&" : "") + query,
     problems);
   return { page, loaded: server.requests.length };
@@ -150,3 +149,16 @@ test("?lang=en starts the English edition, and the page's switch restarts it in 
     assert.equal(await page.$eval("#language", (b) => b.textContent), "English");
     await page.close();
   });
+
+test("without ?lang the page takes the browser's preferred language", async () => {
+  for (const [locale, extra] of [["en-GB", ["--lang", "en"]], ["ru", []]]) {
+    const page = await h.openPage(browser, server.url, problems, h.DESKTOP, locale);
+    await h.typeKeys(page, ["x"]);
+    const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"],
+      extra));
+    assert.equal(diff.count, 0, `${locale}: ${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), locale.slice(0, 2));
+    await page.close();
+  }
+  assert.deepEqual(problems, []);
+});
