@@ -3,7 +3,9 @@
 // setjmp to its end, and the file handle is closed on every path.
 #include "platform/png_writer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <png.h>
 
 namespace {
@@ -43,10 +45,31 @@ bool write_indexed_png(
 bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
     std::string* error, const PngCompression& compression)
 {
+    if (fb.width() <= 0 || fb.height() <= 0) {
+        set_error(error, "cannot write " + path + ": empty screen");
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    std::string message;
+    const bool written = write_indexed_png(file, fb, monochrome, &message, compression);
+    if (std::fclose(file) != 0 || !written) {
+        set_error(error, "cannot write " + path + (written ? "" : ": " + message));
+        return false;
+    }
+    return true;
+}
+
+bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
+    const PngCompression& compression)
+{
     const int width = fb.width();
     const int height = fb.height();
     if (width <= 0 || height <= 0) {
-        set_error(error, "cannot write " + path + ": empty screen");
+        set_error(error, "empty screen");
         return false;
     }
     // Every row as palette indices, masked to the 16 colours.
@@ -62,24 +85,17 @@ bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool mono
         palette[i] = { colours[i].r, colours[i].g, colours[i].b };
     std::string message;
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
     png_structp png
         = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": out of memory");
+        set_error(error, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": " + message);
+        set_error(error, message);
         return false;
     }
     png_init_io(png, file);
@@ -93,8 +109,8 @@ bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool mono
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        set_error(error, "cannot write " + path);
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        set_error(error, std::strerror(errno));
         return false;
     }
     return true;

@@ -34,8 +34,9 @@ bool platform_start(const Options& options, std::string& error)
         std::vector<ScriptKey> script;
         if (!parse_script(options.keys, script, error))
             return false;
-        set_backend(std::make_unique<ScriptedDisplay>(
-            std::move(script), absolute_from(start_dir, options.out)));
+        const std::string out
+            = options.out == "-" ? options.out : absolute_from(start_dir, options.out);
+        set_backend(std::make_unique<ScriptedDisplay>(std::move(script), out));
         return true;
     }
     std::unique_ptr<Backend> window

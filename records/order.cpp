@@ -5,8 +5,8 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
@@ -275,16 +275,27 @@ int run_order(const OrderRequest& r, const std::string& data)
     std::string png;
     if (!png_place(r, png, error))
         return fail();
+    if (!png.empty() && same_file(png, "-")) {
+        error = { 2, "--png: standard output takes the report" };
+        return fail();
+    }
     if (!open_session(data, error))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
-    print_orders(t, stdout);
+    OutputFile report;
+    std::string message;
+    report.open("-", message);
+    print_orders(t, report.stream());
     if (!png.empty()) {
         order_picture(t);
         if (!write_screen_png(png, error))
             return fail();
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!report.commit(message)) {
+        error = { 1, message };
+        return fail();
+    }
+    return 0;
 }

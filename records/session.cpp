@@ -13,11 +13,11 @@
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
-#include "records/output.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -94,9 +94,9 @@ std::vector<CommandOption> run_options(RunRequest& r)
 
 CommandOption png_option(RunRequest& r, const char* help)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string&) {
+    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
                 r.png = v;
-                return true;
+                return output_name("--png", v, error);
             } };
 }
 
@@ -128,23 +128,29 @@ bool png_place(const RunRequest& r, std::string& path, CommandError& error)
     path.clear();
     if (r.png.empty())
         return true;
-    path = absolute_path(r.png);
+    path = output_path(r.png);
     std::string message;
-    OutputFile check;
-    if (!check.open(path, message)) {
+    if (!check_output(path, message)) {
         error = { 2, message };
         return false;
     }
-    check.discard();
     return true;
 }
 
 bool write_screen_png(const std::string& path, CommandError& error)
 {
     std::string message;
-    if (write_png_whole(path, screen(), graph_monochrome(), message))
+    if (write_png_file(path, screen(), graph_monochrome(), message))
         return true;
-    error = { 2, message };
+    error = { 1, message };
+    return false;
+}
+
+bool output_name(const std::string& name, const std::string& value, std::string& error)
+{
+    if (!value.empty())
+        return true;
+    error = name + " needs a file name (- for standard output)";
     return false;
 }
 

@@ -44,6 +44,10 @@ bool png_place(const RunRequest& request, std::string& path, CommandError& error
 // Writes the screen in memory to `path` as a PNG.
 bool write_screen_png(const std::string& path, CommandError& error);
 
+// An output option's value: a file name, or - for standard output; an empty
+// one is refused.
+bool output_name(const std::string& name, const std::string& value, std::string& error);
+
 // Reports a command's problem on standard error; returns its exit status.
 int command_failed(const char* command, const CommandError& error);
 

@@ -8,7 +8,7 @@
 #include "platform/cp866.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ void ScriptedDisplay::finish()
     std::string error;
     bool monochrome = false;
     const Framebuffer& last = final_screen(monochrome);
-    if (!write_indexed_png(m_out, last, monochrome, &error)) {
+    if (!write_png_file(m_out, last, monochrome, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         platform_set_failed();
     }
