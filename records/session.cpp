@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,8 +45,8 @@ bool parse_point(
         error = name + ": \"" + text + "\" is not a point X,Y";
         return false;
     }
-    return parse_number(name, text.substr(0, comma), x, error)
-        && parse_number(name, text.substr(comma + 1), y, error);
+    return parse_float(name, text.substr(0, comma), x, error)
+        && parse_float(name, text.substr(comma + 1), y, error);
 }
 
 } // namespace
@@ -69,7 +70,7 @@ std::vector<CommandOption> run_options(RunRequest& r)
             } },
         { "--step", "H", "the step (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--step", v, r.step, error))
+                if (!parse_float("--step", v, r.step, error))
                     return false;
                 if (static_cast<float>(r.step) == 0) {
                     error = "--step: the step must not be zero";
@@ -80,10 +81,14 @@ std::vector<CommandOption> run_options(RunRequest& r)
             } },
         { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--tol", v, r.tol, error))
+                if (!parse_float("--tol", v, r.tol, error))
                     return false;
                 if (!(static_cast<float>(r.tol) > 0)) {
                     error = "--tol: the tolerance must be above zero";
+                    return false;
+                }
+                if (!usable_tolerance(static_cast<float>(r.tol))) {
+                    error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
                     return false;
                 }
                 r.tol_given = true;
@@ -113,14 +118,39 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         origin.E0 = static_cast<float>(r.tol);
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
-    if (defined_at(x0, y0))
-        return true;
-    char text[160];
-    std::snprintf(text, sizeof text,
-        "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
-        static_cast<double>(x0), static_cast<double>(y0));
-    error = { 2, text };
-    return false;
+    char text[200];
+    if (!defined_at(x0, y0)) {
+        std::snprintf(text, sizeof text,
+            "%s: the right-hand side of equation %d is undefined at (%.9g, %.9g)",
+            r.start_given ? "--start" : "data_eq.dat (the start point)", r.equation,
+            static_cast<double>(x0), static_cast<double>(y0));
+        error = { 2, text };
+        return false;
+    }
+    // A first-order run steps x from X0 (a system steps the time from 0):
+    // the step must move it and keep it finite.
+    const float h = origin.H0;
+    const float moved = is_system_equation(r.equation) ? h : x0 + h;
+    if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == x0) {
+        std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
+            r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
+            static_cast<double>(x0));
+        error = { 2, text };
+        return false;
+    }
+    if (!usable_tolerance(origin.E0)) {
+        std::snprintf(text, sizeof text,
+            "data_eq.dat: the tolerance %.9g of equation %d is below the smallest normal float",
+            static_cast<double>(origin.E0), r.equation);
+        error = { 2, text };
+        return false;
+    }
+    return true;
+}
+
+bool usable_tolerance(float e)
+{
+    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
 }
 
 bool png_place(const RunRequest& r, std::string& path, CommandError& error)
@@ -173,6 +203,17 @@ bool parse_number(
     }
     value = v;
     return true;
+}
+
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    if (!parse_number(name, text, value, error))
+        return false;
+    if (std::fabs(value) <= std::numeric_limits<float>::max())
+        return true;
+    error = name + ": " + text + " is beyond the range of float";
+    return false;
 }
 
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,

@@ -35,7 +35,9 @@ CommandOption png_option(RunRequest& request, const char* help);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
-// the right-hand side is undefined there.
+// the right-hand side is undefined there, the step cannot move x in float
+// or the tolerance is not a normal float; the message names the option, or
+// data_eq.dat when the value is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
 // The absolute path of the request's --png (empty without one), its place
@@ -54,6 +56,12 @@ int command_failed(const char* command, const CommandError& error);
 // Reads the value of option `name`: a decimal number, finite.
 bool parse_number(
     const std::string& name, const std::string& text, double& value, std::string& error);
+// The same, within the range of float (a larger value would run as inf).
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error);
+// Whether the controlled method can halve and compare against tolerance
+// e: finite and at least the smallest normal float.
+bool usable_tolerance(float e);
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);
