@@ -185,7 +185,7 @@ Command program_command(Options& o)
               "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"
               "Ctrl+PgUp Ctrl+PgDn; any other single character is that key (a Russian\n"
               "letter gives its code page 866 code); poll:N holds the next key back from\n"
-              "kbhit until kbhit has been asked N more times.\n"
+              "kbhit until kbhit has been asked N more times (at most 50000000).\n"
               "The screen is written to FILE.png when a key is read after the last one or\n"
               "when the program ends: exit status 0 when the program ends normally, 1 when\n"
               "it ends on an error; the PNG is still written. A program that only polls\n"

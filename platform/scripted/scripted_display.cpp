@@ -1,7 +1,7 @@
 #include "platform/scripted/scripted_display.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "platform/console.h"
@@ -68,10 +68,9 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
         uint64_t count = 0;
         bool is_poll = false;
         if (parse_poll(token, count, is_poll)) {
-            // Saturate rather than wrap: a huge hold is "never seen by kbhit".
-            hold = count > std::numeric_limits<uint64_t>::max() - hold
-                ? std::numeric_limits<uint64_t>::max()
-                : hold + count;
+            // Capped here, so that no count can hold a key a run waits for
+            // without end.
+            hold = std::min(max_script_hold, hold + std::min(count, max_script_hold));
             continue;
         }
         uint16_t word = is_poll ? 0 : keys::token_word(token);
