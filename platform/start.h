@@ -15,5 +15,6 @@ bool platform_start(const Options& options, std::string& error);
 
 // Starts the display of the record commands: pictures are drawn, shown
 // nowhere, and no key ever comes. A blocking read ends the program with
-// status 1 after "odelab: <message>" on standard error.
+// status 1 after the line `message` on standard error (unless an error
+// report has named the problem already).
 void platform_start_keyless(std::string message);

@@ -316,7 +316,7 @@ int run_order(const OrderRequest& r, const std::string& data)
         error = { 2, "--png: standard output takes the report" };
         return fail();
     }
-    if (!open_session(data, error))
+    if (!open_session(data, error, "order"))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/errors.h"
 #include "experiment/rhs.h"
+#include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
@@ -47,6 +49,13 @@ bool parse_point(
     }
     return parse_float(name, text.substr(0, comma), x, error)
         && parse_float(name, text.substr(comma + 1), y, error);
+}
+
+// The data directory, for messages.
+std::string here()
+{
+    const std::string dir = current_directory();
+    return dir.empty() ? "the data directory" : dir;
 }
 
 } // namespace
@@ -235,8 +244,13 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     return true;
 }
 
-bool open_session(const std::string& data, CommandError& error)
+bool open_session(const std::string& data, CommandError& error, const char* command)
 {
+    // A record command's output is its file: the PC's console report stays
+    // off standard output, and its lines begin with the command's name.
+    const std::string title = command ? std::string("odelab ") + command : "odelab";
+    set_report_title(title.c_str());
+    console::set_echo(nullptr);
     std::string message;
     if (!enter_data_dir(data, message)) {
         error = { 2, message };
@@ -248,20 +262,25 @@ bool open_session(const std::string& data, CommandError& error)
         { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
         std::vector<uint8_t> bytes;
         if (read_dos_text(name, bytes) != DosReadResult::ok) {
-            error = { 1, std::string("cannot read the data file ") + name };
+            error = { 1, std::string("cannot read the data file ") + name + " in " + here() };
             return false;
         }
     }
     // No keys ever: a blocking read can only come from a data file the
-    // configuration could not take, which it has reported on standard output.
-    platform_start_keyless("the data files cannot be used");
+    // configuration could not take, which it has reported on standard error.
+    platform_start_keyless(title + ": the data files in " + here() + " cannot be used");
     if (configure() != 0) {
-        error = { 1, "the configuration files cannot be used" };
+        error = { 1,
+            "the configuration files bgi_way.dat and kadr.dat in " + here() + " cannot be used" };
         return false;
     }
-    if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0) {
-        error = { 1, "the font files cannot be used" };
-        return false;
+    int font = 0;
+    for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
+        if (LoadFont(name, font++) != 0) {
+            error
+                = { 1, std::string("the font file ") + name + " in " + here() + " cannot be used" };
+            return false;
+        }
     }
     define_program_windows();
     define_program_help_lines();

@@ -70,7 +70,8 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
 // program finds its own), reads the catalogue, the fonts and the
 // configuration, and sets up the screen in memory with the program's
 // windows. Paths given on the command line must be made absolute first.
-bool open_session(const std::string& data, CommandError& error);
+// `command` ("table") begins the data files' report lines with its name.
+bool open_session(const std::string& data, CommandError& error, const char* command = nullptr);
 
 // Makes equation n current as the experiment screen does: the catalogue's
 // ranges, step and tolerance, its start point and the phase window's
