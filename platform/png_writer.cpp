@@ -94,8 +94,10 @@ bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, 
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
+        // A failed write of the stream: its own reason (a full disk).
+        const int write_error = std::ferror(file) ? errno : 0;
         png_destroy_write_struct(&png, &info);
-        set_error(error, message);
+        set_error(error, write_error != 0 ? std::strerror(write_error) : message);
         return false;
     }
     png_init_io(png, file);

@@ -313,7 +313,7 @@ int run_order(const OrderRequest& r, const std::string& data)
     if (!png_place(r, png, error))
         return fail();
     if (!png.empty() && same_file(png, "-")) {
-        error = { 2, "--png: standard output takes the report" };
+        error = { 2, "--png and the report name the same file, standard output" };
         return fail();
     }
     if (!open_session(data, error, "order"))
