@@ -1,17 +1,7 @@
 // The command line of the program.
 #include "platform/options.h"
 
-#ifndef __EMSCRIPTEN__
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-
-#include "platform/output_file.h"
-#include "platform/scripted/scripted_display.h"
-#endif
+#include "platform/start.h"
 
 namespace {
 
@@ -29,60 +19,23 @@ bool parse_count(const std::string& text, int& value)
     return true;
 }
 
-#ifndef __EMSCRIPTEN__
-// A key script is a regular file of at most 1 MB: a device, a FIFO or a
-// directory is refused before it is read (it could be endless or block).
-constexpr off_t max_key_file = 1 << 20;
-
-bool read_key_file(const std::string& path, std::string& text, std::string& error)
-{
-    const std::string what = "--keys-file: cannot read the key script " + path;
-    struct stat st { };
-    if (stat(path.c_str(), &st) != 0) {
-        error = what + ": " + std::strerror(errno);
-        return false;
-    }
-    const int fd
-        = S_ISREG(st.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (S_ISREG(st.st_mode) && fd < 0) {
-        error = what + ": " + std::strerror(errno);
-        return false;
-    }
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = what + ": " + (S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file");
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    text.clear();
-    char buffer[1 << 14];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = what + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (static_cast<off_t>(text.size()) > max_key_file) {
-            error = what + ": larger than 1 MB";
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-#endif
-
 // An option that stores its value as it is.
 TakeOption store(std::string& target)
 {
     return [&target](const std::string& value, std::string&) {
+        target = value;
+        return true;
+    };
+}
+
+// An option that names a file: an empty name is refused.
+TakeOption store_file(std::string& target, const char* name, const char* what)
+{
+    return [&target, name, what](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = std::string(name) + " needs " + what;
+            return false;
+        }
         target = value;
         return true;
     };
@@ -112,38 +65,9 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
         }
         return true;
     }
-#ifdef __EMSCRIPTEN__
-    // The web page has no scripted display: it cannot write the picture.
-    error = "the web page has no scripted display (--headless)";
-    return false;
-#else
-    if (options.out.empty()) {
-        error = parsed.was_given("--out") ? "--out needs a file name (- for standard output)"
-                                          : "--headless needs --out FILE.png for the screen";
-        return false;
-    }
-    if (parsed.was_given("--keys-file")) {
-        if (options.keys_file.empty()) {
-            error = "--keys-file needs a file name";
-            return false;
-        }
-        if (same_file(options.keys_file, options.out)) {
-            error = "--keys-file and --out name the same file, " + options.keys_file;
-            return false;
-        }
-        if (!read_key_file(options.keys_file, options.keys, error))
-            return false;
-    }
-    std::vector<ScriptKey> script;
-    if (!parse_script(options.keys, script, error))
-        return false;
-    // The picture's place is tried before the script runs, not after.
-    if (!check_output(options.out, error)) {
-        error = "--out: " + error;
-        return false;
-    }
-    return true;
-#endif
+    // Whether this build has a scripted display, and the script itself, are
+    // the back ends' business.
+    return check_scripted_display_options(options, error);
 }
 
 } // namespace
@@ -177,8 +101,10 @@ Command program_command(Options& o)
             } },
         { "--headless", "", "no window: run on the scripted display", set(o.headless) },
         { "--keys", "\"TOKENS\"", "the keys of the scripted display", store(o.keys) },
-        { "--keys-file", "FILE", "the same, read from FILE", store(o.keys_file) },
-        { "--out", "FILE.png", "where the scripted display writes the screen", store(o.out) },
+        { "--keys-file", "FILE", "the same, read from FILE",
+            store_file(o.keys_file, "--keys-file", "a file name") },
+        { "--out", "FILE.png", "where the scripted display writes the screen",
+            store_file(o.out, "--out", "a file name (- for standard output)") },
         { "--version", "", "the program's version", set(o.version) },
     };
     c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"

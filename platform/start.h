@@ -7,6 +7,13 @@
 
 #include "platform/options.h"
 
+// Checks the options of the scripted display (--headless given): that this
+// build has one, that --out is given and can be written (tried before the
+// script runs), that --keys-file is a regular file of at most 1 MB and not
+// the --out file, and that the key script (read into `keys` first) parses.
+// False with a message.
+bool check_scripted_display_options(Options& options, std::string& error);
+
 // Starts the back end the options and the build choose (changes to --data
 // first): the web page in a WebAssembly build, else the scripted display
 // (--headless) or the window. Returns false with a message when the window
