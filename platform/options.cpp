@@ -116,6 +116,8 @@ Command program_command(Options& o)
               "when the program ends: exit status 0 when the program ends normally, 1 when\n"
               "it ends on an error; the PNG is still written. A program that only polls\n"
               "kbhit after the last key ends after 50000000 polls with status 3.\n"
+              "The key file is a regular file of at most 1 MB. --out is written as the\n"
+              "record commands' outputs are (odelab table --help) and tried first.\n"
               "--keys-file and --out name files relative to the directory odelab was\n"
               "started from, even with --data. In the window, PrintScreen or F12 saves\n"
               "the screen there as odelab-YYYYMMDD-HHMMSS.png and Alt+Enter toggles full\n"

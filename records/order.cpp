@@ -163,7 +163,10 @@ Command order_command(OrderRequest& r, const std::string& data)
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
-    c.notes = "Bad input is reported on standard error with exit status 2.\n";
+    c.notes = "One order run takes at most 100000000 steps of all its methods together;\n"
+              "where that cap ends it, the table says so (cap).\n"
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.run = [&r, &data] { return run_order(r, data); };
     return c;
 }

@@ -185,6 +185,13 @@ bool write_screen_png(const std::string& path, CommandError& error)
     return false;
 }
 
+const char* const output_rules
+    = "Outputs: - is standard output. A file is replaced only once all of it is\n"
+      "written, keeping its permissions; a symbolic link is followed, and a file\n"
+      "with other hard links is replaced under the name given alone (the other\n"
+      "names keep the old file). A device or a FIFO is written directly. The same\n"
+      "file twice is refused. A failed write ends with status 1.\n";
+
 bool output_name(const std::string& name, const std::string& value, std::string& error)
 {
     if (!value.empty())

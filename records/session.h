@@ -46,6 +46,9 @@ bool png_place(const RunRequest& request, std::string& path, CommandError& error
 // Writes the screen in memory to `path` as a PNG.
 bool write_screen_png(const std::string& path, CommandError& error);
 
+// How the outputs are written, for --help (the rules of platform/output_file.h).
+extern const char* const output_rules;
+
 // An output option's value: a file name, or - for standard output; an empty
 // one is refused.
 bool output_name(const std::string& name, const std::string& value, std::string& error);

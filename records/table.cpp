@@ -188,7 +188,8 @@ Command table_command(TableRequest& r, const std::string& data)
               "had just doubled); end on the last row of a run: left_window, undefined,\n"
               "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
               "printed with %.9g and read back bit for bit.\n"
-              "Bad input is reported on standard error with exit status 2.\n";
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.check = [&r](const ParsedCommand&, std::string&) {
         if (r.methods.empty())
             r.methods = { 0, 1, 2, 3, 4 };
