@@ -214,7 +214,8 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
                 + std::to_string(r.halvings) + " times it falls below the smallest normal float" };
         return false;
     }
-    long work_left = order_work_cap;
+    t.work_cap = r.work_cap;
+    long work_left = r.work_cap;
     for (long k = 0; k <= r.halvings; ++k) {
         const float h
             = static_cast<float>(std::ldexp(static_cast<double>(H), -static_cast<int>(k)));
@@ -305,7 +306,7 @@ void print_orders(const OrderTable& t, std::FILE* out)
         std::fprintf(out,
             "cap: the runs stopped at the cap on the work of one order run (%ld steps in\n"
             "     all)%s\n",
-            order_work_cap, t.capped ? "; the rows of smaller steps were left out" : "");
+            t.work_cap, t.capped ? "; the rows of smaller steps were left out" : "");
 }
 
 int run_order(const OrderRequest& r, const std::string& data)
