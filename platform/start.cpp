@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/keyless/keyless_display.h"
 #include "platform/paths.h"
@@ -130,6 +131,9 @@ bool platform_start(const Options& options, std::string& error)
             return false;
         const std::string out
             = options.out == "-" ? options.out : absolute_from(start_dir, options.out);
+        // The picture on standard output: the console's reports go beside it.
+        if (out == "-")
+            console::set_echo(stderr);
         set_backend(std::make_unique<ScriptedDisplay>(std::move(script), out));
         return true;
     }

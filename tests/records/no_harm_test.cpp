@@ -288,6 +288,31 @@ TEST_F(NoHarmTest, DataFileFaultsNameTheFileOnStandardError)
     }
 }
 
+// A picture on standard output stays a picture: an error report the
+// program prints goes to standard error beside it.
+TEST_F(NoHarmTest, ScreenOnStandardOutputIsAWholePicture)
+{
+    const std::string bad = scratch.file("data");
+    testing_support::copy_dir(ODELAB_DATA_DIR, bad);
+    write_file(bad + "/bgi_way.dat", "garbage");
+    struct Case {
+        std::string data;
+        int status;
+    };
+    const Case cases[] = { { ODELAB_DATA_DIR, 0 }, { bad, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const RunResult r = run(
+            odelab + " --headless --keys F10 --out - --data " + shell_quote(c.data) + " >s.png");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        IndexedImage image;
+        std::string error;
+        EXPECT_TRUE(read_indexed_png(dir + "/s.png", image, &error)) << error;
+        EXPECT_EQ(image.width, 640);
+        fs::remove(dir + "/s.png");
+    }
+}
+
 // SIGINT and SIGTERM stop a long table: its temporary file is gone and the
 // status is the signal's.
 TEST_F(NoHarmTest, StoppedRunLeavesNoTemporaryFile)
