@@ -68,7 +68,14 @@ std::string printable(const std::string& s)
     return out;
 }
 
+std::string report_title = "odelab";
+
 } // namespace
+
+void set_report_title(const char* title)
+{
+    report_title = title;
+}
 
 void report_file_error(int code, const char* file, bool ends)
 {
@@ -77,7 +84,8 @@ void report_file_error(int code, const char* file, bool ends)
     const std::string dir
         = ec ? std::string(text(Text::error_current_directory)) : printable(here.string());
     const Cause c = cause_of(code);
-    std::string line = "odelab: ";
+    std::string line = report_title;
+    line += ": ";
     line += c.before;
     line += printable(file ? file : "?");
     line += text(Text::error_in);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Capture {
     bool stop_at_target; // the controlled method: stop on reaching X1
     run_point last {};
     bool any = false;
+    run_end why = run_end::steps;
 
     static bool on_point(void* self, const run_point& p)
     {
@@ -42,7 +44,7 @@ struct Capture {
             return true;
         return c.forwards ? c.at() < c.to : c.at() > c.to;
     }
-    static void on_end(void*, run_end) { }
+    static void on_end(void* self, run_end why) { static_cast<Capture*>(self)->why = why; }
 
     double at() const { return system ? last.t : static_cast<double>(last.x); }
 };
@@ -153,7 +155,7 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.options.insert(c.options.begin() + 1,
         { "--to", "X1", "where the runs end: x, or the time for a system",
             [&r](const std::string& v, std::string& error) {
-                return parse_number("--to", v, r.to, error);
+                return parse_float("--to", v, r.to, error);
             },
             true });
     c.options.push_back({ "--halvings", "K", "how many times the step is halved (1-20)",
@@ -161,7 +163,10 @@ Command order_command(OrderRequest& r, const std::string& data)
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
-    c.notes = "Bad input is reported on standard error with exit status 2.\n";
+    c.notes = "One order run takes at most 100000000 steps of all its methods together;\n"
+              "where that cap ends it, the table says so (cap).\n"
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.run = [&r, &data] { return run_order(r, data); };
     return c;
 }
@@ -181,8 +186,17 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     }
     const float H = origin.H0;
     const double span = t.system ? r.to : r.to - static_cast<double>(t.x0);
+    const std::string step_name = r.step_given ? "--step" : "the step of data_eq.dat";
     if (!(span / H > 0)) {
-        error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+        error = { 2, "--to: X1 does not lie ahead of the start in the direction of " + step_name };
+        return false;
+    }
+    // One step past twice the way would end the runs far beyond X1.
+    if (std::lround(span / H) < 1) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%s: the step %.9g is more than twice the way to X1",
+            r.step_given ? "--step" : "data_eq.dat", static_cast<double>(H));
+        error = { 2, text };
         return false;
     }
     const bool forwards = H > 0;
@@ -194,11 +208,24 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     }
 
     const float E = origin.E0;
+    if (!usable_tolerance(std::ldexp(E, -static_cast<int>(r.halvings)))) {
+        error = { 2,
+            (r.tol_given ? "--tol" : "data_eq.dat (the tolerance)") + std::string(": halved ")
+                + std::to_string(r.halvings) + " times it falls below the smallest normal float" };
+        return false;
+    }
+    t.work_cap = r.work_cap;
+    long work_left = r.work_cap;
     for (long k = 0; k <= r.halvings; ++k) {
         const float h
             = static_cast<float>(std::ldexp(static_cast<double>(H), -static_cast<int>(k)));
-        t.steps.push_back(h);
         const long n = std::max(1L, std::lround(span / h));
+        if (n * static_cast<long>(order_methods.size()) > work_left) {
+            t.capped = true;
+            break;
+        }
+        work_left -= n * static_cast<long>(order_methods.size());
+        t.steps.push_back(h);
         origin.H0 = h;
         for (size_t m = 0; m < order_methods.size(); ++m) {
             Capture c { r.to, forwards, t.system, false };
@@ -214,8 +241,11 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         origin.E0 = e;
         Capture c { r.to, forwards, t.system, true };
         constexpr long max_controlled = 100'000'000;
-        record_run(3, t.x0, t.y0, max_controlled, { &Capture::on_point, &Capture::on_end, &c });
+        const long most = std::min(max_controlled, work_left);
+        record_run(3, t.x0, t.y0, most, { &Capture::on_point, &Capture::on_end, &c });
         t.controlled.push_back(measure(c, t.x0, t.y0, 0));
+        work_left -= c.any ? c.last.step : 0;
+        t.controlled.back().capped = !t.controlled.back().reached && c.why == run_end::steps;
         origin.E0 = E;
     }
     origin.H0 = H;
@@ -252,7 +282,10 @@ void print_orders(const OrderTable& t, std::FILE* out)
     std::fprintf(out, "\n%12s %12s %10s\n", "E", "controlled", "steps");
     for (size_t k = 0; k < t.tolerances.size(); ++k) {
         std::fprintf(out, "%12.6g", t.tolerances[k]);
-        print_cell(out, t.controlled[k], false);
+        if (t.controlled[k].capped)
+            std::fprintf(out, " %12s", "cap");
+        else
+            print_cell(out, t.controlled[k], false);
         std::fprintf(out, " %10ld", t.controlled[k].steps);
         if (t.controlled[k].reached && t.controlled[k].floor) {
             std::fputs("  floor", out);
@@ -266,6 +299,14 @@ void print_orders(const OrderTable& t, std::FILE* out)
                    " longer falls with h,\n       so no order is given there.\n",
             out);
     std::fputs("-: the run did not reach X1 (it left the window or met an undefined point)\n", out);
+    bool capped = t.capped;
+    for (const OrderCell& c : t.controlled)
+        capped = capped || c.capped;
+    if (capped)
+        std::fprintf(out,
+            "cap: the runs stopped at the cap on the work of one order run (%ld steps in\n"
+            "     all)%s\n",
+            t.work_cap, t.capped ? "; the rows of smaller steps were left out" : "");
 }
 
 int run_order(const OrderRequest& r, const std::string& data)
@@ -275,16 +316,27 @@ int run_order(const OrderRequest& r, const std::string& data)
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(data, error))
+    if (!png.empty() && same_file(png, "-")) {
+        error = { 2, "--png and the report name the same file, standard output" };
+        return fail();
+    }
+    if (!open_session(data, error, "order"))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
-    print_orders(t, stdout);
+    OutputFile report;
+    std::string message;
+    report.open("-", message);
+    print_orders(t, report.stream());
     if (!png.empty()) {
         order_picture(t);
         if (!write_screen_png(png, error))
             return fail();
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!report.commit(message)) {
+        error = { 1, message };
+        return fail();
+    }
+    return 0;
 }

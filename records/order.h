@@ -9,9 +9,14 @@
 
 #include "records/session.h"
 
+// The most steps of all the runs of one `order` command together (a few
+// seconds); the rows beyond it are left out, and the table says so.
+constexpr long order_work_cap = 100'000'000;
+
 struct OrderRequest : RunRequest {
     double to = 0;
     long halvings = 6;
+    long work_cap = order_work_cap;
 };
 
 // One run's result at X1.
@@ -23,6 +28,7 @@ struct OrderCell {
     bool floor = false; // the error is at the float-rounding floor
     bool has_order = false; // log2(e(h) / e(h/2)) against the row before
     double order = 0;
+    bool capped = false; // stopped by the cap on the work of one order run
 };
 
 // The fixed-step methods in their columns: Euler, Heun, Runge-Kutta.
@@ -47,6 +53,8 @@ struct OrderTable {
     std::array<SlopeFit, 3> fit {}; // fitted to the rows above the floor
     std::vector<double> tolerances; // E, E/2, ... for the controlled method
     std::vector<OrderCell> controlled;
+    bool capped = false; // rows of smaller steps left out by the work cap
+    long work_cap = order_work_cap;
 };
 
 // The command "order": its options, writing into `request`, and its run,

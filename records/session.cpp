@@ -5,19 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/config.h"
+#include "core/errors.h"
 #include "experiment/rhs.h"
+#include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
-#include "records/output.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -44,8 +47,15 @@ bool parse_point(
         error = name + ": \"" + text + "\" is not a point X,Y";
         return false;
     }
-    return parse_number(name, text.substr(0, comma), x, error)
-        && parse_number(name, text.substr(comma + 1), y, error);
+    return parse_float(name, text.substr(0, comma), x, error)
+        && parse_float(name, text.substr(comma + 1), y, error);
+}
+
+// The data directory, for messages.
+std::string here()
+{
+    const std::string dir = current_directory();
+    return dir.empty() ? "the data directory" : dir;
 }
 
 } // namespace
@@ -69,7 +79,7 @@ std::vector<CommandOption> run_options(RunRequest& r)
             } },
         { "--step", "H", "the step (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--step", v, r.step, error))
+                if (!parse_float("--step", v, r.step, error))
                     return false;
                 if (static_cast<float>(r.step) == 0) {
                     error = "--step: the step must not be zero";
@@ -80,10 +90,14 @@ std::vector<CommandOption> run_options(RunRequest& r)
             } },
         { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--tol", v, r.tol, error))
+                if (!parse_float("--tol", v, r.tol, error))
                     return false;
                 if (!(static_cast<float>(r.tol) > 0)) {
                     error = "--tol: the tolerance must be above zero";
+                    return false;
+                }
+                if (!usable_tolerance(static_cast<float>(r.tol))) {
+                    error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
                     return false;
                 }
                 r.tol_given = true;
@@ -94,9 +108,9 @@ std::vector<CommandOption> run_options(RunRequest& r)
 
 CommandOption png_option(RunRequest& r, const char* help)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string&) {
+    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
                 r.png = v;
-                return true;
+                return output_name("--png", v, error);
             } };
 }
 
@@ -113,14 +127,39 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         origin.E0 = static_cast<float>(r.tol);
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
-    if (defined_at(x0, y0))
-        return true;
-    char text[160];
-    std::snprintf(text, sizeof text,
-        "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
-        static_cast<double>(x0), static_cast<double>(y0));
-    error = { 2, text };
-    return false;
+    char text[200];
+    if (!defined_at(x0, y0)) {
+        std::snprintf(text, sizeof text,
+            "%s: the right-hand side of equation %d is undefined at (%.9g, %.9g)",
+            r.start_given ? "--start" : "data_eq.dat (the start point)", r.equation,
+            static_cast<double>(x0), static_cast<double>(y0));
+        error = { 2, text };
+        return false;
+    }
+    // A first-order run steps x from X0 (a system steps the time from 0):
+    // the step must move it and keep it finite.
+    const float h = origin.H0;
+    const float moved = is_system_equation(r.equation) ? h : x0 + h;
+    if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == x0) {
+        std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
+            r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
+            static_cast<double>(x0));
+        error = { 2, text };
+        return false;
+    }
+    if (!usable_tolerance(origin.E0)) {
+        std::snprintf(text, sizeof text,
+            "data_eq.dat: the tolerance %.9g of equation %d is below the smallest normal float",
+            static_cast<double>(origin.E0), r.equation);
+        error = { 2, text };
+        return false;
+    }
+    return true;
+}
+
+bool usable_tolerance(float e)
+{
+    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
 }
 
 bool png_place(const RunRequest& r, std::string& path, CommandError& error)
@@ -128,23 +167,36 @@ bool png_place(const RunRequest& r, std::string& path, CommandError& error)
     path.clear();
     if (r.png.empty())
         return true;
-    path = absolute_path(r.png);
+    path = output_path(r.png);
     std::string message;
-    OutputFile check;
-    if (!check.open(path, message)) {
+    if (!check_output(path, message)) {
         error = { 2, message };
         return false;
     }
-    check.discard();
     return true;
 }
 
 bool write_screen_png(const std::string& path, CommandError& error)
 {
     std::string message;
-    if (write_png_whole(path, screen(), graph_monochrome(), message))
+    if (write_png_file(path, screen(), graph_monochrome(), message))
         return true;
-    error = { 2, message };
+    error = { 1, message };
+    return false;
+}
+
+const char* const output_rules
+    = "Outputs: - is standard output. A file is replaced only once all of it is\n"
+      "written, keeping its permissions; a symbolic link is followed, and a file\n"
+      "with other hard links is replaced under the name given alone (the other\n"
+      "names keep the old file). A device or a FIFO is written directly. The same\n"
+      "file twice is refused. A failed write ends with status 1.\n";
+
+bool output_name(const std::string& name, const std::string& value, std::string& error)
+{
+    if (!value.empty())
+        return true;
+    error = name + " needs a file name (- for standard output)";
     return false;
 }
 
@@ -169,6 +221,17 @@ bool parse_number(
     return true;
 }
 
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    if (!parse_number(name, text, value, error))
+        return false;
+    if (std::fabs(value) <= std::numeric_limits<float>::max())
+        return true;
+    error = name + ": " + text + " is beyond the range of float";
+    return false;
+}
+
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error)
 {
@@ -188,8 +251,13 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     return true;
 }
 
-bool open_session(const std::string& data, CommandError& error)
+bool open_session(const std::string& data, CommandError& error, const char* command)
 {
+    // A record command's output is its file: the PC's console report stays
+    // off standard output, and its lines begin with the command's name.
+    const std::string title = command ? std::string("odelab ") + command : "odelab";
+    set_report_title(title.c_str());
+    console::set_echo(nullptr);
     std::string message;
     if (!enter_data_dir(data, message)) {
         error = { 2, message };
@@ -201,20 +269,25 @@ bool open_session(const std::string& data, CommandError& error)
         { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
         std::vector<uint8_t> bytes;
         if (read_dos_text(name, bytes) != DosReadResult::ok) {
-            error = { 1, std::string("cannot read the data file ") + name };
+            error = { 1, std::string("cannot read the data file ") + name + " in " + here() };
             return false;
         }
     }
     // No keys ever: a blocking read can only come from a data file the
-    // configuration could not take, which it has reported on standard output.
-    platform_start_keyless("the data files cannot be used");
+    // configuration could not take, which it has reported on standard error.
+    platform_start_keyless(title + ": the data files in " + here() + " cannot be used");
     if (configure() != 0) {
-        error = { 1, "the configuration files cannot be used" };
+        error = { 1,
+            "the configuration files bgi_way.dat and kadr.dat in " + here() + " cannot be used" };
         return false;
     }
-    if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0) {
-        error = { 1, "the font files cannot be used" };
-        return false;
+    int font = 0;
+    for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
+        if (LoadFont(name, font++) != 0) {
+            error
+                = { 1, std::string("the font file ") + name + " in " + here() + " cannot be used" };
+            return false;
+        }
     }
     define_program_windows();
     define_program_help_lines();
