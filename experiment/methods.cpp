@@ -450,7 +450,8 @@ run_end record_loop(RunOf<T> r, long max_points, const point_sink& sink)
     const Plot plot = run_plot();
     const Ranges ranges = run_ranges();
     const ld x0 = r.x;
-    run_point p { 0, r.x, r.y, Mt == 3 ? r.H : r.H0, 0, 0, false };
+    run_point p { 0, static_cast<double>(r.x), static_cast<double>(r.y),
+        static_cast<double>(Mt == 3 ? r.H : r.H0), 0, 0, false };
     if (!record_start(sink, p))
         return run_end::stopped;
     ld t = 0;
@@ -484,8 +485,8 @@ run_end record_loop(RunOf<T> r, long max_points, const point_sink& sink)
         t += h;
         bool more = true;
         if (v.shown) {
-            p = { n, r.x, r.y, h, static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)),
-                halvings, doubled };
+            p = { n, static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(h),
+                static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)), halvings, doubled };
             more = sink.on_point(sink.context, p);
         }
         halvings = 0;
@@ -648,6 +649,9 @@ run_end record_run(int mt, float x0, float y0, long max_points, const point_sink
 run_end record_run(
     int mt, float x0, float y0, long max_points, const point_sink& sink, record_arithmetic a)
 {
+    if (a.extended)
+        return a.grid ? record_run_in<ld, true>(mt, x0, y0, max_points, sink)
+                      : record_run_in<ld, false>(mt, x0, y0, max_points, sink);
     if (a.double_precision)
         return a.grid ? record_run_in<double, true>(mt, x0, y0, max_points, sink)
                       : record_run_in<double, false>(mt, x0, y0, max_points, sink);

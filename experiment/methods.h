@@ -95,12 +95,15 @@ constexpr run_end record_end(run_end verdict, bool left, bool more)
 run_end record_run(int mt, float x0, float y0, long max_points, const point_sink& sink);
 
 // How a record run computes: the screen's float values (the default), or
-// the same formulas with double values; and with `grid` the fixed-step
-// methods on a first-order equation put the n-th point at x = x0 + n h
-// (rounded once) rather than adding the step to x n times.
+// the same formulas with double values (long double ones with `extended`,
+// the twin that shows where a double run's rounding matters); and with
+// `grid` the fixed-step methods on a first-order equation put the n-th
+// point at x = x0 + n h (rounded once) rather than adding the step to x n
+// times.
 struct record_arithmetic {
     bool double_precision = false;
     bool grid = false;
+    bool extended = false;
 };
 run_end record_run(
     int mt, float x0, float y0, long max_points, const point_sink& sink, record_arithmetic a);

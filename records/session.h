@@ -22,6 +22,8 @@ struct RunRequest {
     double x0 = 0, y0 = 0;
     bool step_given = false;
     double step = 0;
+    std::vector<double> more_steps; // --step given again: the steps after the first
+    bool double_precision = false; // --precision double
     bool tol_given = false;
     double tol = 0;
     std::string png;
@@ -32,15 +34,24 @@ struct RunRequest {
 // own.
 std::vector<CommandOption> run_options(RunRequest& request);
 CommandOption png_option(RunRequest& request, const char* help);
+// --precision float|double.
+CommandOption precision_option(RunRequest& request);
+
+// The steps of a request: the catalogue's (0 here) or each --step in turn.
+std::vector<double> request_steps(const RunRequest& request);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
-// the right-hand side is undefined there.
+// the start point lies outside the equation's ranges or the right-hand side
+// is undefined there.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
 // The absolute path of the request's --png (empty without one), its place
 // tried before the work starts.
 bool png_place(const RunRequest& request, std::string& path, CommandError& error);
+// Whether an output file can be made at `path` (absolute): its directory
+// takes a file, and the path is not a directory itself.
+bool output_place(const std::string& path, CommandError& error);
 // Writes the screen in memory to `path` as a PNG.
 bool write_screen_png(const std::string& path, CommandError& error);
 
@@ -68,8 +79,12 @@ void take_equation(int n);
 // The error of a method's point (x, y) against the exact point (ex, ey):
 // the distance between them, evaluated in long double.
 double exact_error(float x, float y, float ex, float ey);
+double exact_error(double x, double y, long double ex, long double ey);
 
 // The name of the method: euler, heun, controlled, rk4, exact (0 exact).
 const char* method_name(int mt);
 // The method of a name, or -1.
 int method_of(const std::string& name);
+// The methods of a comma list of names (each once, in the order given);
+// `all` is every method and the exact trace. False with the problem.
+bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error);

@@ -41,10 +41,12 @@ TEST_F(TableTest, ColumnsFollowTheKindOfEquation)
     };
     const Case cases[] = {
         { 4, { 1 }, { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "end" } },
-        { 5, { 2 }, { "method", "step", "x", "y", "h", "end" } },
+        { 5, { 2 }, { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "end" } },
         { 10, { 4 },
             { "method", "step", "x", "y", "h", "t", "exact_x", "exact_y", "error", "end" } },
-        { 9, { 3 }, { "method", "step", "x", "y", "h", "t", "halvings", "doubled", "end" } },
+        { 9, { 3 },
+            { "method", "step", "x", "y", "h", "t", "exact_x", "exact_y", "error", "halvings",
+                "doubled", "end" } },
         { 13, { 1, 3 },
             { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "halvings", "doubled",
                 "end" } },

@@ -65,8 +65,8 @@ cases = [
     (4, "1", "0.5", "-2"),
     (5, "-2.02139044", "1.08571434", "-1"),
     (6, "-1.52406418", "-1.12380958", "0"),
-    (7, "-2.02139044", "0.933333337", "-1"),
-    (7, "0.5", "0.5", "1.25"),
+    (7, "-2.02139044", "0.933333337", "-1.5"),
+    (7, "0.5", "0.5", "0.7"),
     (8, "-0.064171128", "1.0004952", "3"),
     (8, "0", "0.5", "-2"),
     (9, "-2.02139044", "1.08571434", "1"),
@@ -75,6 +75,11 @@ cases = [
     (12, "0.988235354", "0.0190476198", "3"),
     (13, "-1.61229944", "3.98200011", "0.5"),
 ]
+
+def literal(text):
+    # A C++ floating literal: 2 -> 2.0.
+    return text if "." in text or "e" in text else text + ".0"
+
 
 for n, xs, ys, ats in cases:
     x0, y0 = f32(xs), f32(ys)
@@ -86,5 +91,31 @@ for n, xs, ys, ats in cases:
     else:
         x, y = at, first_order(rhs[n], x0, y0, at)
     print('    { %d, %sf, %sf, %sL, "%s", "%s" },' % (
-        n, xs, ys, ats, mp.nstr(x, 40, min_fixed=-5, max_fixed=5),
+        n, literal(xs), literal(ys), literal(ats), mp.nstr(x, 40, min_fixed=-5, max_fixed=5),
         mp.nstr(y, 40, min_fixed=-5, max_fixed=5)))
+
+# The errors of table rows (records_measured_test.cpp): the distance of the
+# row's point from the solution at its x, or for a system at its time
+# n * h with h the float step.
+rows = [
+    # equation, x0, y0, the row's x, y (and for a system n, h)
+    (1, "-1.62566841", "0.948571444", "-0.0256682932", "-0.34391135", None),
+    (1, "2", "-0.5", "0.499999672", "0.828485489", None),
+    (2, "-3", "-6.5", "0.0999993905", "-4.50222063", None),
+    (8, "-0.064171128", "1.0004952", "1.13582885", "1.00000417", None),
+    (8, "-0.064171128", "1.0004952", "1.10774362", "1.00001478", None),
+    (10, "0.298395723", "0.297142863", "-0.121484436", "0.224675313", (250, "0.02")),
+    (11, "0.298395723", "0.297142863", "-0.193231985", "-0.0407967381", (500, "0.02")),
+]
+print()
+for n, xs, ys, rx, ry, steps in rows:
+    x0, y0 = f32(xs), f32(ys)
+    px, py = f32(rx), f32(ry)
+    if steps:
+        t = steps[0] * f32(steps[1])
+        ex, ey = system(*systems[n], x0, y0, t)
+    elif n == 2:
+        ex, ey = px, eq2_closed(x0, y0, px)
+    else:
+        ex, ey = px, first_order(rhs[n], x0, y0, px)
+    print('    { %d, "%s", %s },' % (n, rx, mp.nstr(mp.sqrt((px - ex) ** 2 + (py - ey) ** 2), 12)))
