@@ -240,6 +240,12 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         t.steps.push_back(h);
         // N steps of h from x0 end at x0 + N h, the grid point nearest X1.
         const long n = std::max(1L, std::lround(span / h));
+        t.counts.push_back(n);
+        const long double end
+            = (t.system ? 0 : static_cast<long double>(t.x0)) + n * static_cast<long double>(h);
+        t.ends.push_back(t.system    ? static_cast<double>(end)
+                : r.double_precision ? static_cast<double>(end)
+                                     : static_cast<float>(end));
         origin.H0 = h;
         for (size_t m = 0; m < order_methods.size(); ++m) {
             OrderCell cell = measure(order_methods[m], t, n, run);
@@ -282,8 +288,7 @@ void print_orders(const OrderTable& t, std::FILE* out)
     bool floor_seen = false;
     bool lost = false;
     for (size_t k = 0; k < t.steps.size(); ++k) {
-        const OrderCell& first = t.cells[0][k];
-        std::fprintf(out, "%12.6g %9ld %14.9g", t.steps[k], first.steps, first.at);
+        std::fprintf(out, "%12.6g %9ld %14.9g", t.steps[k], t.counts[k], t.ends[k]);
         for (const auto& column : t.cells) {
             print_cell(out, column[k], true);
             floor_seen = floor_seen || column[k].floor;

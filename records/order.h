@@ -54,6 +54,8 @@ struct OrderTable {
     bool system = false;
     bool double_precision = false;
     std::vector<double> steps; // h, h/2, ...
+    std::vector<long> counts; // N of each step
+    std::vector<double> ends; // x0 + N h (N h for a system) as the runs compute it
     std::array<std::vector<OrderCell>, 3> cells; // [method column][row]
     std::array<SlopeFit, 3> fit {}; // fitted to the rows above the floor
     std::vector<double> tolerances; // E, E/2, ... for the controlled method
