@@ -1,6 +1,7 @@
 // The PNG compression of the program's screens: the time to write a screen
-// and the size of the file for zlib levels, strategies and row filters, on a
-// set of screens the program draws (colour and monochrome). The figures
+// and the size of the file for libdeflate's levels and for zlib's levels,
+// strategies and row filters through libpng, on a set of screens the
+// program draws (colour and monochrome). The figures
 // and the choice made from them (screen_png_compression) are in
 // bench/README.md.
 #include <benchmark/benchmark.h>
@@ -115,11 +116,17 @@ const bool registered = [] {
             for (const auto& f : filters) {
                 const std::string name
                     = "png/level:" + std::to_string(level) + "/" + s.name + "/" + f.name;
-                benchmark::RegisterBenchmark(
-                    name.c_str(), write_screens, PngCompression { level, s.strategy, f.filters })
+                benchmark::RegisterBenchmark(name.c_str(), write_screens,
+                    PngCompression { PngDeflater::zlib, level, s.strategy, f.filters })
                     ->Unit(benchmark::kMillisecond);
             }
         }
+    for (int level : { 1, 2, 3, 4, 5, 6, 7, 9, 12 }) {
+        const std::string name = "png/libdeflate:" + std::to_string(level);
+        benchmark::RegisterBenchmark(name.c_str(), write_screens,
+            PngCompression { PngDeflater::libdeflate, level, 0, PNG_FILTER_NONE })
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -88,23 +88,33 @@ uint8_t pattern_value(const uint8_t* pattern, uint8_t set_value, int64_t x, int6
     return (pattern[y & 7] >> (7 - (x & 7))) & 1 ? set_value : 0;
 }
 
-// Fills an already clipped rectangle with the current fill pattern.
+// Fills an already clipped rectangle with the current fill pattern. The
+// first eight rows are written a word of eight pixels at a time; every
+// later row repeats the row eight above it, which has the same pattern row
+// over the same columns.
 void fill_span_rect(const gfx::Clip& r)
 {
     const uint8_t* pattern = fill_patterns[g.fill_style];
     const uint8_t value = g.fill_color;
+    const size_t n = static_cast<size_t>(r.x1 - r.x0 + 1);
     for (int64_t y = r.y0; y <= r.y1; ++y) {
-        uint8_t* row = g_screen.row(static_cast<int>(y));
+        uint8_t* row = g_screen.row(static_cast<int>(y)) + r.x0;
         const uint8_t bits = pattern[y & 7];
         if (bits == 0xFF || bits == 0x00) {
-            std::memset(row + r.x0, bits ? value : 0, static_cast<size_t>(r.x1 - r.x0 + 1));
-            continue;
+            std::memset(row, bits ? value : 0, n);
+        } else if (y - r.y0 >= 8) {
+            std::memcpy(row, g_screen.row(static_cast<int>(y - 8)) + r.x0, n);
+        } else {
+            // The eight pixels from column r.x0 on, in screen order.
+            uint8_t word[8];
+            for (int i = 0; i < 8; ++i)
+                word[i] = (bits >> (7 - ((r.x0 + i) & 7))) & 1 ? value : 0;
+            size_t x = 0;
+            for (; x + 8 <= n; x += 8)
+                std::memcpy(row + x, word, 8);
+            for (; x < n; ++x)
+                row[x] = word[x & 7];
         }
-        uint8_t tile[8];
-        for (int i = 0; i < 8; ++i)
-            tile[i] = (bits >> (7 - i)) & 1 ? value : 0;
-        for (int64_t x = r.x0; x <= r.x1; ++x)
-            row[x] = tile[x & 7];
     }
     g_screen.mark_dirty();
 }
@@ -142,30 +152,17 @@ StepRange minor_range(int64_t da, int64_t db, int64_t klo, int64_t khi)
     return { first, last };
 }
 
-void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+// One pass of a line: the pixels (a1 + i, b1 + sb·m(i)) in (major, minor)
+// coordinates, for the steps i whose pixel lies in `clip`. The step range is
+// found once; the steps then move an index into the screen without further
+// tests. The dash pattern counts i from the line's first end, clipped or not.
+void line_pass(
+    bool xmajor, int64_t a1, int64_t b1, int64_t da, int64_t db, int64_t sb, const gfx::Clip& clip)
 {
-    const gfx::Clip clip = gfx::clip_rect();
-    if (clip.empty())
-        return;
-    const bool xmajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
-    // Always step along increasing major coordinate, so that a line and its
-    // reverse light the same pixels.
-    if (xmajor ? x1 > x2 : y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const int64_t a1 = xmajor ? x1 : y1;
-    const int64_t b1 = xmajor ? y1 : x1;
-    const int64_t da = xmajor ? x2 - x1 : y2 - y1;
-    const int64_t b2 = xmajor ? y2 : x2;
-    const int64_t db = b2 >= b1 ? b2 - b1 : b1 - b2;
-    const int64_t sb = b2 >= b1 ? 1 : -1;
-    const int64_t widen = g.thick ? 1 : 0;
     const int64_t amin = xmajor ? clip.x0 : clip.y0;
     const int64_t amax = xmajor ? clip.x1 : clip.y1;
-    const int64_t bmin = (xmajor ? clip.y0 : clip.x0) - widen;
-    const int64_t bmax = (xmajor ? clip.y1 : clip.x1) + widen;
-
+    const int64_t bmin = xmajor ? clip.y0 : clip.x0;
+    const int64_t bmax = xmajor ? clip.y1 : clip.x1;
     int64_t first = std::max<int64_t>(0, amin - a1);
     int64_t last = std::min<int64_t>(da, amax - a1);
     const int64_t klo = sb > 0 ? bmin - b1 : b1 - bmax;
@@ -186,23 +183,54 @@ void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
     }
     const uint8_t value = g.color;
     const unsigned pattern = g.line_pattern;
+    const int64_t width = g_screen.width();
+    const int64_t a = a1 + first;
+    const int64_t b = b1 + sb * m;
+    uint8_t* pixels = g_screen.row(0);
+    int64_t at = xmajor ? b * width + a : a * width + b;
+    if (db == 0 && xmajor && pattern == solid_pattern) {
+        std::memset(pixels + at, value, static_cast<size_t>(last - first + 1));
+        g_screen.mark_dirty();
+        return;
+    }
+    const int64_t major_step = xmajor ? 1 : width;
+    const int64_t minor_step = (xmajor ? width : 1) * sb;
     for (int64_t i = first; i <= last; ++i) {
-        if ((pattern >> (15 - (i & 15))) & 1) {
-            const int64_t a = a1 + i;
-            const int64_t b = b1 + sb * m;
-            for (int64_t w = -widen; w <= widen; ++w) {
-                const int64_t x = xmajor ? a : b + w;
-                const int64_t y = xmajor ? b + w : a;
-                if (clip.contains(x, y))
-                    gfx::plot(x, y, value);
-            }
-        }
+        if ((pattern >> (15 - (i & 15))) & 1)
+            pixels[at] = value;
+        at += major_step;
         rem += 2 * db;
         if (rem >= den) {
             rem -= den;
-            ++m;
+            at += minor_step;
         }
     }
+    g_screen.mark_dirty();
+}
+
+void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const gfx::Clip clip = gfx::clip_rect();
+    if (clip.empty())
+        return;
+    const bool xmajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+    // Always step along increasing major coordinate, so that a line and its
+    // reverse light the same pixels.
+    if (xmajor ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t a1 = xmajor ? x1 : y1;
+    const int64_t b1 = xmajor ? y1 : x1;
+    const int64_t da = xmajor ? x2 - x1 : y2 - y1;
+    const int64_t b2 = xmajor ? y2 : x2;
+    const int64_t db = b2 >= b1 ? b2 - b1 : b1 - b2;
+    const int64_t sb = b2 >= b1 ? 1 : -1;
+    // A thick line is three thin ones side by side across the minor axis,
+    // each clipped by itself.
+    const int64_t widen = g.thick ? 1 : 0;
+    for (int64_t w = -widen; w <= widen; ++w)
+        line_pass(xmajor, a1, b1 + w, da, db, sb, clip);
 }
 
 uint8_t pixel_at(int64_t x, int64_t y)
@@ -393,55 +421,134 @@ void floodfill(int x, int y, int border)
     const uint8_t edge = gfx::ink(border);
     const int x0 = static_cast<int>(clip.x0);
     const int y0 = static_cast<int>(clip.y0);
-    const int x1 = static_cast<int>(clip.x1);
     const int y1 = static_cast<int>(clip.y1);
-    const size_t w = static_cast<size_t>(x1 - x0 + 1);
-    g_fill_mask.assign(w * static_cast<size_t>(y1 - y0 + 1), 0);
-    auto mask = [&](int px, int py) -> uint8_t& {
-        return g_fill_mask[static_cast<size_t>(py - y0) * w + static_cast<size_t>(px - x0)];
+    // Columns are counted from the clip rectangle's left edge. The mask holds
+    // one bit a pixel, bit 7 of a byte leftmost, set once the pixel is in the
+    // region.
+    const int w = static_cast<int>(clip.x1 - clip.x0 + 1);
+    const size_t stride = static_cast<size_t>(w + 7) / 8;
+    g_fill_mask.assign(stride * static_cast<size_t>(y1 - y0 + 1), 0);
+    auto mask_row
+        = [&](int py) { return g_fill_mask.data() + static_cast<size_t>(py - y0) * stride; };
+    auto screen_row = [&](int py) -> const uint8_t* { return g_screen.row(py) + x0; };
+    auto open = [edge](const uint8_t* m, const uint8_t* s, int i) {
+        return !((m[i >> 3] >> (7 - (i & 7))) & 1) && s[i] != edge;
     };
-    auto open = [&](int px, int py) { return !mask(px, py) && g_screen.at(px, py) != edge; };
+    // Eight pixels at a time where a mask byte is whole: all in the region,
+    // or none and no pixel of the border colour among them.
+    constexpr uint64_t ones = 0x0101010101010101;
+    const uint64_t edges = ones * edge;
+    auto no_edge = [edges](const uint8_t* s) {
+        uint64_t e;
+        std::memcpy(&e, s, 8);
+        e ^= edges; // a zero byte where the border is
+        return ((e - ones) & ~e & (ones << 7)) == 0;
+    };
 
     int top = static_cast<int>(sy);
     int bottom = top;
     g_fill_stack.clear();
-    g_fill_stack.emplace_back(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+    g_fill_stack.emplace_back(static_cast<int32_t>(sx - x0), static_cast<int32_t>(sy));
     while (!g_fill_stack.empty()) {
-        const auto [px, py] = g_fill_stack.back();
+        const auto [c, py] = g_fill_stack.back();
         g_fill_stack.pop_back();
-        if (!open(px, py))
+        uint8_t* m = mask_row(py);
+        const uint8_t* s = screen_row(py);
+        if (!open(m, s, c))
             continue;
-        int l = px;
-        int r = px;
-        while (l > x0 && open(l - 1, py))
+        int l = c;
+        while (l > 0) {
+            if ((l & 7) == 0 && m[(l >> 3) - 1] == 0 && no_edge(s + l - 8)) {
+                l -= 8;
+                continue;
+            }
+            if (!open(m, s, l - 1))
+                break;
             --l;
-        while (r < x1 && open(r + 1, py))
-            ++r;
-        for (int i = l; i <= r; ++i)
-            mask(i, py) = 1;
+        }
+        int r = c;
+        while (r < w - 1) {
+            const int n = r + 1;
+            if ((n & 7) == 0 && n + 8 <= w && m[n >> 3] == 0 && no_edge(s + n)) {
+                r += 8;
+                continue;
+            }
+            if (!open(m, s, n))
+                break;
+            r = n;
+        }
+        for (int i = l; i <= r;) {
+            if ((i & 7) == 0 && i + 7 <= r) {
+                m[i >> 3] = 0xFF;
+                i += 8;
+            } else {
+                m[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7));
+                ++i;
+            }
+        }
         top = std::min(top, py);
         bottom = std::max(bottom, py);
         for (int ny : { py - 1, py + 1 }) {
             if (ny < y0 || ny > y1)
                 continue;
+            const uint8_t* nm = mask_row(ny);
+            const uint8_t* ns = screen_row(ny);
+            // A run of open pixels is entered at its first one.
             bool in_run = false;
-            for (int i = l; i <= r; ++i) {
-                const bool o = open(i, ny);
+            for (int i = l; i <= r;) {
+                if ((i & 7) == 0 && i + 7 <= r) {
+                    const uint8_t taken = nm[i >> 3];
+                    if (taken == 0xFF) {
+                        in_run = false;
+                        i += 8;
+                        continue;
+                    }
+                    if (taken == 0 && no_edge(ns + i)) {
+                        if (!in_run)
+                            g_fill_stack.emplace_back(i, ny);
+                        in_run = true;
+                        i += 8;
+                        continue;
+                    }
+                }
+                const bool o = open(nm, ns, i);
                 if (o && !in_run)
                     g_fill_stack.emplace_back(i, ny);
                 in_run = o;
+                ++i;
             }
         }
     }
 
+    // Painted eight pixels at a time: a mask byte spread to a word of 0 and
+    // 1 bytes, times 0xFF, selects the pattern's bytes over the screen's.
     const uint8_t* pattern = fill_patterns[g.fill_style];
     for (int py = top; py <= bottom; ++py) {
-        uint8_t* row = g_screen.row(py);
-        const uint8_t* m = &mask(x0, py);
-        for (size_t i = 0; i < w; ++i)
-            if (m[i])
-                row[x0 + static_cast<int>(i)]
-                    = pattern_value(pattern, g.fill_color, x0 + static_cast<int64_t>(i), py);
+        uint8_t* row = g_screen.row(py) + x0;
+        const uint8_t* m = mask_row(py);
+        // The row's pattern from the clip rectangle's left edge on.
+        uint8_t word[8];
+        for (int i = 0; i < 8; ++i)
+            word[i] = pattern_value(pattern, g.fill_color, x0 + i, py);
+        uint64_t ink;
+        std::memcpy(&ink, word, 8);
+        for (size_t k = 0; k < stride; ++k) {
+            const uint8_t taken = m[k];
+            if (!taken)
+                continue;
+            const int i = static_cast<int>(8 * k);
+            if (i + 8 > w) {
+                for (int j = 0; j < w - i; ++j)
+                    if ((taken >> (7 - j)) & 1)
+                        row[i + j] = word[j];
+                continue;
+            }
+            const uint64_t select = gfx::spread_bits[taken] * 0xFF;
+            uint64_t old;
+            std::memcpy(&old, row + i, 8);
+            old = (old & ~select) | (ink & select);
+            std::memcpy(row + i, &old, 8);
+        }
     }
     g_screen.mark_dirty();
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 
 namespace gfx {
@@ -38,6 +40,20 @@ uint8_t ink(int color);
 uint8_t current_ink();
 // Sets a screen pixel already known to lie inside clip_rect().
 void plot(int64_t x, int64_t y, uint8_t value);
+
+// A byte of eight one-bit pixels, bit 7 leftmost (an image block's plane
+// strip, the flood fill's mask), as the eight bytes of a word in screen
+// order, each 0 or 1.
+inline constexpr std::array<uint64_t, 256> spread_bits = [] {
+    std::array<uint64_t, 256> t {};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            if ((b >> (7 - i)) & 1)
+                t[b] |= uint64_t { 1 } << (8 * i);
+    return t;
+}();
+// The bytes of such a word go to memory from its low end.
+static_assert(std::endian::native == std::endian::little);
 
 // Text settings back to their defaults (the drawing unit's reset calls it).
 void text_reset();

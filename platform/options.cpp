@@ -1,13 +1,7 @@
 // The command line of the program.
 #include "platform/options.h"
 
-#ifndef __EMSCRIPTEN__
-#include <fstream>
-#include <sstream>
-#include <vector>
-
-#include "platform/scripted/scripted_display.h"
-#endif
+#include "platform/start.h"
 
 namespace {
 
@@ -24,21 +18,6 @@ bool parse_count(const std::string& text, int& value)
     value = v;
     return true;
 }
-
-#ifndef __EMSCRIPTEN__
-bool read_whole_file(const std::string& path, std::string& text)
-{
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad())
-        return false;
-    text = ss.str();
-    return true;
-}
-#endif
 
 // An option that stores its value as it is.
 TakeOption store(std::string& target)
@@ -73,22 +52,9 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
         }
         return true;
     }
-#ifdef __EMSCRIPTEN__
-    // The web page has no scripted display: it cannot write the picture.
-    error = "the web page has no scripted display (--headless)";
-    return false;
-#else
-    if (options.out.empty()) {
-        error = "--headless needs --out FILE.png for the screen";
-        return false;
-    }
-    if (!options.keys_file.empty() && !read_whole_file(options.keys_file, options.keys)) {
-        error = "cannot read the key script " + options.keys_file;
-        return false;
-    }
-    std::vector<ScriptKey> script;
-    return parse_script(options.keys, script, error);
-#endif
+    // Whether this build has a scripted display, and the script itself, are
+    // the back ends' business.
+    return check_scripted_display_options(options, error);
 }
 
 } // namespace

@@ -1,9 +1,15 @@
-// PNG through libpng's classic interface. libpng reports errors by longjmp,
-// so each routine keeps every C++ object it needs alive from before the
-// setjmp to its end, and the file handle is closed on every path.
+// PNG files: written whole in memory and compressed by libdeflate, or
+// through libpng's classic interface, which also reads them. libpng reports
+// errors by longjmp, so each of its routines keeps every C++ object it
+// needs alive from before the setjmp to its end, and the file handle is
+// closed on every path.
 #include "platform/png_writer.h"
 
 #include <cstdio>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
 #include <png.h>
 
 namespace {
@@ -29,26 +35,124 @@ void keep_error(png_structp png, png_const_charp message)
 
 } // namespace
 
-// zlib level 4 with its default strategy and no row filter: half the time
-// of zlib's default level 6 for files about a third larger; row filters
-// and the other strategies make the program's screens larger or slower.
-const PngCompression screen_png_compression { 4, 0, PNG_FILTER_NONE };
+// libdeflate at level 3 on unfiltered rows: about half the time of zlib's
+// level 4 through libpng for files of the same size; row filters gain
+// nothing on pictures of flat colour.
+const PngCompression screen_png_compression { PngDeflater::libdeflate, 3, 0, PNG_FILTER_NONE };
 
-bool write_indexed_png(
-    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error)
+namespace {
+
+// Every row as palette indices masked to the 16 colours, each behind the
+// byte of its row filter (0, none).
+std::vector<uint8_t> filtered_rows(const Framebuffer& fb)
 {
-    return write_indexed_png(path, fb, monochrome, error, screen_png_compression);
+    const size_t width = static_cast<size_t>(fb.width());
+    std::vector<uint8_t> rows((width + 1) * static_cast<size_t>(fb.height()));
+    const uint8_t* src = fb.pixels().data();
+    uint8_t* out = rows.data();
+    for (int y = 0; y < fb.height(); ++y, src += width) {
+        *out++ = 0;
+        size_t x = 0;
+        for (; x + 8 <= width; x += 8, out += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, src + x, 8);
+            eight &= 0x0F0F0F0F0F0F0F0Full;
+            std::memcpy(out, &eight, 8);
+        }
+        for (; x < width; ++x)
+            *out++ = src[x] & 0x0F;
+    }
+    return rows;
 }
 
-bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
+void put_u32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// Appends a chunk: length, type, data, and the CRC of type and data.
+void put_chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size)
+{
+    put_u32(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    put_u32(
+        out, static_cast<uint32_t>(libdeflate_crc32(0, out.data() + start, out.size() - start)));
+}
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// The whole file in memory: signature, header, palette, one data chunk.
+bool encode_with_libdeflate(
+    const Framebuffer& fb, bool monochrome, int level, std::vector<uint8_t>& file)
+{
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(level));
+    if (!compressor)
+        return false;
+    const std::vector<uint8_t> rows = filtered_rows(fb);
+    // Room for the worst case, left uninitialised: the compressed data of a
+    // screen is a few pages of it, and only the pages written are touched.
+    const size_t room = libdeflate_zlib_compress_bound(compressor.get(), rows.size());
+    const std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[room]);
+    if (!data)
+        return false;
+    const size_t packed
+        = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), data.get(), room);
+    if (packed == 0)
+        return false;
+
+    const uint8_t signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    file.assign(signature, signature + 8);
+    std::vector<uint8_t> header;
+    put_u32(header, static_cast<uint32_t>(fb.width()));
+    put_u32(header, static_cast<uint32_t>(fb.height()));
+    // 8 bits a pixel, palette colours, deflate, adaptive filtering, no interlace.
+    header.insert(header.end(), { 8, 3, 0, 0, 0 });
+    put_chunk(file, "IHDR", header.data(), header.size());
+    uint8_t palette[16 * 3];
+    const std::array<PngRgb, 16> colours = screen_palette(monochrome);
+    for (int i = 0; i < 16; ++i) {
+        palette[3 * i] = colours[i].r;
+        palette[3 * i + 1] = colours[i].g;
+        palette[3 * i + 2] = colours[i].b;
+    }
+    put_chunk(file, "PLTE", palette, sizeof palette);
+    put_chunk(file, "IDAT", data.get(), packed);
+    put_chunk(file, "IEND", nullptr, 0);
+    return true;
+}
+
+bool write_with_libdeflate(
+    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error, int level)
+{
+    std::vector<uint8_t> file;
+    if (!encode_with_libdeflate(fb, monochrome, level, file)) {
+        set_error(error, "cannot write " + path + ": out of memory");
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    if (std::fclose(f) != 0 || !written) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool write_with_libpng(const std::string& path, const Framebuffer& fb, bool monochrome,
     std::string* error, const PngCompression& compression)
 {
     const int width = fb.width();
     const int height = fb.height();
-    if (width <= 0 || height <= 0) {
-        set_error(error, "cannot write " + path + ": empty screen");
-        return false;
-    }
     // Every row as palette indices, masked to the 16 colours.
     std::vector<uint8_t> pixels(fb.pixels());
     for (uint8_t& p : pixels)
@@ -98,6 +202,26 @@ bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool mono
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write_indexed_png(
+    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error)
+{
+    return write_indexed_png(path, fb, monochrome, error, screen_png_compression);
+}
+
+bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
+    std::string* error, const PngCompression& compression)
+{
+    if (fb.width() <= 0 || fb.height() <= 0) {
+        set_error(error, "cannot write " + path + ": empty screen");
+        return false;
+    }
+    if (compression.deflater == PngDeflater::libdeflate)
+        return write_with_libdeflate(path, fb, monochrome, error, compression.level);
+    return write_with_libpng(path, fb, monochrome, error, compression);
 }
 
 bool read_indexed_png(const std::string& path, IndexedImage& image, std::string* error)

@@ -1,7 +1,9 @@
 // The start of the chosen back end.
 #include "platform/start.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,46 @@
 #include "platform/scripted/scripted_display.h"
 #include "platform/sdl/window_module.h"
 #endif
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+bool read_whole_file(const std::string& path, std::string& text)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (f.bad())
+        return false;
+    text = ss.str();
+    return true;
+}
+#endif
+
+} // namespace
+
+bool check_scripted_display_options(Options& options, std::string& error)
+{
+#ifdef __EMSCRIPTEN__
+    // The web page has no scripted display: it cannot write the picture.
+    (void)options;
+    error = "the web page has no scripted display (--headless)";
+    return false;
+#else
+    if (options.out.empty()) {
+        error = "--headless needs --out FILE.png for the screen";
+        return false;
+    }
+    if (!options.keys_file.empty() && !read_whole_file(options.keys_file, options.keys)) {
+        error = "cannot read the key script " + options.keys_file;
+        return false;
+    }
+    std::vector<ScriptKey> script;
+    return parse_script(options.keys, script, error);
+#endif
+}
 
 bool platform_start(const Options& options, std::string& error)
 {

@@ -7,6 +7,11 @@
 
 #include "platform/options.h"
 
+// Checks the options of the scripted display (--headless given): that this
+// build has one, that --out is given, and that the key script (read from
+// --keys-file into `keys` first) parses. False with a message.
+bool check_scripted_display_options(Options& options, std::string& error);
+
 // Starts the back end the options and the build choose (changes to --data
 // first): the web page in a WebAssembly build, else the scripted display
 // (--headless) or the window. Returns false with a message when the window

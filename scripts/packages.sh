@@ -7,7 +7,7 @@
 #   scripts/packages.sh test    all of these and the test tools, with the npm
 #                               package of the browser test (tests/web)
 set -e
-RUN_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev"
+RUN_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev"
 # Debian's emscripten and node; python3 serves the page on this machine.
 WEB_PACKAGES="emscripten nodejs python3"
 # GoogleTest, Google Benchmark, clang (fuzzing), valgrind (memory-checked

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -178,6 +179,74 @@ TEST_F(Images, PutimageHonoursAClippingViewport)
     EXPECT_EQ(px(99, 100), 3);
 }
 
+// Blocks of several widths (inside one strip byte, exactly one, across
+// three, across many) put across every edge and corner of a clipping
+// viewport and of the screen, with each write operation (all are drawn as
+// a copy), against a pixel-by-pixel reference: a block pixel inside the
+// clip rectangle shows its colour, every other pixel keeps its value.
+TEST_F(Images, PutimageMatchesAPerPixelReferenceAtEveryEdge)
+{
+    struct Place {
+        bool viewport; // in the viewport (100, 80)-(300, 200), else on the screen
+        int x, y; // the block's corner, relative to a corner of the clip rectangle
+        bool from_right, from_bottom;
+    };
+    const Place places[] = {
+        { true, -3, 10, false, false }, // left edge
+        { true, -2, 10, true, false }, // right edge
+        { true, 10, -4, false, false }, // top edge
+        { true, 10, -3, false, true }, // bottom edge
+        { true, -5, -5, false, false }, // corners
+        { true, -2, -2, true, true }, { true, -2, -5, true, false }, { true, -5, -2, false, true },
+        { true, 5, 5, false, false }, // wholly inside
+        { false, -3, -2, false, false }, // the screen's corners
+        { false, -4, -3, true, true }, { false, 0, 0, false, false },
+        { false, 0, 0, true, true }, // in the last row, its words past the end
+    };
+    constexpr uint8_t untouched = 0xAA; // no colour number
+    for (bool mono : { false, true })
+        for (int w : { 5, 8, 21, 70 }) {
+            const int h = 11;
+            if (mono)
+                start_mono();
+            else
+                probe::start_ega();
+            const int sw = getmaxx() + 1, sh = getmaxy() + 1;
+            screen().fill(0);
+            paint_noise(0, 0, w, h);
+            std::vector<uint8_t> block(imagesize(0, 0, w - 1, h - 1));
+            getimage(0, 0, w - 1, h - 1, block.data());
+            for (const Place& p : places)
+                for (int op = 0; op <= 4; ++op) {
+                    SCOPED_TRACE(testing::Message() << "mono " << mono << " w " << w << " at "
+                                                    << p.x << "," << p.y << " op " << op);
+                    const int cx0 = p.viewport ? 100 : 0, cy0 = p.viewport ? 80 : 0;
+                    const int cx1 = p.viewport ? 300 : sw - 1, cy1 = p.viewport ? 200 : sh - 1;
+                    // The block's top left corner on the screen.
+                    const int bx = p.from_right ? cx1 + 1 - w - p.x : cx0 + p.x;
+                    const int by = p.from_bottom ? cy1 + 1 - h - p.y : cy0 + p.y;
+                    screen().fill(untouched);
+                    if (p.viewport)
+                        setviewport(cx0, cy0, cx1, cy1, 1);
+                    putimage(bx - cx0, by - cy0, block.data(), op);
+                    setviewport(0, 0, sw - 1, sh - 1, 1);
+                    long changed = 0;
+                    for (int y = by - 1; y <= by + h; ++y)
+                        for (int x = bx - 1; x <= bx + w; ++x) {
+                            if (!screen().contains(x, y))
+                                continue;
+                            const bool shown = x >= bx && x < bx + w && y >= by && y < by + h
+                                && x >= cx0 && x <= cx1 && y >= cy0 && y <= cy1;
+                            const int c = ((x - bx) * 7 + (y - by) * 3 + (x - bx) * (y - by)) % 16;
+                            const int want = !shown ? untouched : mono ? (c != 0) : c;
+                            changed += shown;
+                            ASSERT_EQ(screen().at(x, y), want) << x << "," << y;
+                        }
+                    EXPECT_EQ(probe::count(untouched), long(sw) * sh - changed);
+                }
+        }
+}
+
 class FloodFill : public Images { };
 
 TEST_F(FloodFill, FillsInsideItsBorderOnly)
@@ -259,6 +328,70 @@ TEST_F(FloodFill, UsesThePatternAndTheClipRectangle)
     floodfill(-1, 5, 4);
     floodfill(INT_MAX, INT_MIN, 4);
     EXPECT_EQ(probe::count(3), 0);
+}
+
+// Scattered border pixels and other colours in a clip rectangle at odd
+// columns: the fill changes exactly the pixels a plain breadth-first search
+// from the seed reaches (4-connected, not the border colour, inside the
+// clip), each to the pattern's tile at its screen position.
+TEST_F(FloodFill, MatchesASearchPixelByPixel)
+{
+    struct Case {
+        int percent; // border pixels among every hundred
+        int style;
+        int left, top, right, bottom; // the clipping viewport
+        int seed_x, seed_y; // relative to it
+    };
+    const Case cases[] = {
+        { 10, SOLID_FILL, 13, 7, 300, 150, 40, 40 },
+        { 30, CLOSE_DOT_FILL, 13, 7, 300, 150, 100, 3 },
+        { 40, INTERLEAVE_FILL, 0, 0, 639, 349, 320, 175 },
+        { 5, LTSLASH_FILL, 5, 100, 12, 349, 3, 200 }, // narrower than a word
+        { 0, WIDE_DOT_FILL, 3, 3, 636, 346, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "% border, style " << c.style);
+        setviewport(0, 0, 639, 349, 1);
+        cleardevice();
+        setfillstyle(c.style, 9);
+        bar(0, 0, 7, 7);
+        uint8_t tile[8][8];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tile[y][x] = screen().at(x, y);
+        uint32_t seed = 2024;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t r = (seed >> 8) % 100;
+                screen().set(x, y, r < uint32_t(c.percent) ? 4 : r % 3 == 0 ? 11 : 0);
+            }
+        const int sx = c.left + c.seed_x, sy = c.top + c.seed_y;
+        screen().set(sx, sy, 0);
+        const std::vector<uint8_t> before = screen().pixels();
+
+        std::vector<uint8_t> reached(640 * 350, 0);
+        std::vector<std::pair<int, int>> queue = { { sx, sy } };
+        reached[sy * 640 + sx] = 1;
+        for (size_t k = 0; k < queue.size(); ++k) {
+            const auto [x, y] = queue[k];
+            for (const auto& [nx, ny] :
+                { std::pair { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } })
+                if (nx >= c.left && nx <= c.right && ny >= c.top && ny <= c.bottom
+                    && !reached[ny * 640 + nx] && before[ny * 640 + nx] != 4) {
+                    reached[ny * 640 + nx] = 1;
+                    queue.emplace_back(nx, ny);
+                }
+        }
+        setviewport(c.left, c.top, c.right, c.bottom, 1);
+        floodfill(c.seed_x, c.seed_y, 4);
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ(screen().at(x, y),
+                    reached[y * 640 + x] ? tile[y & 7][x & 7] : before[y * 640 + x])
+                    << x << "," << y;
+        EXPECT_GT(queue.size(), 1u);
+    }
 }
 
 TEST_F(FloodFill, MonochromeBorderIsTheLitColour)

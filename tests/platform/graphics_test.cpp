@@ -348,6 +348,58 @@ TEST_F(Graphics, PatternsAreAnchoredToTheScreenAndClearToZero)
     }
 }
 
+// Bars of every phase and length, short and taller than two pattern
+// periods, across every edge and corner of a clipping viewport, against the
+// pattern's 8 x 8 tile looked up pixel by pixel at the screen position.
+TEST_F(Graphics, PatternedBarsMatchTheTileAtEveryClipEdge)
+{
+    struct Rect {
+        int l, t, r, b; // in the viewport (100, 80)-(300, 200)
+    };
+    const Rect rects[] = {
+        { -5, 10, 20, 30 }, // left edge
+        { 190, 10, 215, 30 }, // right edge
+        { 10, -7, 30, 12 }, // top edge
+        { 10, 110, 30, 140 }, // bottom edge
+        { -9, -9, 3, 3 }, // the four corners
+        { 195, -3, 230, 5 }, { -2, 118, 6, 125 }, { 199, 119, 203, 126 },
+        { 3, 4, 3, 40 }, // one column
+        { 1, 2, 6, 2 }, // one row, inside one tile
+        { 5, 5, 77, 57 }, // inside, many periods each way
+        { -50, -50, 300, 300 }, // the whole viewport
+    };
+    constexpr uint8_t untouched = 0xAA; // no colour number
+    for (int style :
+        { SOLID_FILL, 2, LTSLASH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL }) {
+        setviewport(0, 0, 639, 349, 1);
+        cleardevice();
+        setfillstyle(style, 9);
+        bar(0, 0, 7, 7); // the tile, at the screen's origin
+        uint8_t tile[8][8];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tile[y][x] = screen().at(x, y);
+        for (const Rect& r : rects) {
+            SCOPED_TRACE(testing::Message()
+                << "style " << style << " bar " << r.l << "," << r.t << "-" << r.r << "," << r.b);
+            screen().fill(untouched);
+            setviewport(100, 80, 300, 200, 1);
+            bar(r.l, r.t, r.r, r.b);
+            setviewport(0, 0, 639, 349, 1);
+            long filled = 0;
+            for (int y = 0; y < 350; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const bool in = x >= std::max(100 + r.l, 100) && x <= std::min(100 + r.r, 300)
+                        && y >= std::max(80 + r.t, 80) && y <= std::min(80 + r.b, 200);
+                    filled += in;
+                    ASSERT_EQ(screen().at(x, y), in ? tile[y & 7][x & 7] : untouched)
+                        << x << "," << y;
+                }
+            EXPECT_GT(filled, 0);
+        }
+    }
+}
+
 TEST_F(Graphics, UnknownFillPatternKeepsTheStyle)
 {
     setfillstyle(INTERLEAVE_FILL, 3);
@@ -435,6 +487,83 @@ TEST_F(Graphics, ThickLinesClipAtEveryEdge)
     EXPECT_EQ(probe::lit_in(0, 0, 1, 349), 700);
     EXPECT_EQ(probe::lit_in(638, 0, 639, 349), 700);
     EXPECT_EQ(probe::lit_in(2, 2, 637, 347), 0);
+}
+
+// The pixels of a line with its style, as the definitions give them: step
+// i along the major axis from the end with the smaller major coordinate,
+// the minor offset |i·db/da| rounded half up; dotted lines show the steps i
+// with bit 15 − (i mod 16) of 0xCCCC set; thick ones add a pixel each side
+// across the minor axis.
+std::vector<std::pair<int, int>> reference_styled_line(
+    int x1, int y1, int x2, int y2, bool dotted, bool thick)
+{
+    std::vector<std::pair<int, int>> out;
+    const bool xmajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    if (xmajor ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int da = xmajor ? x2 - x1 : y2 - y1;
+    const int db = xmajor ? y2 - y1 : x2 - x1;
+    for (int i = 0; i <= da; ++i) {
+        if (dotted && !((0xCCCC >> (15 - i % 16)) & 1))
+            continue;
+        const int m = da ? (2 * i * std::abs(db) + da) / (2 * da) : 0;
+        const int a = (xmajor ? x1 : y1) + i;
+        const int b = (xmajor ? y1 : x1) + (db < 0 ? -m : m);
+        for (int w = thick ? -1 : 0; w <= (thick ? 1 : 0); ++w)
+            out.emplace_back(xmajor ? a : b + w, xmajor ? b + w : a);
+    }
+    return out;
+}
+
+// Lines through every edge and corner of a clipping viewport, thin and
+// thick, solid and dotted: the screen shows exactly the reference pixels
+// that fall inside the viewport.
+TEST_F(Graphics, ClippedLinesMatchTheReferenceAtEveryEdgeAndCorner)
+{
+    // In the viewport (100, 80)-(300, 200), that is 201 x 121 pixels.
+    const int lines[][4] = {
+        { -30, 40, 60, 50 }, // through the left edge, shallow
+        { 150, 60, 260, 30 }, // right edge
+        { 50, -40, 70, 60 }, // top edge, steep
+        { 120, 90, 140, 170 }, // bottom edge
+        { -20, -10, 30, 25 }, // through each corner
+        { 180, 130, 230, -12 },
+        { -15, 140, 20, 95 },
+        { 190, 110, 215, 135 },
+        { -40, 60, 260, 61 }, // through both side edges
+        { 100, -5, 101, 130 }, // through top and bottom
+        { -1, 0, 201, 120 }, // a diagonal, just past both corners
+        { 0, 1, 200, 1 }, // along the edges, one row in
+        { 1, 0, 1, 120 },
+        { 0, 120, 200, 120 },
+        { 200, 0, 200, 120 },
+        { -10, -1, 210, -1 }, // just outside
+        { 201, -5, 201, 125 },
+    };
+    for (bool thick : { false, true })
+        for (bool dotted : { false, true })
+            for (const auto& l : lines) {
+                SCOPED_TRACE(testing::Message()
+                    << "thick " << thick << " dotted " << dotted << " (" << l[0] << "," << l[1]
+                    << ")-(" << l[2] << "," << l[3] << ")");
+                cleardevice();
+                setcolor(14);
+                setlinestyle(
+                    dotted ? DOTTED_LINE : SOLID_LINE, 0, thick ? THICK_WIDTH : NORM_WIDTH);
+                setviewport(100, 80, 300, 200, 1);
+                line(l[0], l[1], l[2], l[3]);
+                setviewport(0, 0, 639, 349, 1);
+                std::vector<uint8_t> want(640 * 350, 0);
+                for (const auto& [x, y] :
+                    reference_styled_line(l[0], l[1], l[2], l[3], dotted, thick))
+                    if (x >= 0 && x <= 200 && y >= 0 && y <= 120)
+                        want[(y + 80) * 640 + x + 100] = 14;
+                for (int y = 0; y < 350; ++y)
+                    for (int x = 0; x < 640; ++x)
+                        ASSERT_EQ(screen().at(x, y), want[y * 640 + x]) << x << "," << y;
+            }
 }
 
 TEST_F(Graphics, WildRectanglesAndBarsClip)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
+#include <utility>
 
 #include "platform/png_writer.h"
 #include "tests/support/test_support.h"
@@ -64,6 +65,45 @@ TEST(Png, ValuesBeyondSixteenColoursStayInsideThePalette)
     IndexedImage image;
     ASSERT_TRUE(read_indexed_png(path, image));
     EXPECT_EQ(image.pixels, (std::vector<uint8_t> { 0, 15, 12, 0 }));
+}
+
+// Every compression writes a file that reads back to the same colour
+// numbers (masked to 16) and palette, on widths that are and are not a
+// multiple of eight; libpng checks the chunks' checksums as it reads.
+TEST(Png, EveryCompressionReadsBackTheSamePicture)
+{
+    const PngCompression compressions[] = {
+        screen_png_compression,
+        { PngDeflater::libdeflate, 1, 0, PNG_FILTER_NONE },
+        { PngDeflater::libdeflate, 12, 0, PNG_FILTER_NONE },
+        { PngDeflater::zlib, 4, 0, PNG_FILTER_NONE },
+        { PngDeflater::zlib, 6, 0, PNG_ALL_FILTERS },
+    };
+    TempDir dir;
+    for (const auto& [w, h] : { std::pair { 640, 350 }, { 13, 3 }, { 1, 1 } }) {
+        Framebuffer fb(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                fb.set(x, y, static_cast<uint8_t>((x / 9 * 37 + y * 11 + x * y) & 0xFF));
+        Framebuffer masked(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                masked.set(x, y, fb.at(x, y) & 0x0F);
+        for (const PngCompression& how : compressions) {
+            SCOPED_TRACE(testing::Message()
+                << w << " x " << h << ", deflater " << static_cast<int>(how.deflater) << " level "
+                << how.level);
+            const std::string path = dir.file("c.png");
+            std::string error;
+            ASSERT_TRUE(write_indexed_png(path, fb, true, &error, how)) << error;
+            IndexedImage image;
+            ASSERT_TRUE(read_indexed_png(path, image, &error)) << error;
+            EXPECT_TRUE(testing_support::same_picture(image, testing_support::picture_of(masked)));
+            ASSERT_EQ(image.palette.size(), 16u);
+            EXPECT_EQ(image.palette[1].r, 0xFF); // the monochrome palette
+            EXPECT_EQ(image.palette[2].r, 0);
+        }
+    }
 }
 
 TEST(Png, WritingFailsCleanly)
