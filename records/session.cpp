@@ -295,12 +295,6 @@ double exact_error(double x, double y, long double ex, long double ey)
     return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
-double exact_error(float x, float y, float ex, float ey)
-{
-    const long double dx = static_cast<long double>(x) - ex;
-    const long double dy = static_cast<long double>(y) - ey;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
-}
 
 const char* method_name(int mt)
 {
