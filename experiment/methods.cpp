@@ -450,8 +450,7 @@ run_end record_loop(RunOf<T> r, long max_points, const point_sink& sink)
     const Plot plot = run_plot();
     const Ranges ranges = run_ranges();
     const ld x0 = r.x;
-    run_point p { 0, static_cast<double>(r.x), static_cast<double>(r.y),
-        static_cast<double>(Mt == 3 ? r.H : r.H0), 0, 0, false };
+    run_point p { 0, r.x, r.y, Mt == 3 ? r.H : r.H0, 0, 0, false };
     if (!record_start(sink, p))
         return run_end::stopped;
     ld t = 0;
@@ -485,8 +484,8 @@ run_end record_loop(RunOf<T> r, long max_points, const point_sink& sink)
         t += h;
         bool more = true;
         if (v.shown) {
-            p = { n, static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(h),
-                static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)), halvings, doubled };
+            p = { n, r.x, r.y, h, static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)),
+                halvings, doubled };
             more = sink.on_point(sink.context, p);
         }
         halvings = 0;

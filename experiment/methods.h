@@ -43,12 +43,12 @@ enum class run_end {
 // One point of a run as it is stored: the point, the step that made it, the
 // time of a system, and for method 3 how the step changed before it: the
 // rejected tries with halved steps, and whether the step had just doubled.
-// The values are doubles so that a run in double precision fits; a float
-// run's values are floats, which a double holds exactly.
+// The values are long doubles so that a run of any number type fits; a
+// float or double run's values are held exactly.
 struct run_point {
     long step; // 0 for the start point
-    double x, y;
-    double h;
+    long double x, y;
+    long double h;
     double t;
     int halvings;
     bool doubled;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 // 1 after rf when the right-hand side is undefined at the point, else 0.
 extern int16_t FF;
@@ -59,6 +60,23 @@ inline double fabs_d(long double v)
 {
     return std::fabs(static_cast<double>(v));
 }
+// The square root and fourth power of a formula of number type T: in double
+// as the program takes them, for float and double alike; in long double for
+// a long double run, the wider twin that shows where a double run rounds.
+template <typename T> long double sqrt_n(long double v)
+{
+    if constexpr (std::is_same_v<T, long double>)
+        return std::sqrt(v);
+    else
+        return sqrt_d(v);
+}
+template <typename T> long double pow4_n(T v)
+{
+    if constexpr (std::is_same_v<T, long double>)
+        return (v * v) * (v * v);
+    else
+        return static_cast<long double>(std::pow(static_cast<double>(v), 4.0));
+}
 
 template <int N, typename T = float> T funcx_n(T x, T y)
 {
@@ -110,7 +128,7 @@ template <int N, typename T = float> T rf_n(T x, T y)
         FF = 1;
         if (r <= 1) {
             f1 = 1;
-            f2 = static_cast<T>(-sqrt_d(1 - Y * Y));
+            f2 = static_cast<T>(-sqrt_n<T>(1 - Y * Y));
             FF = 0;
         } else if (fabs_d(static_cast<ld>(r) - 1) < Eps) {
             f1 = 1;
@@ -131,7 +149,7 @@ template <int N, typename T = float> T rf_n(T x, T y)
             }
         } else if (r >= 2 * static_cast<ld>(p)) {
             f1 = x;
-            f2 = static_cast<T>(Y + sqrt_d(Y * Y - 4 * X * X));
+            f2 = static_cast<T>(Y + sqrt_n<T>(Y * Y - 4 * X * X));
             FF = 0;
         } else if (fabs_d(static_cast<ld>(r) - 2 * static_cast<ld>(p)) < Eps) {
             f1 = x;
@@ -147,7 +165,7 @@ template <int N, typename T = float> T rf_n(T x, T y)
             FF = 0;
         } else if (r <= 2) {
             f1 = y;
-            f2 = static_cast<T>(sqrt_d(4 - Y * Y));
+            f2 = static_cast<T>(sqrt_n<T>(4 - Y * Y));
             FF = 0;
         } else if (r < 2 + static_cast<ld>(Eps)) {
             f1 = y;
@@ -171,7 +189,7 @@ template <int N, typename T = float> T rf_n(T x, T y)
         const T q = static_cast<T>(X * X + 2 * Y);
         if (q >= 0) {
             f1 = 1;
-            f2 = static_cast<T>(sqrt_d(q) - X);
+            f2 = static_cast<T>(sqrt_n<T>(q) - X);
         } else if (-Eps < q) {
             f1 = 1;
             f2 = -x;
@@ -188,7 +206,7 @@ template <int N, typename T = float> T rf_n(T x, T y)
         }
     } else if constexpr (N == 8) {
         f1 = 1;
-        f2 = static_cast<T>(1 - static_cast<ld>(std::pow(static_cast<double>(y), 4.0)));
+        f2 = static_cast<T>(1 - pow4_n<T>(y));
     } else if constexpr (N >= 9 && N <= 12) {
         f1 = funcx_n<N, T>(x, y);
         f2 = funcy_n<N, T>(x, y);

@@ -44,7 +44,7 @@ struct Capture {
     }
     static void on_end(void*, run_end) { }
 
-    double at() const { return system ? last.t : last.x; }
+    long double at() const { return system ? last.t : last.x; }
 };
 
 // Runs method mt from the start point to X1: the fixed-step methods in
@@ -61,19 +61,19 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
     OrderCell cell;
     if (!c.any)
         return cell;
-    cell.x = c.last.x;
-    cell.y = c.last.y;
-    cell.at = c.at();
+    cell.x = static_cast<double>(c.last.x);
+    cell.y = static_cast<double>(c.last.y);
+    cell.at = static_cast<double>(c.at());
     cell.steps = c.last.step;
     cell.rejected = c.rejected;
     cell.max_error = c.max_error;
     const bool arrived
         = controlled ? (forwards ? cell.at >= t.to : cell.at <= t.to) : c.last.step == steps;
     long double ex = 0, ey = 0;
-    if (!arrived || c.lost || !c.solution.at(cell.at, ex, ey))
+    if (!arrived || c.lost || !c.solution.at(c.at(), ex, ey))
         return cell;
     cell.reached = true;
-    cell.error = exact_error(cell.x, cell.y, ex, ey);
+    cell.error = exact_error(c.last.x, c.last.y, ex, ey);
     return cell;
 }
 

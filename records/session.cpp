@@ -288,10 +288,10 @@ void take_equation(int n)
     frame[kPhase].middley = window_y_middle(kPhase);
 }
 
-double exact_error(double x, double y, long double ex, long double ey)
+double exact_error(long double x, long double y, long double ex, long double ey)
 {
-    const long double dx = static_cast<long double>(x) - ex;
-    const long double dy = static_cast<long double>(y) - ey;
+    const long double dx = x - ex;
+    const long double dy = y - ey;
     return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 

@@ -78,7 +78,7 @@ void take_equation(int n);
 
 // The error of a method's point (x, y) against the exact point (ex, ey):
 // the distance between them, evaluated in long double.
-double exact_error(double x, double y, long double ex, long double ey);
+double exact_error(long double x, long double y, long double ex, long double ey);
 
 // The name of the method: euler, heun, controlled, rk4, exact (0 exact).
 const char* method_name(int mt);

@@ -104,6 +104,15 @@ TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
         EXPECT_FALSE(t6.fit[m].fitted) << "column " << m;
     }
 
+    // In double the twin is long double: equation 6's errors are double's
+    // rounding, every one of them flagged too.
+    const OrderTable t6d = orders(6, 0, 0, true);
+    for (size_t m = 0; m < 3; ++m) {
+        for (const OrderCell& cell : t6d.cells[m])
+            EXPECT_TRUE(cell.floor) << cell.error << " against " << cell.double_error;
+        EXPECT_FALSE(t6d.fit[m].fitted) << "column " << m;
+    }
+
     const OrderTable t0 = orders(13, 0, 0.1);
     ASSERT_TRUE(t0.fit[2].fitted);
     EXPECT_GT(t0.fit[2].slope, 3);
