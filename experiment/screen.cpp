@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "core/config.h"
 #include "core/errors.h"
@@ -15,7 +17,9 @@
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/graphics.h"
+#include "platform/key_tables.h"
 #include "platform/keyboard.h"
+#include "platform/screen_input.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "toolkit/background.h"
@@ -116,6 +120,64 @@ struct Cursor {
             = static_cast<double>(static_cast<ld>(origin.currentY) - n * static_cast<ld>(y_step));
     }
 };
+
+// The cursor's range: a step that would leave [l, r] x [t, u] is taken back.
+struct Bounds {
+    int l, r, t, u;
+};
+
+// A place the cursor can reach nearest to `p` along one axis, from `c` in
+// steps of 2, strictly inside (lo, hi) where the cursor shows.
+int reachable(int c, int p, int lo, int hi)
+{
+    const int d = p - c;
+    int q = c + 2 * ((std::abs(d) + 1) / 2) * (d < 0 ? -1 : 1);
+    while (q <= lo)
+        q += 2;
+    while (q >= hi)
+        q -= 2;
+    return q;
+}
+
+// The keys that move the cursor from (x, y) to the reachable place nearest
+// to the point (px, py): the diagonals first, then across, then up or down,
+// big steps (Ctrl) before small ones. Up and down have no big step: a
+// vertical run of 20 pixels is a big diagonal there and back. Each key keeps
+// the cursor inside its range, so that no step is taken back.
+std::vector<uint16_t> keys_to_point(int x, int y, const Bounds& b, int px, int py)
+{
+    const int tx = reachable(x, px, b.l, b.r);
+    const int ty = reachable(y, py, b.t, b.u);
+    std::vector<uint16_t> keys;
+    auto go = [&](uint16_t key, int dx, int dy) {
+        keys.push_back(key);
+        x += dx;
+        y += dy;
+    };
+    const int sx = tx < x ? -1 : 1, sy = ty < y ? -1 : 1;
+    const auto diagonal = [](int hx, int hy, bool big) {
+        if (hy < 0)
+            return hx < 0 ? (big ? keys::ctrl_home : keys::home)
+                          : (big ? keys::ctrl_pgup : keys::pgup);
+        return hx < 0 ? (big ? keys::ctrl_end : keys::end) : (big ? keys::ctrl_pgdn : keys::pgdn);
+    };
+    for (int step : { 10, 2 })
+        while (std::abs(tx - x) >= step && std::abs(ty - y) >= step)
+            go(diagonal(sx, sy, step == 10), sx * step, sy * step);
+    for (int step : { 10, 2 })
+        while (std::abs(tx - x) >= step)
+            go(sx < 0 ? (step == 10 ? keys::ctrl_left : keys::left)
+                      : (step == 10 ? keys::ctrl_right : keys::right),
+                sx * step, 0);
+    while (std::abs(ty - y) >= 20) {
+        const int hx = x - 10 >= b.l ? -1 : 1;
+        go(diagonal(hx, sy, true), hx * 10, sy * 10);
+        go(diagonal(-hx, sy, true), -hx * 10, sy * 10);
+    }
+    while (ty != y)
+        go(sy < 0 ? keys::up : keys::down, 0, sy * 2);
+    return keys;
+}
 
 // Prints the start point in the read-outs of plot window num.
 void show_start_point(int num)
@@ -357,6 +419,12 @@ void move_cursor(int num)
     const int R = w.endx + Dx - 7;
     const int T = w.starty + Dy + 5;
     const int U = w.endy + Dy - 5;
+    // A point in the phase window moves the cursor there through the keys.
+    const screen_input::PointScope pointing([&](int x, int y) {
+        if (x < w.startx + Dx || x > w.endx + Dx || y < w.starty + Dy || y > w.endy + Dy)
+            return std::vector<uint16_t> {};
+        return keys_to_point(c.x, c.y, Bounds { L, R, T, U }, x, y);
+    });
 
     int key;
     do {

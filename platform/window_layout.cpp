@@ -154,6 +154,26 @@ std::pair<int, int> SharpScaler::scale(const uint32_t* src, int first, int last,
     return lo < hi ? std::make_pair(lo, hi) : std::make_pair(0, 0);
 }
 
+PictureSize snapshot_size(int src_width)
+{
+    if (src_width <= 0)
+        return {};
+    const int multiple = (snapshot_least_width + src_width - 1) / src_width;
+    const int w = src_width * multiple;
+    return { w, w * 3 / 4 };
+}
+
+std::vector<uint32_t> sharp_picture(const uint32_t* src, int src_w, int src_h, int dst_w, int dst_h)
+{
+    if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0)
+        return {};
+    std::vector<uint32_t> out(static_cast<size_t>(dst_w) * dst_h);
+    SharpScaler scaler;
+    scaler.configure(src_w, src_h, dst_w, dst_h);
+    scaler.scale(src, 0, src_h, out.data());
+    return out;
+}
+
 int window_scale_for(int usable_width, int usable_height)
 {
     return std::max(

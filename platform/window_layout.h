@@ -57,6 +57,20 @@ private:
     std::vector<uint32_t> m_rows; // each source row scaled across, dst_w pixels
 };
 
+// A saved picture of the screen (the window's and the page's "save"): the
+// 4:3 shape the screen has in the window, as wide as the smallest whole
+// multiple of the screen's width that reaches snapshot_least_width.
+constexpr int snapshot_least_width = 1280;
+struct PictureSize {
+    int w = 0, h = 0;
+};
+PictureSize snapshot_size(int src_width);
+
+// A whole 0xAARRGGBB picture of src_w x src_h scaled sharply (SharpScaler)
+// to dst_w x dst_h.
+std::vector<uint32_t> sharp_picture(
+    const uint32_t* src, int src_w, int src_h, int dst_w, int dst_h);
+
 // The window's size at scale 1: the 4:3 shape of the picture.
 constexpr int window_base_width = 640;
 constexpr int window_base_height = 480;

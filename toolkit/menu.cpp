@@ -1,10 +1,13 @@
 #include "toolkit/menu.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
 #include "core/config.h"
 #include "platform/graphics.h"
+#include "platform/key_tables.h"
+#include "platform/screen_input.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
@@ -137,6 +140,38 @@ void draw_indicator(const St_menu& m, int n, int colour)
     const int y1 = m.y_frame[n - 1];
     setfillstyle(SOLID_FILL, colour);
     bar(x1 - m.dx_act - 2, y1 + m.dy_act, x1 - 2, y1 + m.y_lenth - m.dy_act);
+}
+
+// The item whose mark frame (with its thick line) holds the point, from 1;
+// 0 for none.
+int item_at(const St_menu& m, int x, int y)
+{
+    const int count = std::min<int>(m.num_item, kMenuItems);
+    for (int i = 0; i < count; ++i) {
+        const int x1 = m.x_frame[i] - m.dx_mark - 1;
+        const int y1 = m.y_frame[i] - m.dy_mark - 1;
+        const int x2 = m.x_frame[i] + m.x_lenth + m.dx_mark + 1;
+        const int y2 = m.y_frame[i] + m.y_lenth + m.dy_mark + 1;
+        if (x1 <= x && x <= x2 && y1 <= y && y <= y2)
+            return i + 1;
+    }
+    return 0;
+}
+
+// The keys that take the highlight of the current menu to the item under the
+// point and choose it there: Up or Down once for each item between, then
+// Enter (alone on the marked item).
+std::vector<uint16_t> keys_to_item(int x, int y)
+{
+    const St_menu& m = *still;
+    const int n = item_at(m, x, y);
+    if (n == 0)
+        return {};
+    const int from = m.num_mark;
+    std::vector<uint16_t> keys(
+        static_cast<size_t>(n > from ? n - from : from - n), n > from ? keys::down : keys::up);
+    keys.push_back(keys::enter);
+    return keys;
 }
 
 } // namespace
@@ -412,6 +447,7 @@ void menu_reset()
 
 int menu_key(int& num)
 {
+    const screen_input::PointScope pointing(keys_to_item);
     for (;;) {
         const int key = key_up();
         if (key == kUp)

@@ -5,6 +5,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/screen_input.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
 
@@ -79,6 +80,7 @@ void OutStHelp(int n)
     UseFont(1, sss->c);
     draw_bar(*sss, p);
     OutTextxy(p.x, p.y, sss->text, 1);
+    screen_input::set_help_line(sss->text);
 }
 
 void NulStHelp()
@@ -90,17 +92,23 @@ int key_up()
 {
     // Only the eight stored codes can ever be listed, whatever the count says.
     const int k = sss->k < 0 ? 0 : sss->k > 8 ? 8 : sss->k;
+    screen_input::set_keys_taken(sss->cod, k);
     for (;;) {
         const int code = getch();
         for (int i = 0; i < k; ++i)
-            if (code == sss->cod[i])
+            if (code == sss->cod[i]) {
+                screen_input::take_every_key();
                 return code;
+            }
     }
 }
 
 void wait_for_esc()
 {
+    const int esc = kEsc;
+    screen_input::set_keys_taken(&esc, 1);
     while (getch() != kEsc) { }
+    screen_input::take_every_key();
 }
 
 void message(int n)

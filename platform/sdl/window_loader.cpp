@@ -1,15 +1,19 @@
 // Finds and loads the window module, and the functions it calls back.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/paths.h"
-#include "platform/png_writer.h"
+#include "platform/screen_input.h"
+#include "platform/sdl/snapshot.h"
 #include "platform/sdl/window_module.h"
 
 #ifndef ODELAB_INSTALL_MODULE_RELATIVE
@@ -44,7 +48,7 @@ bool host_save_png(const char* path, char* error, size_t error_size)
     bool monochrome = false;
     const Framebuffer& shown = shown_screen(monochrome);
     std::string message;
-    if (write_indexed_png(path, shown, monochrome, &message))
+    if (write_snapshot_png(path, shown, monochrome, &message))
         return true;
     if (error && error_size > 0)
         std::snprintf(error, error_size, "%s", message.c_str());
@@ -56,12 +60,21 @@ void host_exit(int status)
     platform_exit(status);
 }
 
+int host_keys_for_point(int x, int y, uint16_t* words, int capacity)
+{
+    const std::vector<uint16_t> keys = screen_input::keys_for_point(x, y);
+    const int n = std::min(static_cast<int>(keys.size()), capacity);
+    std::copy(keys.begin(), keys.begin() + n, words);
+    return n;
+}
+
 const WindowHost host {
     host_shown_screen,
     host_palette,
     host_push_key,
     host_save_png,
     host_exit,
+    host_keys_for_point,
 };
 
 } // namespace

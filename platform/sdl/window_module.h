@@ -24,10 +24,14 @@ struct WindowHost {
     void (*palette)(bool monochrome, uint32_t argb[16]);
     // Puts a BIOS key word into the key buffer; false when it is full.
     bool (*push_key)(uint16_t word);
-    // Writes what the user sees to a PNG file; false with a message.
+    // Writes what the user sees to a PNG file in the 4:3 shape of the
+    // window; false with a message.
     bool (*save_png)(const char* path, char* error, size_t error_size);
     // Ends the program with `status`; does not return.
     void (*exit)(int status);
+    // The keys that the screen's key loop gives for a click on the screen
+    // point (x, y), at most `capacity` of them into `words`; their number.
+    int (*keys_for_point)(int x, int y, uint16_t* words, int capacity);
 };
 
 // The module's one entry point: opens the window, or returns null with one

@@ -2,8 +2,11 @@
 # layer's back end there (CMakeLists.txt takes it whole; platform/start.cpp
 # starts it). <build>/web/ holds index.html, odelab.js, odelab.wasm and
 # odelab.data, the data files of both displays (the colour set in /data, the
-# monochrome set in /data-mono) packed by emscripten's file packager. The
-# data files are made by the native tools: they come from a native build.
+# monochrome set in /data-mono) packed by emscripten's file packager, and
+# what installs the page and keeps it for use without a network: the
+# service worker sw.js, manifest.webmanifest and the icon in two sizes. The
+# data files and the icon are made by the native tools: they come from a
+# native build.
 set(ODELAB_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
   "The native build whose data files the web page packs")
 foreach(dir data data-mono)
@@ -13,10 +16,19 @@ foreach(dir data data-mono)
   endif()
 endforeach()
 
+set(ODELAB_ICONS ${ODELAB_NATIVE_BUILD}/package/icons)
+if(NOT EXISTS ${ODELAB_ICONS}/256x256/apps/odelab.png)
+  message(FATAL_ERROR "no icon in ${ODELAB_ICONS}: build the target odelab_data of the native "
+    "build first (or set ODELAB_NATIVE_BUILD)")
+endif()
+
 set(ODELAB_WEB_OUT ${CMAKE_BINARY_DIR}/web)
+set(ODELAB_PAGE_FILES index.html sw.js manifest.webmanifest)
+list(TRANSFORM ODELAB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/platform/web/
+  OUTPUT_VARIABLE ODELAB_PAGE_SOURCES)
 set_target_properties(odelab PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${ODELAB_WEB_OUT}
-  LINK_DEPENDS "${ODELAB_NATIVE_BUILD}/data-mono/data.stamp;${CMAKE_SOURCE_DIR}/platform/web/index.html")
+  LINK_DEPENDS "${ODELAB_NATIVE_BUILD}/data-mono/data.stamp;${ODELAB_PAGE_SOURCES}")
 target_link_options(odelab PRIVATE
   # Blocking key reads and delays give the browser its turn.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
@@ -27,7 +39,11 @@ target_link_options(odelab PRIVATE
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data-mono@/data-mono"
   "SHELL:--exclude-file *.stamp")
 add_custom_command(TARGET odelab POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ODELAB_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_PAGE_SOURCES} ${ODELAB_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/128x128/apps/odelab.png
+    ${ODELAB_WEB_OUT}/icon-128.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/256x256/apps/odelab.png
+    ${ODELAB_WEB_OUT}/icon-256.png
   COMMENT "Copying the web page")
 
 # The methods' speed in the browser (bench/web/run.mjs opens it).

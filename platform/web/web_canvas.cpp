@@ -4,12 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <emscripten.h>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/screen_input.h"
+#include "platform/window_layout.h"
 
 namespace {
 
@@ -30,7 +35,78 @@ unsigned whole_ms(std::chrono::steady_clock::duration d)
     return ms > 0 ? static_cast<unsigned>(ms) : 0;
 }
 
+// A tap waits in the page's queue beside the key words as -(1 + x + y * 4096).
+constexpr int tap_row = 4096;
+
+void put_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A help line for the page: code page 866 in UTF-8, with the program's
+// arrow marks as arrows (its font draws byte 0xF9 as an up-down arrow, 0xFE
+// as a left-right one).
+std::string page_text(const std::string& cp866_text)
+{
+    std::string out;
+    for (const char ch : cp866_text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == 0xF9)
+            out += "\u2195";
+        else if (b == 0xFE)
+            out += "\u2194";
+        else
+            put_utf8(out, b < 0x80 ? char32_t(b) : cp866::upper_half[b - 0x80]);
+    }
+    return out;
+}
+
+// "Name:word " for every named key, for the page's key bar.
+std::string named_key_words()
+{
+    std::string out;
+    for (const keys::NamedKey& k : keys::named_keys)
+        out += std::string(k.name) + ":" + std::to_string(k.word) + " ";
+    return out;
+}
+
 } // namespace
+
+// The picture the page saves: what is shown, in the 4:3 shape of the page
+// and the window, scaled as the window scales it; its width and height, then
+// its pixels as the bytes R, G, B, A.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* odelab_snapshot()
+{
+    static std::vector<uint32_t> picture;
+    bool monochrome = false;
+    const Framebuffer& fb = shown_screen(monochrome);
+    const std::array<PngRgb, 16> colours = screen_palette(monochrome);
+    std::vector<uint32_t> screen(fb.pixels().size());
+    for (size_t i = 0; i < screen.size(); ++i) {
+        const PngRgb& c = colours[fb.pixels()[i] & 0x0F];
+        screen[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    }
+    const PictureSize size = snapshot_size(fb.width());
+    const std::vector<uint32_t> scaled
+        = sharp_picture(screen.data(), fb.width(), fb.height(), size.w, size.h);
+    picture.assign(2 + scaled.size(), 0);
+    picture[0] = static_cast<uint32_t>(scaled.empty() ? 0 : size.w);
+    picture[1] = static_cast<uint32_t>(scaled.empty() ? 0 : size.h);
+    for (size_t i = 0; i < scaled.size(); ++i) {
+        const uint32_t c = scaled[i];
+        picture[2 + i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+    return picture.data();
+}
 
 // The BIOS word of a key pressed on the page (its KeyboardEvent.code and the
 // modifier bits above); 0 for keys the PC keyboard lacks.
@@ -52,15 +128,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE int odelab_key_word(const char* code, int mods)
 // The page's window.odelab object, when there is one, shows whether the
 // program waits for a key with none waiting (idle) and counts frames.
 // clang-format off
-EM_JS(void, web_attach, (), {
+// The page's key bar presses a key by its scripted-display name (page.press)
+// and a tap passes its screen point (page.tap); F12 and PrintScreen save the
+// picture (page.savePicture), page.snapshot gives it.
+EM_JS(void, web_attach, (const char* names), {
     var canvas = Module['canvas'] || document.getElementById('screen');
     var page = (typeof window !== 'undefined' && window.odelab) ? window.odelab : {};
     Module.odelabPage = page;
     Module.odelabCanvas = canvas;
     Module.odelabKeys = [];
-    var kept = { 'F5': 1, 'F11': 1, 'F12': 1 };
+    var words = {};
+    UTF8ToString(names).split(' ').forEach(function(pair) {
+        var i = pair.lastIndexOf(':');
+        if (i > 0)
+            words[pair.substring(0, i)] = +pair.substring(i + 1);
+    });
+    page.press = function(name) {
+        if (!words[name])
+            return false;
+        Module.odelabKeys.push(words[name]);
+        page.idle = false;
+        return true;
+    };
+    page.tap = function(x, y) {
+        if (x < 0 || y < 0 || x >= 4096)
+            return;
+        Module.odelabKeys.push(-(1 + x + y * 4096));
+        page.idle = false;
+    };
+    page.snapshot = function() {
+        var p = _odelab_snapshot() >> 2;
+        var w = HEAPU32[p], h = HEAPU32[p + 1];
+        var from = (p + 2) * 4;
+        return { width: w, height: h,
+            data: new Uint8ClampedArray(HEAPU8.buffer.slice(from, from + w * h * 4)) };
+    };
+    var kept = { 'F5': 1, 'F11': 1 };
     var codeBuffer = _malloc(64);
+    function save(e) {
+        e.preventDefault();
+        if (page.savePicture)
+            page.savePicture();
+    }
     function onKey(e) {
+        if (e.code === 'F12')
+            return save(e);
         if (e.isComposing || !e.code || e.code.length > 60)
             return;
         for (var i = 0; i < e.code.length; i++)
@@ -76,15 +188,38 @@ EM_JS(void, web_attach, (), {
         Module.odelabKeys.push(word);
         page.idle = false;
     }
+    // The system often keeps PrintScreen's press to itself and lets its
+    // release through.
+    function onKeyUp(e) {
+        if (e.code === 'PrintScreen')
+            save(e);
+    }
     canvas.addEventListener('keydown', onKey);
+    canvas.addEventListener('keyup', onKeyUp);
     Module.odelabDetach = function() {
         canvas.removeEventListener('keydown', onKey);
+        canvas.removeEventListener('keyup', onKeyUp);
+        page.press = page.tap = page.snapshot = null;
         page.idle = false;
     };
 });
 
-EM_JS(int, web_take_key, (), {
-    return Module.odelabKeys.length ? Module.odelabKeys.shift() : 0;
+// The first key word or tap waiting (0 for none), and its removal.
+EM_JS(int, web_peek_event, (), {
+    return Module.odelabKeys.length ? Module.odelabKeys[0] : 0;
+});
+
+EM_JS(void, web_drop_event, (), {
+    Module.odelabKeys.shift();
+});
+
+// The keys the screen takes (scripted-display names) and its help line.
+EM_JS(void, web_offer, (const char* taken, const char* help), {
+    var page = Module.odelabPage;
+    page.taken = UTF8ToString(taken).split(' ').filter(function(n) { return n; });
+    page.help = UTF8ToString(help);
+    if (page.offer)
+        page.offer(page.taken, page.help);
 });
 
 EM_JS(void, web_set_idle, (int idle), {
@@ -126,7 +261,7 @@ EM_JS(void, web_show, (const uint8_t* pixels, int w, int h, const uint8_t* rgb, 
 WebCanvas::WebCanvas(int pace)
     : m_pacer(pace)
 {
-    web_attach();
+    web_attach(named_key_words().c_str());
     m_last_yield = Clock::now();
 }
 
@@ -137,9 +272,46 @@ WebCanvas::~WebCanvas()
 
 void WebCanvas::take_keys()
 {
-    // A full buffer drops the key, as the PC's did.
-    while (const int word = web_take_key())
-        kbd::push_key(static_cast<uint16_t>(word));
+    for (;;) {
+        // A tap's keys go in as the buffer takes them; what came after the
+        // tap waits behind them.
+        while (!m_tap_keys.empty() && kbd::pending() < kbd::buffer_size) {
+            kbd::push_key(m_tap_keys.front());
+            m_tap_keys.pop_front();
+        }
+        if (!m_tap_keys.empty())
+            return;
+        const int event = web_peek_event();
+        if (event == 0)
+            return;
+        if (event > 0) {
+            web_drop_event();
+            // A full buffer drops the key, as the PC's did.
+            kbd::push_key(static_cast<uint16_t>(event));
+            continue;
+        }
+        // A tap's keys start from the screen as it is: the keys before it
+        // are read first.
+        if (kbd::pending() > 0)
+            return;
+        web_drop_event();
+        const int point = -event - 1;
+        const std::vector<uint16_t> keys
+            = screen_input::keys_for_point(point % tap_row, point / tap_row);
+        m_tap_keys.assign(keys.begin(), keys.end());
+    }
+}
+
+void WebCanvas::offer_keys()
+{
+    if (screen_input::generation() == m_offered)
+        return;
+    m_offered = screen_input::generation();
+    std::string taken;
+    for (const keys::NamedKey& k : keys::named_keys)
+        if (screen_input::key_taken(k.word))
+            taken += std::string(k.name) + " ";
+    web_offer(taken.c_str(), page_text(screen_input::help_line()).c_str());
 }
 
 bool WebCanvas::frame_due() const
@@ -172,6 +344,7 @@ void WebCanvas::yield(unsigned ms)
 {
     if (Clock::now() - m_last_present >= frame_interval)
         present_frame();
+    offer_keys();
     emscripten_sleep(ms);
     take_keys();
     m_last_yield = Clock::now();
@@ -213,6 +386,7 @@ void WebCanvas::wait_key()
             }
             present_frame();
         }
+        offer_keys();
         web_set_idle(1);
         emscripten_sleep(key_wait_ms);
         take_keys();

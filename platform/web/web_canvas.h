@@ -3,7 +3,14 @@
 // page's key presses through the key table into the key buffer, and paces
 // kbhit like the window. The program's blocking reads and delays give the
 // browser its turn (Asyncify), so the page stays alive while it waits.
+// The page's key bar and taps reach the key buffer the same way: a button
+// is its key's BIOS word, a tap the keys the screen gives for its point
+// (screen_input), fed in as the buffer has room; the page learns which keys
+// the screen takes and its help line whenever they change.
 #pragma once
+
+#include <cstdint>
+#include <deque>
 
 #include "platform/backend.h"
 #include "platform/poll_pacer.h"
@@ -31,6 +38,8 @@ private:
     // typed meanwhile.
     void yield(unsigned ms);
     void take_keys();
+    // Tells the page which keys the screen takes, when that changed.
+    void offer_keys();
     // Whether the screen shown (graphics or text) changed since it was drawn.
     bool frame_due() const;
     // Draws the framebuffer on the canvas when it changed.
@@ -43,4 +52,6 @@ private:
     Clock::time_point m_last_present {};
     const Framebuffer* m_last_shown = nullptr; // the screen drawn last
     Clock::time_point m_last_yield {};
+    std::deque<uint16_t> m_tap_keys; // a tap's keys not yet in the buffer
+    unsigned m_offered = ~0u; // the screen_input generation the page shows
 };

@@ -5,8 +5,9 @@
 # general information and the experiment with its direction field, the start
 # point moved with Ctrl and Shift held on the cursor keys (Ctrl+Right must
 # arrive as the Ctrl+Right word, Shift+Left as plain Left) and equation 10.
-# At each stop the window must show, and PrintScreen must save,
-# exactly the picture the scripted display writes for the same keys.
+# At each stop the window must show exactly the picture the scripted display
+# writes for the same keys, and PrintScreen must save it in the window's 4:3
+# shape, scaled as the window scales it.
 # On the way, with the frame log (helpers/frame_log.cpp) preloaded:
 # - waiting for a key costs no processor time;
 # - a run of the Runge-Kutta method, which spirals into the focus of
@@ -118,7 +119,7 @@ for ((i = 0; i < ${#stops[@]}; i += 2)); do
     done
     [ -n "$snapshot" ] || fail "PrintScreen saved no picture at $name"
     mv "$snapshot" "window-$name.png" || fail "no file $snapshot"
-    "$compare" "window-$name.png" "scripted-$name.png" || {
+    "$compare" --snapshot "window-$name.png" "scripted-$name.png" || {
         keep "$name"
         fail "the snapshot at $name is not the scripted display's picture"
     }

@@ -2,6 +2,7 @@
 // and its snapping onto special solutions.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include "experiment/screen.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/key_tables.h"
 #include "platform/keyboard.h"
+#include "platform/screen_input.h"
 #include "platform/scripted/scripted_display.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
@@ -244,6 +247,84 @@ TEST_F(MoveCursorTest, MovesWithinTheBoundsOfThePlotArea)
         expect_window(clean, c.shown);
         TearDown();
     }
+}
+
+// A back end that points at the screen once, as the web page does for a
+// tap: its first key wait asks the key loop for the keys of the point, then
+// it hands them over one by one and Enter after them.
+class PointingDisplay final : public Backend {
+public:
+    PointingDisplay(int x, int y)
+        : m_x(x)
+        , m_y(y)
+    { }
+    void wait_key() override
+    {
+        if (!m_asked) {
+            m_asked = true;
+            const std::vector<uint16_t> k = screen_input::keys_for_point(m_x, m_y);
+            pointed = k.size();
+            m_keys.assign(k.begin(), k.end());
+            m_keys.push_back(keys::enter);
+        }
+        if (m_keys.empty())
+            throw ScriptEnded {};
+        kbd::push_key(m_keys.front());
+        m_keys.pop_front();
+    }
+    bool poll_key() override { return false; }
+    void delay(unsigned) override { }
+
+    size_t pointed = 0; // keys the point stood for
+
+private:
+    int m_x, m_y;
+    bool m_asked = false;
+    std::deque<uint16_t> m_keys;
+};
+
+// A point in the phase window becomes the keys that take the cursor to the
+// nearest place they reach, 2 pixels a step from where it is and strictly
+// inside the bounds; a point outside the window is no key. The start point
+// moves with the cursor as under the keys.
+TEST_F(MoveCursorTest, APointMovesTheCursorThereThroughTheKeys)
+{
+    // Window 5 is (10, 30)-(400, 250): L = 18, R = 393, T = 35, U = 245.
+    struct Case {
+        const char* what;
+        int x, y; // the cursor
+        int px, py; // the point
+        int end_x, end_y;
+    };
+    const Case cases[] = {
+        { "down right", 205, 140, 245, 180, 245, 180 },
+        { "up left, an odd distance across", 205, 140, 100, 60, 99, 60 },
+        { "straight down", 205, 140, 205, 240, 205, 240 },
+        { "straight up at the left bound", 19, 240, 19, 40, 19, 40 },
+        { "straight down at the right bound", 391, 40, 391, 244, 391, 244 },
+        { "the window's top left corner", 205, 140, 11, 31, 19, 36 },
+        { "the window's bottom right corner", 204, 141, 399, 249, 392, 243 },
+        { "outside the window", 205, 140, 5, 20, 205, 140 },
+    };
+    const double px = 8.0 / 374;
+    const double py = 8.0 / 210;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        take_up(7);
+        prepare(c.x, c.y);
+        auto display = std::make_unique<PointingDisplay>(c.px, c.py);
+        const PointingDisplay& pointer = *display;
+        set_backend(std::move(display));
+        move_cursor(5);
+        EXPECT_EQ(pointer.pointed == 0, c.end_x == c.x && c.end_y == c.y);
+        EXPECT_EQ(frame[5].cursorx, c.end_x);
+        EXPECT_EQ(frame[5].cursory, c.end_y);
+        EXPECT_NEAR(origin.currentX, 0.5 + (c.end_x - c.x) * px, 1e-6);
+        EXPECT_NEAR(origin.currentY, 0.5 - (c.end_y - c.y) * py, 1e-6);
+        TearDown();
+    }
+    EXPECT_TRUE(screen_input::keys_for_point(205, 140).empty()) << "only while the entry lasts";
 }
 
 TEST_F(MoveCursorTest, ShowsTheStartPointInTheReadOuts)

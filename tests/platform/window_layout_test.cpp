@@ -176,6 +176,50 @@ TEST(WindowGeometry, StartingScaleIsTheLargestThatFits)
     EXPECT_EQ(window_scale_for(320, 200), 1);
 }
 
+// A saved picture has the screen's 4:3 shape at 1280 pixels or more, each
+// column repeated a whole number of times; a single lit pixel keeps its
+// colour in full somewhere and spreads no further than its scaled cell and
+// one row or column beyond.
+TEST(WindowSnapshot, PictureIs4To3AndSharp)
+{
+    const struct {
+        int w, h, snap_w, snap_h;
+    } cases[] = { { 640, 350, 1280, 960 }, { 720, 348, 1440, 1080 } };
+    for (const auto& c : cases) {
+        const PictureSize size = snapshot_size(c.w);
+        EXPECT_EQ(size.w, c.snap_w) << c.w;
+        EXPECT_EQ(size.h, c.snap_h) << c.w;
+        std::vector<uint32_t> screen(static_cast<size_t>(c.w) * c.h, 0xFF000000u);
+        const int px = c.w / 3, py = c.h / 2;
+        screen[static_cast<size_t>(py) * c.w + px] = 0xFFFFFFFFu;
+        const std::vector<uint32_t> picture
+            = sharp_picture(screen.data(), c.w, c.h, size.w, size.h);
+        ASSERT_EQ(picture.size(), static_cast<size_t>(size.w) * size.h);
+        const int n = size.w / c.w;
+        int lo_x = size.w, hi_x = -1, lo_y = size.h, hi_y = -1, full = 0;
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x) {
+                const uint32_t v = picture[static_cast<size_t>(y) * size.w + x];
+                if (x % n != 0) {
+                    ASSERT_EQ(v, picture[static_cast<size_t>(y) * size.w + x - 1]) << x << "," << y;
+                }
+                if (v == 0xFF000000u)
+                    continue;
+                lo_x = std::min(lo_x, x);
+                hi_x = std::max(hi_x, x);
+                lo_y = std::min(lo_y, y);
+                hi_y = std::max(hi_y, y);
+                full += v == 0xFFFFFFFFu;
+            }
+        EXPECT_GT(full, 0) << c.w;
+        EXPECT_EQ(lo_x, px * n) << c.w;
+        EXPECT_EQ(hi_x, px * n + n - 1) << c.w;
+        const double cell = static_cast<double>(size.h) / c.h;
+        EXPECT_GE(lo_y, static_cast<int>(py * cell) - 1) << c.w;
+        EXPECT_LE(hi_y, static_cast<int>((py + 1) * cell) + 1) << c.w;
+    }
+}
+
 TEST(WindowSnapshot, NameCarriesDateAndTime)
 {
     std::tm t {};

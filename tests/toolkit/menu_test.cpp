@@ -3,12 +3,17 @@
 
 #include "core/config.h"
 #include "platform/graphics.h"
+#include "platform/key_tables.h"
+#include "platform/keyboard.h"
+#include "platform/screen_input.h"
 #include "tests/support/fonts.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/reset.h"
+#include "toolkit/sthelp.h"
 
 using testing_support::solid_font;
 using testing_support::TempDir;
@@ -400,3 +405,77 @@ TEST_F(MenuTest, EveryTruncationIsRefusedSafely)
 }
 
 } // namespace
+
+namespace {
+
+// A back end that points at the screen: its first key wait asks the key loop
+// for the keys of the point (as the web page does for a tap), later ones
+// give Esc.
+class PointingSource : public kbd::KeySource {
+public:
+    PointingSource(int x, int y)
+        : m_x(x)
+        , m_y(y)
+    { }
+    void wait_key() override
+    {
+        if (!m_asked) {
+            m_asked = true;
+            for (const uint16_t k : screen_input::keys_for_point(m_x, m_y))
+                kbd::push_key(k);
+        }
+        if (kbd::pending() == 0)
+            kbd::push_key(keys::esc);
+    }
+    bool poll_key() override { return false; }
+    void delay(unsigned) override { }
+
+private:
+    int m_x, m_y;
+    bool m_asked = false;
+};
+
+} // namespace
+
+// A point on an item (its mark frame with the thick line) marks it and
+// chooses it; a point on none gives no key. Outside menu_key a point means
+// nothing.
+TEST_F(MenuTest, APointOnAnItemMarksAndChoosesIt)
+{
+    ASSERT_EQ(load_fixture(), 0);
+    ASSERT_EQ(menu_out(), 0);
+    LoadStHelp(1, "a", -1, -1, -1, 1, 2, 4, kUp, kDown, kEnter, kEsc, 0, 0, 0, 0);
+    OutStHelp(1);
+    const St_menu& m = stn_menu[0];
+    const auto centre_x = [&](int n) { return m.x_frame[n - 1] + m.x_lenth / 2; };
+    const auto centre_y = [&](int n) { return m.y_frame[n - 1] + m.y_lenth / 2; };
+    const int left_edge = m.x_frame[0] - m.dx_mark - 1;
+    struct Case {
+        const char* what;
+        int mark, x, y;
+        int key, num;
+    };
+    const Case cases[] = {
+        { "down to the third", 1, centre_x(3), centre_y(3), kEnter, 3 },
+        { "up to the first", 3, centre_x(1), centre_y(1), kEnter, 1 },
+        { "the marked item", 2, centre_x(2), centre_y(2), kEnter, 2 },
+        { "no item marked yet", 0, centre_x(2), centre_y(2), kEnter, 2 },
+        { "on the mark frame's outer line", 1, left_edge, centre_y(2), kEnter, 2 },
+        { "just outside it", 1, left_edge - 1, centre_y(2), kEsc, 1 },
+        { "far from every item", 2, 600, 300, kEsc, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kbd::reset();
+        NumMarkStart(c.mark);
+        PointingSource pointer(c.x, c.y);
+        kbd::set_source(&pointer);
+        int num = c.mark;
+        EXPECT_EQ(menu_key(num), c.key);
+        EXPECT_EQ(num, c.num);
+        EXPECT_EQ(m.num_mark, c.num);
+        EXPECT_EQ(kbd::pending(), 0) << "no key is left over";
+        kbd::set_source(nullptr);
+    }
+    EXPECT_TRUE(screen_input::keys_for_point(centre_x(1), centre_y(1)).empty());
+}

@@ -13,10 +13,12 @@ const EGA = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa550
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
-  ".wasm": "application/wasm", ".data": "application/octet-stream" };
+  ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json", ".png": "image/png" };
 
-// Serves `dir` on 127.0.0.1 (a free port); resolves to { url, requests, close }.
-export function serve(dir) {
+// Serves `dir` on 127.0.0.1 (a free port, or `port`); resolves to
+// { url, requests, close }.
+export function serve(dir, port = 0) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
@@ -31,9 +33,11 @@ export function serve(dir) {
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
+    server.listen(port, "127.0.0.1", () => {
+      // Closing drops the browser's open connections too: the page is then
+      // as without a network.
       resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,
-        close: () => new Promise((r) => server.close(r)) });
+        close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }) });
     });
   });
 }
@@ -47,9 +51,19 @@ export function launch() {
   });
 }
 
-// Opens the page; `problems` collects console errors and page errors.
-export async function openPage(browser, url, problems) {
-  const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+// Screens the page is tried on: a desktop with a mouse, and a phone held
+// upright and sideways with touch.
+export const DESKTOP = { viewport: { width: 1024, height: 800 } };
+export const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+export const PHONE_SIDEWAYS = { viewport: { width: 844, height: 390 }, hasTouch: true,
+  isMobile: true };
+
+// Opens the page in a browser context of its own (`device`: one of the
+// above); `problems` collects console errors and page errors.
+export async function openPage(browser, url, problems, device = DESKTOP) {
+  const context = await browser.newContext(device);
+  const page = await context.newPage();
+  page.on("close", () => context.close().catch(() => {}));
   page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
   page.on("pageerror", (e) => problems.push("page error: " + e.message));
   await page.goto(url);
@@ -117,33 +131,39 @@ export async function canvasColours(page) {
   return { width, height, pixels };
 }
 
-// Reads an 8-bit palette PNG (the scripted display's pictures).
-export function readIndexedPng(file) {
+// Reads an 8-bit PNG that is not interlaced: `channels` bytes a pixel (1 for
+// a palette picture, 3 RGB, 4 RGBA) and its colour type.
+export function readPng(file) {
   const buf = fs.readFileSync(file);
-  let pos = 8, width = 0, height = 0;
+  let pos = 8, width = 0, height = 0, type = -1;
   const idat = [];
   while (pos < buf.length) {
     const len = buf.readUInt32BE(pos);
-    const type = buf.toString("latin1", pos + 4, pos + 8);
+    const kind = buf.toString("latin1", pos + 4, pos + 8);
     const body = buf.subarray(pos + 8, pos + 8 + len);
-    if (type === "IHDR") {
+    if (kind === "IHDR") {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0)
-        throw new Error(file + ": not an 8-bit palette picture");
-    } else if (type === "IDAT") {
+      type = body[9];
+      if (body[8] !== 8 || body[12] !== 0 || ![2, 3, 6].includes(type))
+        throw new Error(file + ": not an 8-bit palette, RGB or RGBA picture");
+    } else if (kind === "IDAT") {
       idat.push(body);
     }
     pos += 12 + len;
   }
+  const channels = type === 3 ? 1 : type === 2 ? 3 : 4;
+  const stride = width * channels;
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const pixels = new Uint8Array(width * height);
-  const prev = new Uint8Array(width);
+  const pixels = new Uint8Array(stride * height);
   for (let y = 0; y < height; y++) {
-    const filter = raw[y * (width + 1)];
-    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
-    for (let x = 0; x < width; x++) {
-      const a = x > 0 ? pixels[y * width + x - 1] : 0, b = prev[x], c = x > 0 ? prev[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = y * stride;
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? pixels[row + x - channels] : 0;
+      const b = y > 0 ? pixels[row - stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[row - stride + x - channels] : 0;
       let v = line[x];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -152,11 +172,23 @@ export function readIndexedPng(file) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      pixels[y * width + x] = v & 0xff;
+      pixels[row + x] = v & 0xff;
     }
-    prev.set(pixels.subarray(y * width, (y + 1) * width));
   }
-  return { width, height, pixels };
+  return { width, height, type, channels, pixels };
+}
+
+// Reads an 8-bit palette PNG (the scripted display's pictures).
+export function readIndexedPng(file) {
+  const image = readPng(file);
+  if (image.type !== 3)
+    throw new Error(file + ": not an 8-bit palette picture");
+  return { width: image.width, height: image.height, pixels: image.pixels };
+}
+
+// The 0xRRGGBB colour of colour number `n` (monochrome: colour 1 is white).
+export function egaColour(n, mono) {
+  return mono && n === 1 ? 0xffffff : EGA[n];
 }
 
 // The scripted display's screen after the same keys, each held back from
@@ -193,6 +225,25 @@ export function compare(a, b) {
     }
   }
   return { count, first };
+}
+
+// Where the screen point (x, y) of the picture lies on the page: the middle
+// of its pixel.
+export async function pagePoint(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById("screen");
+    const r = c.getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / c.width, y: r.top + (y + 0.5) * r.height / c.height };
+  }, [x, y]);
+}
+
+// Taps (touch) or clicks (mouse) the screen point (x, y) of the picture.
+export async function pointAt(page, x, y, touch) {
+  const p = await pagePoint(page, x, y);
+  if (touch)
+    await page.touchscreen.tap(p.x, p.y);
+  else
+    await page.mouse.click(p.x, p.y);
 }
 
 // Key scripts of the tour: n presses of Down; equation e picked for the

@@ -224,8 +224,55 @@ void SdlWindow::handle_event(const SDL_Event& event)
     case SDL_KEYDOWN:
         handle_key(event);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            handle_click(event);
+        break;
     default:
         break;
+    }
+}
+
+void SdlWindow::handle_click(const SDL_Event& event)
+{
+    // Window coordinates to the renderer's pixels (they differ on a
+    // high-density display), then to the screen's through the picture's box.
+    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+    SDL_GetWindowSize(m_window, &win_w, &win_h);
+    SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
+    const PictureRect r = fit_picture(out_w, out_h);
+    bool mono = false;
+    const Framebuffer& fb = *m_host.shown_screen(&mono);
+    if (win_w <= 0 || win_h <= 0 || r.w <= 0 || r.h <= 0)
+        return;
+    const int64_t ox = static_cast<int64_t>(event.button.x) * out_w / win_w - r.x;
+    const int64_t oy = static_cast<int64_t>(event.button.y) * out_h / win_h - r.y;
+    if (ox < 0 || oy < 0 || ox >= r.w || oy >= r.h)
+        return;
+    uint16_t words[64];
+    const int n = m_host.keys_for_point(static_cast<int>(ox * fb.width() / r.w),
+        static_cast<int>(oy * fb.height() / r.h), words, 64);
+    m_click_keys.insert(m_click_keys.end(), words, words + n);
+    feed_click_keys();
+}
+
+void SdlWindow::push_key(uint16_t word)
+{
+    if (!m_click_keys.empty()) {
+        m_click_keys.push_back(word);
+        feed_click_keys();
+        return;
+    }
+    // A full buffer drops the key, as the PC's did (it beeped).
+    if (m_host.push_key(word))
+        m_key_pushed = true;
+}
+
+void SdlWindow::feed_click_keys()
+{
+    while (!m_click_keys.empty() && m_host.push_key(m_click_keys.front())) {
+        m_click_keys.pop_front();
+        m_key_pushed = true;
     }
 }
 
@@ -251,9 +298,8 @@ void SdlWindow::handle_key(const SDL_Event& event)
     mods.caps_lock = (k.mod & KMOD_CAPS) != 0;
     mods.num_lock = (k.mod & KMOD_NUM) != 0;
     const uint16_t word = keys::bios_word(keys::pc_key_from_sdl(k.scancode), mods);
-    // A full buffer drops the key, as the PC's did (it beeped).
-    if (word != 0 && m_host.push_key(word))
-        m_key_pushed = true;
+    if (word != 0)
+        push_key(word);
 }
 
 void SdlWindow::toggle_fullscreen()
@@ -283,6 +329,7 @@ void SdlWindow::save_snapshot()
 void SdlWindow::wait_key()
 {
     m_key_pushed = false;
+    feed_click_keys();
     present_frame();
     while (!m_key_pushed) {
         SDL_Event event;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ private:
     void pump_events();
     void handle_event(const SDL_Event& event);
     void handle_key(const SDL_Event& event);
+    // A click on the picture: the keys the screen gives for its point.
+    void handle_click(const SDL_Event& event);
+    // Puts a key into the buffer behind the keys of a click not yet in it.
+    void push_key(uint16_t word);
+    // Moves the keys of a click into the buffer as far as it has room.
+    void feed_click_keys();
     // Scales the rows of the screen that differ from the frame shown last
     // into the picture's box, and presents if anything changed (the
     // picture, the window's size, an expose).
@@ -68,6 +75,7 @@ private:
     const Framebuffer* m_shown_source = nullptr;
     bool m_need_present = true;
     bool m_key_pushed = false;
+    std::deque<uint16_t> m_click_keys; // a click's keys not yet in the buffer
     PollPacer m_pacer;
     Clock::time_point m_last_service {};
     Clock::time_point m_last_present {};

@@ -2,6 +2,10 @@
 //   png_compare FILE_A FILE_B
 //       the two pictures have the same size, the same palette and the same
 //       palette index in every pixel
+//   png_compare --snapshot SNAPSHOT FILE
+//       SNAPSHOT (an RGB picture, the window's PrintScreen) is FILE in the
+//       window's 4:3 shape: snapshot_size wide and high, scaled sharply,
+//       colour for colour
 //   png_compare --window TITLE FILE SECONDS
 //       within SECONDS, the X window of that title shows the picture: every
 //       pixel of FILE, sampled at the centre of the cell it is scaled to,
@@ -17,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <png.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/png_writer.h"
 #include "platform/window_layout.h"
@@ -81,6 +87,48 @@ int compare_files(const char* path_a, const char* path_b)
             return 1;
         }
     return 0;
+}
+
+int compare_snapshot(const char* snapshot_path, const char* path)
+{
+    IndexedImage screen;
+    if (!load(path, screen))
+        return 2;
+    png_image shot {};
+    shot.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&shot, snapshot_path)) {
+        std::fprintf(stderr, "png_compare: %s: %s\n", snapshot_path, shot.message);
+        return 2;
+    }
+    shot.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(shot));
+    if (!png_image_finish_read(&shot, nullptr, bytes.data(), 0, nullptr)) {
+        std::fprintf(stderr, "png_compare: %s: %s\n", snapshot_path, shot.message);
+        return 2;
+    }
+    const PictureSize size = snapshot_size(screen.width);
+    if (static_cast<int>(shot.width) != size.w || static_cast<int>(shot.height) != size.h) {
+        std::fprintf(stderr, "the snapshot is %u x %u, not %d x %d\n", shot.width, shot.height,
+            size.w, size.h);
+        return 1;
+    }
+    std::vector<uint32_t> argb(screen.pixels.size());
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            argb[static_cast<size_t>(y) * screen.width + x] = 0xFF000000u | colour_of(screen, x, y);
+    const std::vector<uint32_t> want
+        = sharp_picture(argb.data(), screen.width, screen.height, size.w, size.h);
+    long differing = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const uint32_t got
+            = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+        if (got != (want[i] & 0xFFFFFF) && differing++ == 0)
+            std::fprintf(stderr, "the first difference at (%zu, %zu): %06X instead of %06X\n",
+                i % size.w, i / size.w, got, want[i] & 0xFFFFFF);
+    }
+    if (differing > 0)
+        std::fprintf(stderr, "%ld pixels of the snapshot differ\n", differing);
+    return differing > 0 ? 1 : 0;
 }
 
 // Whether the window shows the picture; `report` gets the first difference.
@@ -155,10 +203,13 @@ int main(int argc, char** argv)
 {
     if (argc == 3)
         return compare_files(argv[1], argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--snapshot") == 0)
+        return compare_snapshot(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--window") == 0)
         return compare_window(argv[2], argv[3], std::atof(argv[4]));
     std::fprintf(stderr,
         "usage: png_compare FILE_A FILE_B\n"
+        "       png_compare --snapshot SNAPSHOT FILE\n"
         "       png_compare --window TITLE FILE SECONDS\n");
     return 2;
 }

@@ -7,8 +7,8 @@
 //                                   row of that box (lit: a channel >= 0x40)
 //   x11_window close TITLE          asks it to close (WM_DELETE_WINDOW), as a
 //                                   window manager's close button does
-//   x11_window pnglit FILE          prints how many pixels of a screen picture
-//                                   are not colour 0
+//   x11_window pnglit FILE          prints how many pixels of a picture (a
+//                                   snapshot of the window) are not black
 // Exit status 0 on success, 1 when the window is not there.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,10 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <png.h>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "platform/png_writer.h"
 #include "tests/e2e/helpers/x11_find.h"
 
 namespace {
@@ -101,15 +102,22 @@ int main(int argc, char** argv)
     }
     const std::string cmd = argv[1];
     if (cmd == "pnglit") {
-        IndexedImage image;
-        std::string error;
-        if (!read_indexed_png(argv[2], image, &error)) {
-            std::fprintf(stderr, "x11_window: %s\n", error.c_str());
+        // Any PNG (the window's snapshots are RGB): its pixels that are not black.
+        png_image image {};
+        image.version = PNG_IMAGE_VERSION;
+        std::vector<uint8_t> rgb;
+        if (png_image_begin_read_from_file(&image, argv[2])) {
+            image.format = PNG_FORMAT_RGB;
+            rgb.resize(PNG_IMAGE_SIZE(image));
+            png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+        }
+        if (image.warning_or_error & PNG_IMAGE_ERROR) {
+            std::fprintf(stderr, "x11_window: %s: %s\n", argv[2], image.message);
             return 1;
         }
         long lit = 0;
-        for (uint8_t p : image.pixels)
-            lit += p != 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0;
         std::printf("%ld\n", lit);
         return 0;
     }
