@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "experiment/exact.h"
 #include "experiment/methods.h"
 #include "experiment/solution.h"
 #include "platform/paths.h"
@@ -172,9 +171,10 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.summary = "errors and observed orders";
     c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
               "the start point to x = X1 (to the time X1 for the systems 9-12) with the\n"
-              "step H, H/2, ... (K halvings, default 6): N = round((X1 - x0) / h) steps\n"
-              "with the n-th point at x0 + n h. It prints each method's global error at\n"
-              "that x against the solution (computed in long double), the observed order\n"
+              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
+              "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
+              "method's global error at X1 against the solution (computed in long\n"
+              "double), the observed order\n"
               "log2(e(h) / e(h/2)), the largest error along the run and the step-halving\n"
               "estimate. The controlled method's rows halve the tolerance E instead, with\n"
               "its steps, its error against E and the exponent of error against E. A\n"
@@ -234,12 +234,15 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     const record_arithmetic run { r.double_precision, true };
     const record_arithmetic twin { true, true, r.double_precision };
     const float E = origin.E0;
+    // N = round((X1 - x0) / H) steps of h = (X1 - x0) / N end at X1; each
+    // row halves h and doubles N, so that every row ends at the same x.
+    const long n0 = std::max(1L, std::lround(span / H));
+    const float h0 = static_cast<float>(span / static_cast<double>(n0));
     for (long k = 0; k <= r.halvings; ++k) {
         const float h
-            = static_cast<float>(std::ldexp(static_cast<double>(H), -static_cast<int>(k)));
+            = static_cast<float>(std::ldexp(static_cast<double>(h0), -static_cast<int>(k)));
         t.steps.push_back(h);
-        // N steps of h from x0 end at x0 + N h, the grid point nearest X1.
-        const long n = std::max(1L, std::lround(span / h));
+        const long n = n0 << k;
         t.counts.push_back(n);
         const long double end
             = (t.system ? 0 : static_cast<long double>(t.x0)) + n * static_cast<long double>(h);
@@ -280,9 +283,11 @@ void print_orders(const OrderTable& t, std::FILE* out)
         static_cast<double>(t.x0), static_cast<double>(t.y0), t.system ? "t" : "x", t.to,
         t.double_precision ? "double (--precision double)" : "float (the screen's arithmetic)");
     std::fprintf(out,
-        t.system ? "error: the distance from the solution at t_end = N h, N = round(X1 / h)\n"
-                 : "error: the distance from the solution at x_end = x0 + N h,"
-                   " N = round((X1 - x0) / h)\n");
+        t.system ? "error: the distance from the solution at t_end = N h (X1 to the rounding"
+                   " of h),\n       N = round(X1 / H) steps of h = X1 / N, then 2N of h/2, ...\n"
+                 : "error: the distance from the solution at x_end = x0 + N h (X1 to the"
+                   " rounding of h),\n       N = round((X1 - x0) / H) steps of h = (X1 - x0) /"
+                   " N, then 2N of h/2, ...\n");
     std::fprintf(out, "%12s %9s %14s %12s %6s %12s %6s %12s %6s\n", "h", "N",
         t.system ? "t_end" : "x_end", "euler", "order", "heun", "order", "rk4", "order");
     bool floor_seen = false;

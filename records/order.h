@@ -1,5 +1,6 @@
-// `odelab order`: each method's global error at X1 for the step H, H/2, ...
-// against the exact solution, and the observed order of the method.
+// `odelab order`: each method's global error at the grid point nearest X1
+// for the step H, H/2, ... against the solution, and the observed order of
+// the method.
 #pragma once
 
 #include <array>

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/config.h"
-#include "experiment/exact.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
@@ -404,7 +403,8 @@ void order_picture(const OrderTable& t)
     floor_mark((g.startx + Dx) + 16, y - 5);
     text(0, 1, (g.startx + Dx) + 28, y - 1, "предел округления"_cp866);
     y += 12;
-    text(0, 1, (g.startx + Dx) + 28, y - 1, "float: без порядка"_cp866);
+    text(0, 1, (g.startx + Dx) + 28, y - 1,
+        t.double_precision ? "double: без порядка"_cp866 : "float: без порядка"_cp866);
     y += 24;
     text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
     y += 14;

@@ -295,7 +295,6 @@ double exact_error(long double x, long double y, long double ex, long double ey)
     return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
-
 const char* method_name(int mt)
 {
     return mt >= 0 && mt <= 4 ? method_names[mt] : "";

@@ -76,7 +76,7 @@ bool open_session(const std::string& data, CommandError& error);
 // origin pixel.
 void take_equation(int n);
 
-// The error of a method's point (x, y) against the exact point (ex, ey):
+// The error of a method's point (x, y) against the solution's (ex, ey):
 // the distance between them, evaluated in long double.
 double exact_error(long double x, long double y, long double ex, long double ey);
 

@@ -178,8 +178,9 @@ Command table_command(TableRequest& r, const std::string& data)
               "one CSV row for each point, the start point first (step 0), exactly as the\n"
               "screen computes them. The start point, step and tolerance are the\n"
               "catalogue's unless given. A run ends where the screen's would, or after K\n"
-              "points (default 100000); with --to X1 each method runs to X1 exactly\n"
-              "(the n-th point of a fixed step at x = x0 + n h).\n";
+              "points (default 100000). With --to X1 each method runs to X1 exactly:\n"
+              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, the n-th point at\n"
+              "x = x0 + n h.\n";
     c.options = run_options(r);
     c.options.push_back(
         { "--method", "M", "euler, heun, controlled, rk4, exact, all (default), a list",
@@ -260,13 +261,18 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
         origin.H0 = step != 0 ? static_cast<float>(step) : catalogue_step;
         const bool forwards = !(origin.H0 < 0);
         const double span = system ? r.to : r.to - static_cast<double>(x0);
+        // To X1: N = round((X1 - x0) / h) steps of (X1 - x0) / N, the step
+        // that ends on X1.
+        const long n = r.to_given ? std::max(1L, std::lround(span / origin.H0)) : 0;
+        if (r.to_given)
+            origin.H0 = static_cast<float>(span / static_cast<double>(n));
         for (int mt : r.methods) {
             // The fixed steps reach X1 in a count of steps; the controlled
             // method and the trace stop on reaching it.
             const bool stop = r.to_given && (mt == 0 || mt == 3);
             long points = r.steps;
             if (r.to_given && !stop)
-                points = std::max(1L, std::lround(span / origin.H0));
+                points = n;
             RowWriter w { out, cols, mt, true_solution(N_prim, x0, y0, forwards), draw, origin.H0,
                 r.to, stop, forwards, {} };
             const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };

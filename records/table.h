@@ -1,5 +1,5 @@
 // `odelab table`: the points of the methods on one equation, one CSV row a
-// point, with the error against the exact solution where there is one.
+// point, with the error against the solution through the start point.
 #pragma once
 
 #include <cstdio>

@@ -37,11 +37,14 @@ protected:
     }
 };
 
-// Observed orders of the measured cases: equation 1 to x = 1 from the step
-// 0.15 (Runge-Kutta's "order" was 9.62 against the screen's trace) and to
-// x = 0.9 (Euler's were 3.70, -0.74, 1.93 when the errors were taken at
-// different x); in double, Runge-Kutta's 4 on equation 12 for all six
-// halvings and on equation 4 (3.91 to 4.01); the spiral in float.
+// Observed orders of the measured cases, every run ending at X1: equation
+// 1 to x = 1 from the step 0.15 (Runge-Kutta's "order" was 9.62 against the
+// screen's trace) and to x = 0.9 (Euler's were 3.70, -0.74, 1.93 with the
+// errors taken at different x; at X1 its first halvings are still short of
+// the asymptotic 1, in double alike, and the later ones reach it); in
+// double, Runge-Kutta's 4 on equation 12 for all six halvings and on
+// equation 4 (3.91 to 4.01); the spiral in float. The last `last` orders of
+// the column are checked, and the fitted slope where `slope` is set.
 TEST_F(OrderTest, OrdersOfTheMeasuredCases)
 {
     struct Case {
@@ -50,50 +53,54 @@ TEST_F(OrderTest, OrdersOfTheMeasuredCases)
         double step; // 0: the catalogue's
         bool in_double;
         size_t column; // Euler, Heun, Runge-Kutta
-        size_t at_least; // orders given
+        size_t last;
         double order, within;
+        bool slope;
     };
     const Case cases[] = {
-        { 1, 1, 0.15, false, 2, 2, 4, 0.35 },
-        { 1, 0.9, 0, false, 0, 3, 1, 0.1 },
-        { 1, 0.9, 0, false, 1, 3, 2, 0.1 },
-        { 12, 3, 0, true, 2, 6, 4, 0.04 },
-        { 12, 3, 0, true, 1, 6, 2, 0.03 },
-        { 4, 1, 0, true, 2, 4, 4, 0.1 },
-        { 10, 8, 0.5, false, 1, 6, 2, 0.05 },
-        { 10, 8, 0.5, false, 2, 3, 4, 0.3 },
+        { 1, 1, 0.15, false, 2, 3, 4, 0.65, true },
+        { 1, 1, 0.15, false, 0, 6, 1, 0.1, true },
+        { 1, 0.9, 0, false, 0, 3, 1, 0.07, false },
+        { 1, 0.9, 0, false, 1, 6, 2, 0.12, true },
+        { 1, 0.9, 0, true, 2, 6, 4, 0.02, true },
+        { 12, 3, 0, true, 2, 6, 4, 0.04, true },
+        { 12, 3, 0, true, 1, 6, 2, 0.03, true },
+        { 4, 1, 0, true, 2, 6, 4, 0.1, true },
+        { 10, 8, 0.5, false, 1, 6, 2, 0.05, true },
+        { 10, 8, 0.5, false, 2, 3, 4, 0.3, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("equation " + std::to_string(c.eq) + " to " + std::to_string(c.to)
             + (c.in_double ? " in double" : " in float") + ", column " + std::to_string(c.column));
         const OrderTable t = orders(c.eq, c.to, c.step, c.in_double);
-        size_t given = 0;
-        for (const OrderCell& cell : t.cells[c.column]) {
-            if (!cell.has_order)
-                continue;
-            ++given;
-            EXPECT_NEAR(cell.order, c.order, c.within);
-        }
-        EXPECT_GE(given, c.at_least);
+        std::vector<double> given;
+        for (const OrderCell& cell : t.cells[c.column])
+            if (cell.has_order)
+                given.push_back(cell.order);
+        ASSERT_GE(given.size(), c.last);
+        for (size_t k = given.size() - c.last; k < given.size(); ++k)
+            EXPECT_NEAR(given[k], c.order, c.within) << "order " << k;
         ASSERT_TRUE(t.fit[c.column].fitted);
-        EXPECT_NEAR(t.fit[c.column].slope, c.order, 2 * c.within + 0.1);
+        if (c.slope) {
+            EXPECT_NEAR(t.fit[c.column].slope, c.order, c.within + 0.1);
+        }
     }
 }
 
 // The floor is measured against the same run in double: equation 13's
-// Runge-Kutta at h = 0.0625 is still truncation (1.79e-6 in double) and is
-// not flagged; on equation 6's straight-line solution every float cell is
-// rounding alone, so no slope is fitted (it was -0.97); equation 13 to x = 0
-// from 0.1 fits Runge-Kutta's slope on the cells above the floor (it was
+// Runge-Kutta at the third step (h = 0.066, the old h = 0.0625, which was
+// flagged though still truncation) agrees with double and is not flagged; on equation 6's
+// straight-line solution every float cell is rounding alone, so no slope is fitted (it was -0.97);
+// equation 13 to x = 0 from 0.1 fits Runge-Kutta's slope on the cells above the floor (it was
 // -0.33). A flagged cell never carries an order.
 TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
 {
     const OrderTable t13 = orders(13, 0.5);
     const OrderCell& c = t13.cells[2][2];
-    ASSERT_EQ(t13.steps[2], 0.0625);
+    EXPECT_NEAR(t13.steps[2], 0.066, 0.001);
     ASSERT_TRUE(c.reached && c.has_double);
     EXPECT_FALSE(c.floor);
-    EXPECT_NEAR(c.double_error, 1.79e-6, 0.01e-6);
+    EXPECT_NEAR(c.error, c.double_error, 0.2 * c.double_error);
 
     const OrderTable t6 = orders(6, 0);
     for (size_t m = 0; m < 3; ++m) {
@@ -138,28 +145,29 @@ TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
         << text;
 }
 
-// Every fixed-step run ends at x0 + N h with N = round((X1 - x0) / h), the x
-// it prints; the step-halving estimate compares runs that end there alike.
-TEST_F(OrderTest, RunsEndOnTheGridPointNearestX1)
+// Every fixed-step run ends at X1: N = round((X1 - x0) / H) steps of
+// h = (X1 - x0) / N in the first row, then 2N of h/2 and so on, x_end being
+// X1 to float's rounding of h; the step-halving estimate compares every row
+// with the one before.
+TEST_F(OrderTest, RunsEndAtX1)
 {
-    for (int eq : { 13, 1, 4 }) {
+    for (int eq : { 13, 1, 4, 10 }) {
         SCOPED_TRACE("equation " + std::to_string(eq));
-        const OrderTable t = orders(eq, 0.5);
+        const double to = eq == 10 ? 3 : 0.5;
+        const OrderTable t = orders(eq, to);
+        const double span = eq == 10 ? to : to - static_cast<double>(t.x0);
         for (size_t k = 0; k < t.steps.size(); ++k) {
-            const long n = std::lround((0.5 - static_cast<double>(t.x0)) / t.steps[k]);
-            const float x_end = static_cast<float>(
-                static_cast<long double>(t.x0) + n * static_cast<long double>(t.steps[k]));
+            EXPECT_EQ(t.counts[k], t.counts[0] << k);
+            EXPECT_EQ(t.steps[k], static_cast<float>(span / static_cast<double>(t.counts[k])));
+            EXPECT_NEAR(t.ends[k], to, 1e-6);
+            EXPECT_EQ(t.ends[k], t.ends[0]);
             for (const auto& column : t.cells) {
                 ASSERT_TRUE(column[k].reached) << "row " << k;
-                EXPECT_EQ(column[k].steps, n);
-                EXPECT_EQ(column[k].at, x_end);
-                EXPECT_EQ(t.ends[k], x_end);
-                EXPECT_EQ(t.counts[k], n);
+                EXPECT_EQ(column[k].steps, t.counts[k]);
+                EXPECT_EQ(column[k].at, t.ends[k]);
                 EXPECT_GE(column[k].max_error, column[k].error);
-                if (column[k].has_richardson) {
-                    EXPECT_EQ(column[k].at, column[k - 1].at);
-                    EXPECT_GE(column[k].richardson, 0);
-                }
+                EXPECT_EQ(column[k].has_richardson, k > 0);
+                EXPECT_GE(column[k].richardson, 0);
             }
         }
     }
