@@ -67,7 +67,14 @@ std::string printable(const std::string& s)
     return out;
 }
 
+std::string report_title = "odelab";
+
 } // namespace
+
+void set_report_title(const char* title)
+{
+    report_title = title;
+}
 
 void report_file_error(int code, const char* file, bool ends)
 {
@@ -75,7 +82,8 @@ void report_file_error(int code, const char* file, bool ends)
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string dir = ec ? std::string("the current directory") : printable(here.string());
     const Cause c = cause_of(code);
-    std::string line = "odelab: ";
+    std::string line = report_title;
+    line += ": ";
     line += c.before;
     line += printable(file ? file : "?");
     line += " in ";

@@ -28,6 +28,19 @@ TakeOption store(std::string& target)
     };
 }
 
+// An option that names a file: an empty name is refused.
+TakeOption store_file(std::string& target, const char* name, const char* what)
+{
+    return [&target, name, what](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = std::string(name) + " needs " + what;
+            return false;
+        }
+        target = value;
+        return true;
+    };
+}
+
 TakeOption set(bool& target)
 {
     return [&target](const std::string&, std::string&) {
@@ -88,19 +101,23 @@ Command program_command(Options& o)
             } },
         { "--headless", "", "no window: run on the scripted display", set(o.headless) },
         { "--keys", "\"TOKENS\"", "the keys of the scripted display", store(o.keys) },
-        { "--keys-file", "FILE", "the same, read from FILE", store(o.keys_file) },
-        { "--out", "FILE.png", "where the scripted display writes the screen", store(o.out) },
+        { "--keys-file", "FILE", "the same, read from FILE",
+            store_file(o.keys_file, "--keys-file", "a file name") },
+        { "--out", "FILE.png", "where the scripted display writes the screen",
+            store_file(o.out, "--out", "a file name (- for standard output)") },
         { "--version", "", "the program's version", set(o.version) },
     };
     c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"
               "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"
               "Ctrl+PgUp Ctrl+PgDn; any other single character is that key (a Russian\n"
               "letter gives its code page 866 code); poll:N holds the next key back from\n"
-              "kbhit until kbhit has been asked N more times.\n"
+              "kbhit until kbhit has been asked N more times (at most 50000000).\n"
               "The screen is written to FILE.png when a key is read after the last one or\n"
               "when the program ends: exit status 0 when the program ends normally, 1 when\n"
               "it ends on an error; the PNG is still written. A program that only polls\n"
               "kbhit after the last key ends after 50000000 polls with status 3.\n"
+              "The key file is a regular file of at most 1 MB. --out is written as the\n"
+              "record commands' outputs are (odelab table --help) and tried first.\n"
               "--keys-file and --out name files relative to the directory odelab was\n"
               "started from, even with --data. In the window, PrintScreen or F12 saves\n"
               "the screen there as odelab-YYYYMMDD-HHMMSS.png and Alt+Enter toggles full\n"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "experiment/methods.h"
 #include "experiment/solution.h"
-#include "platform/paths.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
@@ -25,6 +25,7 @@ struct Capture {
     bool lost = false; // the solution had no value at a point of the run
     long rejected = 0;
     double max_error = 0;
+    run_end why = run_end::steps;
 
     static bool on_point(void* self, const run_point& p)
     {
@@ -41,22 +42,20 @@ struct Capture {
             return true;
         return c.forwards ? c.at() < c.to : c.at() > c.to;
     }
-    static void on_end(void*, run_end) { }
+    static void on_end(void* self, run_end why) { static_cast<Capture*>(self)->why = why; }
 
     long double at() const { return system ? last.t : last.x; }
 };
 
 // Runs method mt from the start point to X1: the fixed-step methods in
-// `steps` steps, the controlled one until it reaches X1; the error at the
-// end against the solution.
+// `steps` steps, the controlled one until it reaches X1 in at most `steps`;
+// the error at the end against the solution.
 OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
 {
     const bool forwards = !(origin.H0 < 0);
     const bool controlled = mt == 3;
     Capture c { t.to, forwards, t.system, controlled, true_solution(N_prim, t.x0, t.y0, forwards) };
-    constexpr long max_controlled = 100'000'000;
-    record_run(mt, t.x0, t.y0, controlled ? max_controlled : steps,
-        { &Capture::on_point, &Capture::on_end, &c }, a);
+    record_run(mt, t.x0, t.y0, steps, { &Capture::on_point, &Capture::on_end, &c }, a);
     OrderCell cell;
     if (!c.any)
         return cell;
@@ -68,6 +67,8 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
     cell.max_error = c.max_error;
     const bool arrived
         = controlled ? (forwards ? cell.at >= t.to : cell.at <= t.to) : c.last.step == steps;
+    // The controlled method stopped short by the work cap, not by the window.
+    cell.capped = controlled && !arrived && c.why == run_end::steps;
     long double ex = 0, ey = 0;
     if (!arrived || c.lost || !c.solution.at(c.at(), ex, ey))
         return cell;
@@ -186,7 +187,7 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.options.insert(c.options.begin() + 1,
         { "--to", "X1", "where the runs end: x, or the time for a system",
             [&r](const std::string& v, std::string& error) {
-                return parse_number("--to", v, r.to, error);
+                return parse_float("--to", v, r.to, error);
             },
             true });
     c.options.push_back({ "--halvings", "K", "how many times the step is halved (1-20)",
@@ -196,14 +197,18 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.options.push_back(precision_option(r));
     c.options.push_back(
         { "--csv", "FILE", "CSV to FILE as well; - for the CSV alone on standard output",
-            [&r](const std::string& v, std::string&) {
+            [&r](const std::string& v, std::string& error) {
                 r.csv = v;
-                return true;
+                return output_name("--csv", v, error);
             } });
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
     c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
               "one row per method and step; the controlled method's h is its tolerance E.\n"
-              "Bad input is reported on standard error with exit status 2.\n";
+              "One order run takes at most 100000000 steps of all its methods together\n"
+              "(the twins in the wider type not counted); where that cap ends it, the\n"
+              "table says so (cap).\n"
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.run = [&r, &data] { return run_order(r, data); };
     return c;
 }
@@ -218,8 +223,17 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     t.system = is_system_equation(N_prim);
     const float H = origin.H0;
     const double span = t.system ? r.to : r.to - static_cast<double>(t.x0);
+    const std::string step_name = r.step_given ? "--step" : "the step of data_eq.dat";
     if (!(span / H > 0)) {
-        error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+        error = { 2, "--to: X1 does not lie ahead of the start in the direction of " + step_name };
+        return false;
+    }
+    // One step past twice the way would end the runs far beyond X1.
+    if (std::lround(span / H) < 1) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%s: the step %.9g is more than twice the way to X1",
+            r.step_given ? "--step" : "data_eq.dat", static_cast<double>(H));
+        error = { 2, text };
         return false;
     }
     // The smallest step must leave the run a sensible number of steps.
@@ -234,15 +248,30 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     const record_arithmetic run { r.double_precision, true };
     const record_arithmetic twin { true, true, r.double_precision };
     const float E = origin.E0;
+    if (!usable_tolerance(std::ldexp(E, -static_cast<int>(r.halvings)))) {
+        error = { 2,
+            (r.tol_given ? "--tol" : "data_eq.dat (the tolerance)") + std::string(": halved ")
+                + std::to_string(r.halvings) + " times it falls below the smallest normal float" };
+        return false;
+    }
+    t.work_cap = r.work_cap;
+    long work_left = r.work_cap;
     // N = round((X1 - x0) / H) steps of h = (X1 - x0) / N end at X1; each
     // row halves h and doubles N, so that every row ends at the same x.
-    const long n0 = std::max(1L, std::lround(span / H));
+    const long n0 = std::lround(span / H);
     const float h0 = static_cast<float>(span / static_cast<double>(n0));
     for (long k = 0; k <= r.halvings; ++k) {
         const float h
             = static_cast<float>(std::ldexp(static_cast<double>(h0), -static_cast<int>(k)));
-        t.steps.push_back(h);
         const long n = n0 << k;
+        // The twins are not counted: they take as long again.
+        const long row_work = n * static_cast<long>(order_methods.size());
+        if (row_work > work_left) {
+            t.capped = true;
+            break;
+        }
+        work_left -= row_work;
+        t.steps.push_back(h);
         t.counts.push_back(n);
         const long double end
             = (t.system ? 0 : static_cast<long double>(t.x0)) + n * static_cast<long double>(h);
@@ -261,8 +290,13 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         t.tolerances.push_back(e);
         origin.H0 = H;
         origin.E0 = e;
-        OrderCell cell = measure(3, t, 0, run);
-        measure_floor(cell, measure(3, t, 0, twin));
+        // The controlled run takes what is left of the work; its twin is
+        // held to the same.
+        constexpr long max_controlled = 100'000'000;
+        const long most = std::min(max_controlled, work_left);
+        OrderCell cell = measure(3, t, most, run);
+        work_left -= cell.steps;
+        measure_floor(cell, measure(3, t, most, twin));
         t.controlled.push_back(cell);
         origin.E0 = E;
     }
@@ -336,7 +370,10 @@ void print_orders(const OrderTable& t, std::FILE* out)
     for (size_t k = 0; k < t.tolerances.size(); ++k) {
         const OrderCell& c = t.controlled[k];
         std::fprintf(out, "%12.6g %14.9g %9ld %9ld", t.tolerances[k], c.at, c.steps, c.rejected);
-        print_cell(out, c, false);
+        if (c.capped)
+            std::fprintf(out, " %12s", "cap");
+        else
+            print_cell(out, c, false);
         if (c.reached)
             std::fprintf(out, " %10.3g", c.error / t.tolerances[k]);
         else
@@ -347,7 +384,7 @@ void print_orders(const OrderTable& t, std::FILE* out)
             std::fprintf(out, " %8s", "floor");
         std::fputc('\n', out);
         floor_seen = floor_seen || c.floor;
-        lost = lost || !c.reached;
+        lost = lost || (!c.reached && !c.capped);
     }
     if (t.controlled_fit.fitted)
         std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  (slope of lg e against lg E)\n",
@@ -369,6 +406,14 @@ void print_orders(const OrderTable& t, std::FILE* out)
     if (lost)
         std::fputs(
             "-: the run did not reach X1 (it left the window or met an undefined point)\n", out);
+    bool capped = t.capped;
+    for (const OrderCell& c : t.controlled)
+        capped = capped || c.capped;
+    if (capped)
+        std::fprintf(out,
+            "cap: the runs stopped at the cap on the work of one order run (%ld steps in\n"
+            "     all)%s\n",
+            t.work_cap, t.capped ? "; the rows of smaller steps were left out" : "");
 }
 
 void print_orders_csv(const OrderTable& t, std::FILE* out)
@@ -410,21 +455,33 @@ int run_order(const OrderRequest& r, const std::string& data)
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    const bool csv_file = !r.csv.empty() && r.csv != "-";
-    const std::string csv_path = csv_file ? absolute_path(r.csv) : std::string();
-    if (csv_file && !output_place(csv_path, error))
+    if (!png.empty() && same_file(png, "-")) {
+        error = { 2, "--png and the report name the same file, standard output" };
         return fail();
-    if (!open_session(data, error))
+    }
+    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
+    const bool csv_file = !csv_path.empty() && csv_path != "-";
+    std::string message;
+    if (csv_file && !check_output(csv_path, message)) {
+        error = { 2, message };
+        return fail();
+    }
+    if (csv_file && !png.empty() && same_file(csv_path, png)) {
+        error = { 2, "--csv and --png name the same file, " + png };
+        return fail();
+    }
+    if (!open_session(data, error, "order"))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
-    if (r.csv == "-")
-        print_orders_csv(t, stdout);
+    OutputFile report;
+    report.open("-", message);
+    if (csv_path == "-")
+        print_orders_csv(t, report.stream());
     else
-        print_orders(t, stdout);
+        print_orders(t, report.stream());
     if (csv_file) {
-        std::string message;
         OutputFile csv;
         if (!csv.open(csv_path, message)) {
             error = { 2, message };
@@ -432,7 +489,7 @@ int run_order(const OrderRequest& r, const std::string& data)
         }
         print_orders_csv(t, csv.stream());
         if (!csv.commit(message)) {
-            error = { 2, message };
+            error = { 1, message };
             return fail();
         }
     }
@@ -441,5 +498,9 @@ int run_order(const OrderRequest& r, const std::string& data)
         if (!write_screen_png(png, error))
             return fail();
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!report.commit(message)) {
+        error = { 1, message };
+        return fail();
+    }
+    return 0;
 }

@@ -10,10 +10,16 @@
 
 #include "records/session.h"
 
+// The most steps of all the runs of one `order` command together, the
+// twins in the wider type not counted (a few seconds each way); the rows
+// beyond it are left out, and the table says so.
+constexpr long order_work_cap = 100'000'000;
+
 struct OrderRequest : RunRequest {
     double to = 0;
     long halvings = 6;
     std::string csv; // --csv FILE, "-" for standard output
+    long work_cap = order_work_cap;
 };
 
 // One run's result at X1.
@@ -32,6 +38,7 @@ struct OrderCell {
     bool floor = false; // float error and double error differ by more than half
     bool has_order = false; // log2(e(h) / e(h/2)) against the row before
     double order = 0;
+    bool capped = false; // stopped by the cap on the work of one order run
 };
 
 // The fixed-step methods in their columns: Euler, Heun, Runge-Kutta, and
@@ -62,6 +69,8 @@ struct OrderTable {
     std::vector<double> tolerances; // E, E/2, ... for the controlled method
     std::vector<OrderCell> controlled;
     SlopeFit controlled_fit; // lg e against lg E
+    bool capped = false; // rows of smaller steps left out by the work cap
+    long work_cap = order_work_cap;
 };
 
 // The command "order": its options, writing into `request`, and its run,

@@ -136,14 +136,59 @@ void floor_mark(int x, int y)
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
 
+// A stretch of the controlled method's run: `count` points in a row, the
+// steps of the first and the last, the least and the largest |h|, and
+// whether one of them came after halving the step.
+struct StepSpan {
+    float first, last, lo, hi;
+    bool halved;
+};
+
+// The stretches the steps panel keeps: one point each until there are
+// max_spans, then neighbours are merged in pairs (each then stands for twice
+// as many points), so that a run of any length is drawn from bounded memory.
+// The panel is about 420 pixels wide: a stretch stays within a pixel.
+constexpr size_t max_spans = 1 << 18;
+
 // What the table picture keeps between its points.
 struct TableState {
     float xx_step = 0, yy_step = 0;
-    // The controlled method's steps along the run, and where it halved.
-    std::vector<float> steps;
-    std::vector<bool> halved;
+    std::vector<StepSpan> spans;
+    size_t span_points = 1; // points in each stretch (the last may have fewer)
+    size_t points = 0; // of the controlled method in all
+    size_t last_count = 0; // points in the last stretch
 };
 TableState table;
+
+void keep_step(float h, bool halved)
+{
+    const float a = std::fabs(h);
+    if (table.last_count == table.span_points || table.spans.empty()) {
+        if (table.spans.size() == max_spans) {
+            for (size_t i = 0; i < max_spans / 2; ++i) {
+                const StepSpan& p = table.spans[2 * i];
+                const StepSpan& q = table.spans[2 * i + 1];
+                table.spans[i] = { p.first, q.last, std::min(p.lo, q.lo), std::max(p.hi, q.hi),
+                    p.halved || q.halved };
+            }
+            table.spans.resize(max_spans / 2);
+            table.span_points *= 2;
+            table.last_count = table.span_points;
+        }
+    }
+    if (table.last_count == table.span_points || table.spans.empty()) {
+        table.spans.push_back({ h, h, a, a, halved });
+        table.last_count = 1;
+    } else {
+        StepSpan& s = table.spans.back();
+        s.last = h;
+        s.lo = std::min(s.lo, a);
+        s.hi = std::max(s.hi, a);
+        s.halved = s.halved || halved;
+        ++table.last_count;
+    }
+    ++table.points;
+}
 
 void draw_steps_panel()
 {
@@ -155,12 +200,12 @@ void draw_steps_panel()
     // The line, and at its right the step values of its top and bottom.
     const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8 - step_ticks_width;
     const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
-    if (table.steps.empty())
+    if (table.spans.empty())
         return;
-    float lo = std::fabs(table.steps[0]), hi = lo;
-    for (float h : table.steps) {
-        lo = std::min(lo, std::fabs(h));
-        hi = std::max(hi, std::fabs(h));
+    float lo = table.spans[0].lo, hi = lo;
+    for (const StepSpan& s : table.spans) {
+        lo = std::min(lo, s.lo);
+        hi = std::max(hi, s.hi);
     }
     setcolor(colour(8));
     line(right + 3, top, right + 6, top);
@@ -170,31 +215,42 @@ void draw_steps_panel()
     const double l0 = std::log2(std::max(static_cast<double>(lo), 1e-300));
     const double l1 = std::log2(std::max(static_cast<double>(hi), 1e-300));
     const double span = l1 > l0 ? l1 - l0 : 1;
-    const size_t n = table.steps.size();
+    const size_t n = table.points;
     auto x_of = [&](size_t i) {
         return left
             + static_cast<int>((right - left) * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5));
     };
+    auto y_of = [&](float h) {
+        const double l = std::log2(std::max(static_cast<double>(std::fabs(h)), 1e-300));
+        return bottom - static_cast<int>((bottom - top) * ((l - l0) / span));
+    };
+    const size_t per = table.span_points;
     int px = -1, py = -1;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    for (size_t i = 0; i < n; ++i) {
-        const int x = x_of(i);
-        const double l
-            = std::log2(std::max(static_cast<double>(std::fabs(table.steps[i])), 1e-300));
-        const int y = bottom - static_cast<int>((bottom - top) * ((l - l0) / span));
-        setcolor(method_colour(3));
+    setcolor(method_colour(3));
+    for (size_t i = 0; i < table.spans.size(); ++i) {
+        const StepSpan& s = table.spans[i];
+        const int x = x_of(i * per);
+        const int y = y_of(s.first);
         if (px >= 0)
             line(px, py, x, y);
         else
             putpixel(x, y, method_colour(3));
         px = x;
         py = y;
+        // A merged stretch: its range of steps in its column, then its last.
+        if (per > 1) {
+            line(x, y_of(s.lo), x, y_of(s.hi));
+            px = x_of(std::min(n - 1, (i + 1) * per - 1));
+            py = y_of(s.last);
+            line(x, y, px, py);
+        }
     }
     // The points reached only after halving the step, over the line.
     setcolor(colour(12));
-    for (size_t i = 0; i < n; ++i)
-        if (table.halved[i])
-            line(x_of(i), top, x_of(i), bottom);
+    for (size_t i = 0; i < table.spans.size(); ++i)
+        if (table.spans[i].halved)
+            line(x_of(i * per), top, x_of(i * per), bottom);
     text(0, 12, right - 66, (w.starty + Dy) + 14, "| деление"_cp866);
 }
 
@@ -279,10 +335,8 @@ void table_picture_point(int mt, const run_point& p, const run_point* prev)
     if (q.x - 1 > w.startx + Dx && q.x + 1 < w.endx + Dx && q.y - 1 > w.starty + Dy
         && q.y + 1 < w.endy + Dy)
         small_mark(mt, q.x, q.y, method_colour(mt));
-    if (mt == 3 && p.step > 0) {
-        table.steps.push_back(p.h);
-        table.halved.push_back(p.halvings > 0);
-    }
+    if (mt == 3 && p.step > 0)
+        keep_step(static_cast<float>(p.h), p.halvings > 0);
 }
 
 void table_picture_end(bool controlled)

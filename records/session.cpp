@@ -6,20 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 #include "core/config.h"
+#include "core/errors.h"
 #include "experiment/rhs.h"
+#include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
-#include "records/output.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -51,8 +53,15 @@ bool parse_point(
             + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
         return false;
     }
-    return parse_number(name, text.substr(0, comma), x, error)
-        && parse_number(name, text.substr(comma + 1), y, error);
+    return parse_float(name, text.substr(0, comma), x, error)
+        && parse_float(name, text.substr(comma + 1), y, error);
+}
+
+// The data directory, for messages.
+std::string here()
+{
+    const std::string dir = current_directory();
+    return dir.empty() ? "the data directory" : dir;
 }
 
 } // namespace
@@ -77,7 +86,7 @@ std::vector<CommandOption> run_options(RunRequest& r)
         { "--step", "H", "the step (default: the catalogue's); again for more steps",
             [&r](const std::string& v, std::string& error) {
                 double h = 0;
-                if (!parse_number("--step", v, h, error))
+                if (!parse_float("--step", v, h, error))
                     return false;
                 if (static_cast<float>(h) == 0) {
                     error = "--step: the step must not be zero";
@@ -92,10 +101,14 @@ std::vector<CommandOption> run_options(RunRequest& r)
             } },
         { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--tol", v, r.tol, error))
+                if (!parse_float("--tol", v, r.tol, error))
                     return false;
                 if (!(static_cast<float>(r.tol) > 0)) {
                     error = "--tol: the tolerance must be above zero";
+                    return false;
+                }
+                if (!usable_tolerance(static_cast<float>(r.tol))) {
+                    error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
                     return false;
                 }
                 r.tol_given = true;
@@ -106,9 +119,9 @@ std::vector<CommandOption> run_options(RunRequest& r)
 
 CommandOption png_option(RunRequest& r, const char* help)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string&) {
+    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
                 r.png = v;
-                return true;
+                return output_name("--png", v, error);
             } };
 }
 
@@ -150,20 +163,48 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     // can place its start point.
     if (!(origin.minX <= x0 && x0 <= origin.maxX && origin.minY <= y0 && y0 <= origin.maxY)) {
         std::snprintf(text, sizeof text,
-            "--start: (%.9g, %.9g) is outside the ranges of equation %d, x in [%.9g, %.9g] and y "
-            "in [%.9g, %.9g]",
-            static_cast<double>(x0), static_cast<double>(y0), r.equation, origin.minX, origin.maxX,
-            origin.minY, origin.maxY);
+            "%s: (%.9g, %.9g) is outside the ranges of equation %d, x in [%.9g, %.9g] and y in "
+            "[%.9g, %.9g]",
+            r.start_given ? "--start" : "data_eq.dat (the start point)", static_cast<double>(x0),
+            static_cast<double>(y0), r.equation, origin.minX, origin.maxX, origin.minY,
+            origin.maxY);
         error = { 2, text };
         return false;
     }
-    if (defined_at(x0, y0))
-        return true;
-    std::snprintf(text, sizeof text,
-        "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
-        static_cast<double>(x0), static_cast<double>(y0));
-    error = { 2, text };
-    return false;
+    if (!defined_at(x0, y0)) {
+        std::snprintf(text, sizeof text,
+            "%s: the right-hand side of equation %d is undefined at (%.9g, %.9g)",
+            r.start_given ? "--start" : "data_eq.dat (the start point)", r.equation,
+            static_cast<double>(x0), static_cast<double>(y0));
+        error = { 2, text };
+        return false;
+    }
+    // A first-order run steps x from X0 (a system steps the time from 0):
+    // every step must move it and keep it finite.
+    for (double step : request_steps(r)) {
+        const float h = step != 0 ? static_cast<float>(step) : origin.H0;
+        const float moved = is_system_equation(r.equation) ? h : x0 + h;
+        if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == x0) {
+            std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
+                r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
+                static_cast<double>(x0));
+            error = { 2, text };
+            return false;
+        }
+    }
+    if (!usable_tolerance(origin.E0)) {
+        std::snprintf(text, sizeof text,
+            "data_eq.dat: the tolerance %.9g of equation %d is below the smallest normal float",
+            static_cast<double>(origin.E0), r.equation);
+        error = { 2, text };
+        return false;
+    }
+    return true;
+}
+
+bool usable_tolerance(float e)
+{
+    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
 }
 
 bool png_place(const RunRequest& r, std::string& path, CommandError& error)
@@ -171,33 +212,36 @@ bool png_place(const RunRequest& r, std::string& path, CommandError& error)
     path.clear();
     if (r.png.empty())
         return true;
-    path = absolute_path(r.png);
-    return output_place(path, error);
-}
-
-bool output_place(const std::string& path, CommandError& error)
-{
-    struct stat st { };
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = { 2, "cannot write " + path + ": it is a directory" };
-        return false;
-    }
+    path = output_path(r.png);
     std::string message;
-    OutputFile check;
-    if (!check.open(path, message)) {
+    if (!check_output(path, message)) {
         error = { 2, message };
         return false;
     }
-    check.discard();
     return true;
 }
 
 bool write_screen_png(const std::string& path, CommandError& error)
 {
     std::string message;
-    if (write_png_whole(path, screen(), graph_monochrome(), message))
+    if (write_png_file(path, screen(), graph_monochrome(), message))
         return true;
-    error = { 2, message };
+    error = { 1, message };
+    return false;
+}
+
+const char* const output_rules
+    = "Outputs: - is standard output. A file is replaced only once all of it is\n"
+      "written, keeping its permissions; a symbolic link is followed, and a file\n"
+      "with other hard links is replaced under the name given alone (the other\n"
+      "names keep the old file). A device or a FIFO is written directly. The same\n"
+      "file twice is refused. A failed write ends with status 1.\n";
+
+bool output_name(const std::string& name, const std::string& value, std::string& error)
+{
+    if (!value.empty())
+        return true;
+    error = name + " needs a file name (- for standard output)";
     return false;
 }
 
@@ -224,6 +268,17 @@ bool parse_number(
     return true;
 }
 
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    if (!parse_number(name, text, value, error))
+        return false;
+    if (std::fabs(value) <= std::numeric_limits<float>::max())
+        return true;
+    error = name + ": " + text + " is beyond the range of float";
+    return false;
+}
+
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error)
 {
@@ -243,8 +298,13 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     return true;
 }
 
-bool open_session(const std::string& data, CommandError& error)
+bool open_session(const std::string& data, CommandError& error, const char* command)
 {
+    // A record command's output is its file: the PC's console report stays
+    // off standard output, and its lines begin with the command's name.
+    const std::string title = command ? std::string("odelab ") + command : "odelab";
+    set_report_title(title.c_str());
+    console::set_echo(nullptr);
     std::string message;
     if (!enter_data_dir(data, message)) {
         error = { 2, message };
@@ -256,20 +316,25 @@ bool open_session(const std::string& data, CommandError& error)
         { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
         std::vector<uint8_t> bytes;
         if (read_dos_text(name, bytes) != DosReadResult::ok) {
-            error = { 1, std::string("cannot read the data file ") + name };
+            error = { 1, std::string("cannot read the data file ") + name + " in " + here() };
             return false;
         }
     }
     // No keys ever: a blocking read can only come from a data file the
-    // configuration could not take, which it has reported on standard output.
-    platform_start_keyless("the data files cannot be used");
+    // configuration could not take, which it has reported on standard error.
+    platform_start_keyless(title + ": the data files in " + here() + " cannot be used");
     if (configure() != 0) {
-        error = { 1, "the configuration files cannot be used" };
+        error = { 1,
+            "the configuration files bgi_way.dat and kadr.dat in " + here() + " cannot be used" };
         return false;
     }
-    if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0) {
-        error = { 1, "the font files cannot be used" };
-        return false;
+    int font = 0;
+    for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
+        if (LoadFont(name, font++) != 0) {
+            error
+                = { 1, std::string("the font file ") + name + " in " + here() + " cannot be used" };
+            return false;
+        }
     }
     define_program_windows();
     define_program_help_lines();

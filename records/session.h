@@ -42,18 +42,24 @@ std::vector<double> request_steps(const RunRequest& request);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
-// the start point lies outside the equation's ranges or the right-hand side
-// is undefined there.
+// the start point lies outside the equation's ranges, the right-hand side is
+// undefined there, a step cannot move x in float or the tolerance is not a
+// normal float; the message names the option, or data_eq.dat when the value
+// is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
 // The absolute path of the request's --png (empty without one), its place
 // tried before the work starts.
 bool png_place(const RunRequest& request, std::string& path, CommandError& error);
-// Whether an output file can be made at `path` (absolute): its directory
-// takes a file, and the path is not a directory itself.
-bool output_place(const std::string& path, CommandError& error);
 // Writes the screen in memory to `path` as a PNG.
 bool write_screen_png(const std::string& path, CommandError& error);
+
+// How the outputs are written, for --help (the rules of platform/output_file.h).
+extern const char* const output_rules;
+
+// An output option's value: a file name, or - for standard output; an empty
+// one is refused.
+bool output_name(const std::string& name, const std::string& value, std::string& error);
 
 // Reports a command's problem on standard error; returns its exit status.
 int command_failed(const char* command, const CommandError& error);
@@ -61,6 +67,12 @@ int command_failed(const char* command, const CommandError& error);
 // Reads the value of option `name`: a decimal number, finite.
 bool parse_number(
     const std::string& name, const std::string& text, double& value, std::string& error);
+// The same, within the range of float (a larger value would run as inf).
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error);
+// Whether the controlled method can halve and compare against tolerance
+// e: finite and at least the smallest normal float.
+bool usable_tolerance(float e);
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);
@@ -69,7 +81,8 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
 // program finds its own), reads the catalogue, the fonts and the
 // configuration, and sets up the screen in memory with the program's
 // windows. Paths given on the command line must be made absolute first.
-bool open_session(const std::string& data, CommandError& error);
+// `command` ("table") begins the data files' report lines with its name.
+bool open_session(const std::string& data, CommandError& error, const char* command = nullptr);
 
 // Makes equation n current as the experiment screen does: the catalogue's
 // ranges, step and tolerance, its start point and the phase window's

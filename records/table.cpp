@@ -9,10 +9,9 @@
 #include "experiment/exact.h"
 #include "experiment/methods.h"
 #include "experiment/solution.h"
-#include "platform/paths.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/decimal.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
@@ -194,14 +193,14 @@ Command table_command(TableRequest& r, const std::string& data)
     c.options.push_back(
         { "--to", "X1", "run each method to x = X1 (the time X1 for a system) exactly",
             [&r](const std::string& v, std::string& error) {
-                r.to_given = parse_number("--to", v, r.to, error);
+                r.to_given = parse_float("--to", v, r.to, error);
                 return r.to_given;
             } });
     c.options.push_back(precision_option(r));
     c.options.push_back({ "--csv", "FILE", "write the table to FILE (default: standard output)",
-        [&r](const std::string& v, std::string&) {
+        [&r](const std::string& v, std::string& error) {
             r.csv = v;
-            return true;
+            return output_name("--csv", v, error);
         } });
     c.options.push_back(
         png_option(r, "draw the trajectories and the exact solution (640x350 PNG)"));
@@ -215,7 +214,8 @@ Command table_command(TableRequest& r, const std::string& data)
               "infinite, steps, stopped (at X1); no_solution for the exact trace of 5\n"
               "and 9. The exact method's rows are the screen's drawn trace. Numbers are\n"
               "printed with %.9g (with --precision double %.17g) and read back bit for\n"
-              "bit. Bad input is reported on standard error with exit status 2.\n";
+              "bit. Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.check = [&r](const ParsedCommand&, std::string&) {
         if (r.methods.empty())
             r.methods = { 0, 1, 2, 3, 4 };
@@ -292,33 +292,30 @@ int run_table(const TableRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("table", error); };
-    std::string message;
-    OutputFile csv;
-    if (!r.csv.empty()
-        && (!output_place(absolute_path(r.csv), error)
-            || !csv.open(absolute_path(r.csv), message))) {
-        if (error.text.empty())
-            error = { 2, message };
-        return fail();
-    }
+    const std::string csv_path = output_path(r.csv.empty() ? "-" : r.csv);
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(data, error))
+    if (!png.empty() && same_file(csv_path, png)) {
+        error = { 2, "--csv and --png name the same file, " + png };
         return fail();
-    std::FILE* out = r.csv.empty() ? stdout : csv.stream();
-    if (r.csv.empty())
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    if (!write_table(r, out, !png.empty(), error))
-        return fail();
-    if (!png.empty() && !write_screen_png(png, error))
-        return fail();
-    if (!r.csv.empty() && !csv.commit(message)) {
+    }
+    std::string message;
+    OutputFile csv;
+    if (!csv.open(csv_path, message)) {
         error = { 2, message };
         return fail();
     }
-    if (r.csv.empty() && std::fflush(stdout) != 0) {
-        error = { 2, std::string("cannot write the table: ") + std::strerror(errno) };
+    if (csv.stream() == stdout)
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (!open_session(data, error, "table"))
+        return fail();
+    if (!write_table(r, csv.stream(), !png.empty(), error))
+        return fail();
+    if (!png.empty() && !write_screen_png(png, error))
+        return fail();
+    if (!csv.commit(message)) {
+        error = { 1, message };
         return fail();
     }
     return 0;

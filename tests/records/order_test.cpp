@@ -3,6 +3,7 @@
 // run in double, in place of an order where it does not.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -226,3 +227,60 @@ TEST_F(OrderTest, CsvHasARowPerMethodAndStep)
 }
 
 } // namespace
+
+// The cap on one order run's work ends it where it is reached, and the
+// table says so: rows of smaller steps left out, or the controlled method's
+// cell marked "cap" instead of "-" (which says the run left the window).
+TEST_F(OrderTest, WorkCapEndsTheRunAndTheTableSaysSo)
+{
+    struct Case {
+        int eq;
+        double to;
+        double tol; // 0: the catalogue's
+        long cap;
+        bool rows_left_out;
+        bool controlled_capped;
+    };
+    const Case cases[] = {
+        { 13, 0.5, 0, 200, true, false },
+        { 1, 1, 1e-30, 2000, true, true },
+        { 13, 0.5, 0, order_work_cap, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.eq) + " cap " + std::to_string(c.cap));
+        OrderRequest r;
+        r.equation = c.eq;
+        r.to = c.to;
+        r.halvings = 6;
+        r.work_cap = c.cap;
+        if (c.tol > 0) {
+            r.tol_given = true;
+            r.tol = c.tol;
+        }
+        OrderTable t;
+        CommandError error;
+        ASSERT_TRUE(compute_orders(r, t, error)) << error.text;
+        EXPECT_EQ(t.capped, c.rows_left_out);
+        EXPECT_EQ(t.steps.size() < 7u, c.rows_left_out);
+        EXPECT_EQ(t.steps.size(), t.tolerances.size());
+        bool capped_cell = false;
+        for (const OrderCell& cell : t.controlled)
+            capped_cell = capped_cell || cell.capped;
+        EXPECT_EQ(capped_cell, c.controlled_capped);
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        ASSERT_NE(out, nullptr);
+        print_orders(t, out);
+        std::fclose(out);
+        const std::string printed(text, size);
+        std::free(text);
+        EXPECT_EQ(
+            printed.find("\ncap: ") != std::string::npos, c.rows_left_out || c.controlled_capped)
+            << printed;
+        EXPECT_EQ(printed.find("rows of smaller steps were left out") != std::string::npos,
+            c.rows_left_out);
+        EXPECT_EQ(printed.find("          cap ") != std::string::npos, c.controlled_capped)
+            << printed;
+    }
+}

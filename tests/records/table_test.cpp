@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "experiment/methods.h"
+#include "platform/graphics.h"
 #include "plot/catalogue.h"
+#include "records/picture.h"
 #include "records/session.h"
 #include "records/table.h"
 #include "tests/records/csv_reader.h"
@@ -174,8 +176,6 @@ TEST_F(TableTest, ErrorIsTheDistanceFromTheClosedForm)
     }
 }
 
-} // namespace
-
 // Errors that the screen's trace used to give wrongly, against the solution
 // computed independently (mpmath, tests/experiment/solution_data/values.py)
 // at the row's own point: equation 1 past the row where the trace drops to
@@ -280,4 +280,35 @@ TEST_F(TableTest, MethodListsStepsAndTheEndPoint)
         EXPECT_EQ(t.cell(row - 1, "end"), "steps");
     }
     EXPECT_EQ(row, t.rows.size());
+}
+
+} // namespace
+
+// The step panel of a run too long to keep point by point is drawn from
+// merged stretches: it looks as the panel of a short run of the same shape
+// (the step halved once, half way), to within the pixels where the two
+// round a position differently.
+TEST(TablePictureTest, LongRunStepPanelLooksAsItsShortFormFromBoundedMemory)
+{
+    CommandError error;
+    ASSERT_TRUE(open_session(ODELAB_DATA_DIR, error)) << error.text;
+    take_equation(4);
+    auto draw = [](long n) {
+        table_picture_begin({ 3 });
+        for (long i = 0; i <= n; ++i) {
+            const bool second_half = i > n / 2;
+            const run_point p { i, 0.5f, 0.5f, second_half ? 0.05f : 0.1f, 0,
+                i == n / 2 + 1 ? 1 : 0, false };
+            table_picture_point(3, p, nullptr);
+        }
+        table_picture_end(true);
+        return screen().pixels();
+    };
+    const std::vector<uint8_t> short_run = draw(1000);
+    const std::vector<uint8_t> long_run = draw(3'000'000);
+    ASSERT_EQ(short_run.size(), long_run.size());
+    long differ = 0;
+    for (size_t i = 0; i < short_run.size(); ++i)
+        differ += short_run[i] != long_run[i];
+    EXPECT_LE(differ, 8) << differ << " pixels differ";
 }
