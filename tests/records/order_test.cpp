@@ -44,7 +44,7 @@ protected:
 // errors taken at different x; at X1 its first halvings are still short of
 // the asymptotic 1, in double alike, and the later ones reach it); in
 // double, Runge-Kutta's 4 on equation 12 for all six halvings and on
-// equation 4 (3.91 to 4.01); the spiral in float. The last `last` orders of
+// equation 4 (3.91 to 3.99); the spiral in float. The last `last` orders of
 // the column are checked, and the fitted slope where `slope` is set.
 TEST_F(OrderTest, OrdersOfTheMeasuredCases)
 {
