@@ -92,6 +92,7 @@ enum class Text {
     record_slope, // followed by the slope
     record_rounding_floor,
     record_float_no_order,
+    record_double_no_order,
     // The pictures the picture generator draws.
     picture_problem_heading,
     picture_example,

@@ -74,6 +74,7 @@ extern constexpr TextEntry kTextsRu[] = {
     { Text::record_slope, "наклон "_cp866 },
     { Text::record_rounding_floor, "предел округления"_cp866 },
     { Text::record_float_no_order, "float: без порядка"_cp866 },
+    { Text::record_double_no_order, "double: без порядка"_cp866 },
     { Text::picture_problem_heading, "ЗАДАЧА КОШИ"_cp866 },
     { Text::picture_example, "Пример: y' = -xy(1-x^2)"_cp866 },
     { Text::picture_exact, "точное решение"_cp866 },

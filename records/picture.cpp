@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/config.h"
-#include "experiment/exact.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/texts.h"
 #include "plot/catalogue.h"
+#include "plot/pixel.h"
 #include "plot/plot_window.h"
 #include "toolkit/background.h"
 #include "toolkit/font.h"
@@ -26,6 +26,8 @@ namespace {
 constexpr int legend_window = 40;
 constexpr int steps_window = 41;
 constexpr int order_window = 42;
+// Room at the right of the step panel for its two step values.
+constexpr int step_ticks_width = 64;
 
 // Colour c, or the lit colour on a monochrome screen.
 int colour(int c)
@@ -98,6 +100,34 @@ void mark(int mt, int x, int y, int c)
     }
 }
 
+// The pixels of x = minX and y = maxY in the table picture: the first
+// ticks of the scales, as line_size places them.
+int scale_left()
+{
+    return frame[15].startx + Dx + 8;
+}
+int scale_top()
+{
+    return frame[16].starty + Dy + 5;
+}
+
+// A point of the table picture, 3 x 3: Euler a ring, Heun a plus, the
+// controlled method an x, Runge-Kutta a filled square.
+void small_mark(int mt, int x, int y, int c)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const bool centre = dx == 0 && dy == 0;
+            const bool cross = dx == 0 || dy == 0;
+            const bool lit = mt == 1 ? !centre
+                : mt == 2            ? cross
+                : mt == 3            ? (centre || !cross)
+                                     : true;
+            if (lit)
+                putpixel(x + dx, y + dy, c);
+        }
+}
+
 // A point at the rounding floor: a dotted square in grey.
 void floor_mark(int x, int y)
 {
@@ -167,7 +197,8 @@ void draw_steps_panel()
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[steps_window];
     text(0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, text(Text::record_steps_title));
-    const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8;
+    // The line, and at its right the step values of its top and bottom.
+    const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8 - step_ticks_width;
     const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
     if (table.spans.empty())
         return;
@@ -176,6 +207,11 @@ void draw_steps_panel()
         lo = std::min(lo, s.lo);
         hi = std::max(hi, s.hi);
     }
+    setcolor(colour(8));
+    line(right + 3, top, right + 6, top);
+    line(right + 3, bottom, right + 6, bottom);
+    text(0, 1, right + 9, top + 4, number("%.3g", hi));
+    text(0, 1, right + 9, bottom + 2, number("%.3g", lo));
     const double l0 = std::log2(std::max(static_cast<double>(lo), 1e-300));
     const double l1 = std::log2(std::max(static_cast<double>(hi), 1e-300));
     const double span = l1 > l0 ? l1 - l0 : 1;
@@ -215,7 +251,7 @@ void draw_steps_panel()
     for (size_t i = 0; i < table.spans.size(); ++i)
         if (table.spans[i].halved)
             line(x_of(i * per), top, x_of(i * per), bottom);
-    text(0, 12, right - 90, (w.starty + Dy) + 14, text(Text::record_halved));
+    text(0, 12, right - 66, (w.starty + Dy) + 14, text(Text::record_halved));
 }
 
 } // namespace
@@ -235,6 +271,13 @@ void table_picture_begin(const std::vector<int>& methods)
     }
     window_22_30(15);
     window_22_30(16);
+    // The phase window's origin pixel moved to where the scales put x = 0
+    // and y = 0 (y = 1 for equation 8), so that the field and the region
+    // agree with the points.
+    frame[kPhase].middlex
+        = scale_left() + trunc_px(-static_cast<long double>(origin.minX) / table.xx_step);
+    frame[kPhase].middley = scale_top()
+        + trunc_px((static_cast<long double>(origin.maxY) - (N_prim == 8 ? 1 : 0)) / table.yy_step);
     UseWind(kPhase);
     field_direct();
     reg_yes();
@@ -265,16 +308,38 @@ void table_picture_begin(const std::vector<int>& methods)
     UseWind(kPhase);
 }
 
+PicturePixel table_picture_pixel(double x, double y)
+{
+    const long double xx = phase_pixel_width();
+    const long double yy = phase_pixel_height();
+    return { scale_left() + trunc_px((x - static_cast<long double>(origin.minX)) / xx),
+        scale_top() + trunc_px((static_cast<long double>(origin.maxY) - y) / yy) };
+}
+
 void table_picture_point(int mt, const run_point& p, const run_point* prev)
 {
+    const window_frame& w = frame[kPhase];
+    const auto inside = [&](PicturePixel q) {
+        return w.startx + Dx < q.x && q.x < w.endx + Dx && w.starty + Dy < q.y && q.y < w.endy + Dy;
+    };
+    const PicturePixel q = table_picture_pixel(p.x, p.y);
     if (mt == 0) {
-        if (prev != nullptr)
-            display_faza_window(5, p.x, p.y, prev->x, prev->y, point_colour(0));
+        if (prev == nullptr)
+            return;
+        const PicturePixel from = table_picture_pixel(prev->x, prev->y);
+        if (inside(q) && inside(from)) {
+            setcolor(point_colour(0));
+            setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+            line(from.x, from.y, q.x, q.y);
+        }
         return;
     }
-    putp(p.x, p.y, table.xx_step, table.yy_step, method_colour(mt));
+    // A small marker of the method, kept inside the window.
+    if (q.x - 1 > w.startx + Dx && q.x + 1 < w.endx + Dx && q.y - 1 > w.starty + Dy
+        && q.y + 1 < w.endy + Dy)
+        small_mark(mt, q.x, q.y, method_colour(mt));
     if (mt == 3 && p.step > 0)
-        keep_step(p.h, p.halvings > 0);
+        keep_step(static_cast<float>(p.h), p.halvings > 0);
 }
 
 void table_picture_end(bool controlled)
@@ -396,7 +461,8 @@ void order_picture(const OrderTable& t)
     floor_mark((g.startx + Dx) + 16, y - 5);
     text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_rounding_floor));
     y += 12;
-    text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_float_no_order));
+    text(0, 1, (g.startx + Dx) + 28, y - 1,
+        text(t.double_precision ? Text::record_double_no_order : Text::record_float_no_order));
     y += 24;
     text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
     y += 14;

@@ -1,5 +1,6 @@
 #include "records/session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,11 @@ bool parse_point(
         error = name + ": \"" + text + "\" is not a point X,Y";
         return false;
     }
+    if (text.find(',', comma + 1) != std::string::npos) {
+        error = name + ": \"" + text
+            + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
+        return false;
+    }
     return parse_float(name, text.substr(0, comma), x, error)
         && parse_float(name, text.substr(comma + 1), y, error);
 }
@@ -77,14 +83,19 @@ std::vector<CommandOption> run_options(RunRequest& r)
                 r.start_given = parse_point("--start", v, r.x0, r.y0, error);
                 return r.start_given;
             } },
-        { "--step", "H", "the step (default: the catalogue's)",
+        { "--step", "H", "the step (default: the catalogue's); again for more steps",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_float("--step", v, r.step, error))
+                double h = 0;
+                if (!parse_float("--step", v, h, error))
                     return false;
-                if (static_cast<float>(r.step) == 0) {
+                if (static_cast<float>(h) == 0) {
                     error = "--step: the step must not be zero";
                     return false;
                 }
+                if (r.step_given)
+                    r.more_steps.push_back(h);
+                else
+                    r.step = h;
                 r.step_given = true;
                 return true;
             } },
@@ -114,6 +125,26 @@ CommandOption png_option(RunRequest& r, const char* help)
             } };
 }
 
+CommandOption precision_option(RunRequest& r)
+{
+    return { "--precision", "P", "float (default: the screen's) or double (the same formulas)",
+        [&r](const std::string& v, std::string& error) {
+            if (v != "float" && v != "double") {
+                error = "--precision: \"" + v + "\" is neither float nor double";
+                return false;
+            }
+            r.double_precision = v == "double";
+            return true;
+        } };
+}
+
+std::vector<double> request_steps(const RunRequest& r)
+{
+    std::vector<double> steps { r.step_given ? r.step : 0 };
+    steps.insert(steps.end(), r.more_steps.begin(), r.more_steps.end());
+    return steps;
+}
+
 bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& error)
 {
     take_equation(r.equation);
@@ -128,6 +159,18 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
     char text[200];
+    // A run starts within the ranges of the phase window, where the screen
+    // can place its start point.
+    if (!(origin.minX <= x0 && x0 <= origin.maxX && origin.minY <= y0 && y0 <= origin.maxY)) {
+        std::snprintf(text, sizeof text,
+            "%s: (%.9g, %.9g) is outside the ranges of equation %d, x in [%.9g, %.9g] and y in "
+            "[%.9g, %.9g]",
+            r.start_given ? "--start" : "data_eq.dat (the start point)", static_cast<double>(x0),
+            static_cast<double>(y0), r.equation, origin.minX, origin.maxX, origin.minY,
+            origin.maxY);
+        error = { 2, text };
+        return false;
+    }
     if (!defined_at(x0, y0)) {
         std::snprintf(text, sizeof text,
             "%s: the right-hand side of equation %d is undefined at (%.9g, %.9g)",
@@ -137,15 +180,17 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         return false;
     }
     // A first-order run steps x from X0 (a system steps the time from 0):
-    // the step must move it and keep it finite.
-    const float h = origin.H0;
-    const float moved = is_system_equation(r.equation) ? h : x0 + h;
-    if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == x0) {
-        std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
-            r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
-            static_cast<double>(x0));
-        error = { 2, text };
-        return false;
+    // every step must move it and keep it finite.
+    for (double step : request_steps(r)) {
+        const float h = step != 0 ? static_cast<float>(step) : origin.H0;
+        const float moved = is_system_equation(r.equation) ? h : x0 + h;
+        if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == x0) {
+            std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
+                r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
+                static_cast<double>(x0));
+            error = { 2, text };
+            return false;
+        }
     }
     if (!usable_tolerance(origin.E0)) {
         std::snprintf(text, sizeof text,
@@ -215,6 +260,8 @@ bool parse_number(
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
         error = name + ": \"" + text + "\" is not a number";
+        if (text.find(',') != std::string::npos)
+            error += " (write a decimal point, not a comma: 0.1)";
         return false;
     }
     value = v;
@@ -306,11 +353,11 @@ void take_equation(int n)
     frame[kPhase].middley = window_y_middle(kPhase);
 }
 
-double exact_error(float x, float y, float ex, float ey)
+double exact_error(long double x, long double y, long double ex, long double ey)
 {
-    const long double dx = static_cast<long double>(x) - ex;
-    const long double dy = static_cast<long double>(y) - ey;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const long double dx = x - ex;
+    const long double dy = y - ey;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
 const char* method_name(int mt)
@@ -324,4 +371,32 @@ int method_of(const std::string& name)
         if (name == method_names[mt])
             return mt;
     return -1;
+}
+
+bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error)
+{
+    methods.clear();
+    size_t from = 0;
+    while (true) {
+        const size_t comma = list.find(',', from);
+        const std::string name
+            = list.substr(from, comma == std::string::npos ? comma : comma - from);
+        if (name == "all") {
+            for (int mt : { 0, 1, 2, 3, 4 })
+                if (std::find(methods.begin(), methods.end(), mt) == methods.end())
+                    methods.push_back(mt);
+        } else {
+            const int mt = method_of(name);
+            if (mt < 0) {
+                error = "--method: unknown method \"" + name
+                    + "\" (euler, heun, controlled, rk4, exact, all, or a comma list of them)";
+                return false;
+            }
+            if (std::find(methods.begin(), methods.end(), mt) == methods.end())
+                methods.push_back(mt);
+        }
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
 }

@@ -22,6 +22,8 @@ struct RunRequest {
     double x0 = 0, y0 = 0;
     bool step_given = false;
     double step = 0;
+    std::vector<double> more_steps; // --step given again: the steps after the first
+    bool double_precision = false; // --precision double
     bool tol_given = false;
     double tol = 0;
     std::string png;
@@ -32,12 +34,18 @@ struct RunRequest {
 // own.
 std::vector<CommandOption> run_options(RunRequest& request);
 CommandOption png_option(RunRequest& request, const char* help);
+// --precision float|double.
+CommandOption precision_option(RunRequest& request);
+
+// The steps of a request: the catalogue's (0 here) or each --step in turn.
+std::vector<double> request_steps(const RunRequest& request);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
-// the right-hand side is undefined there, the step cannot move x in float
-// or the tolerance is not a normal float; the message names the option, or
-// data_eq.dat when the value is the catalogue's.
+// the start point lies outside the equation's ranges, the right-hand side is
+// undefined there, a step cannot move x in float or the tolerance is not a
+// normal float; the message names the option, or data_eq.dat when the value
+// is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
 // The absolute path of the request's --png (empty without one), its place
@@ -81,11 +89,14 @@ bool open_session(const std::string& data, CommandError& error, const char* comm
 // origin pixel.
 void take_equation(int n);
 
-// The error of a method's point (x, y) against the exact point (ex, ey):
+// The error of a method's point (x, y) against the solution's (ex, ey):
 // the distance between them, evaluated in long double.
-double exact_error(float x, float y, float ex, float ey);
+double exact_error(long double x, long double y, long double ex, long double ey);
 
 // The name of the method: euler, heun, controlled, rk4, exact (0 exact).
 const char* method_name(int mt);
 // The method of a name, or -1.
 int method_of(const std::string& name);
+// The methods of a comma list of names (each once, in the order given);
+// `all` is every method and the exact trace. False with the problem.
+bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error);

@@ -142,8 +142,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
             "odelab table --help)" },
         { "table --headless --equation 4",
             "odelab table: unknown option \"--headless\" (try odelab table --help)" },
-        { "order --csv=o.csv",
-            "odelab order: unknown option \"--csv=o.csv\" (try odelab "
+        { "order --steps=5",
+            "odelab order: unknown option \"--steps=5\" (try odelab "
             "order --help)" },
         // Missing values; an option is never taken for a value.
         { "--keys", "odelab: --keys needs a value" },
@@ -172,7 +172,15 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "table --equation 4 --steps 0", "odelab table: --steps: 0 is outside 1..1000000000" },
         { "table --equation 4 --method midpoint",
             "odelab table: --method: unknown method \"midpoint\" (euler, heun, controlled, "
-            "rk4, exact, all)" },
+            "rk4, exact, all, or a comma list of them)" },
+        { "table --equation 4 --method rk4,midpoint",
+            "odelab table: --method: unknown method \"midpoint\" (euler, heun, controlled, "
+            "rk4, exact, all, or a comma list of them)" },
+        { "table --equation 4 --step 0,1",
+            "odelab table: --step: \"0,1\" is not a number (write a decimal point, not a "
+            "comma: 0.1)" },
+        { "table --equation 4 --precision quad",
+            "odelab table: --precision: \"quad\" is neither float nor double" },
         { "order --equation 13 --to x", "odelab order: --to: \"x\" is not a number" },
         { "order --equation 13 --to 1 --halvings=21",
             "odelab order: --halvings: 21 is outside "
