@@ -32,12 +32,13 @@ for c in "${cases[@]}"; do
     pid=$!
     window=
     for _ in $(seq 100); do
-        window=$("$xdotool" search --name '^odelab$' 2>/dev/null | head -n 1)
+        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || fail "$name: the window did not appear"
-    sleep 0.5
+    # The program settles into its key wait (a loaded machine takes longer).
+    sleep 1
     if [ "$action" = windowclose ]; then
         "$xdotool" windowclose "$window"
     else
