@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/lab_start.h"
@@ -12,6 +14,18 @@
 namespace {
 
 constexpr int kRunProgram = -1;
+
+// What was printed is out, or the exit status is 1 with one line saying so
+// (a full disk, a closed pipe).
+int flushed(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "odelab: cannot write to standard output: %s\n",
+        std::strerror(errno != 0 ? errno : EIO));
+    return 1;
+}
 
 // Reads the command line into `options` and does what ends there (a bad
 // line, --help, --version, a record command): returns its exit status, or
@@ -35,13 +49,13 @@ int read_command_line(int argc, char** argv, Options& options)
     }
     if (parsed.help) {
         std::fputs(command_help(line, parsed.command).c_str(), stdout);
-        return 0;
+        return flushed(0);
     }
     if (parsed.command)
         return parsed.command->run();
     if (options.version) {
         std::printf("odelab %s\n", ODELAB_VERSION_STRING);
-        return 0;
+        return flushed(0);
     }
     return kRunProgram;
 }

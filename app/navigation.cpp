@@ -8,6 +8,7 @@
 #include "demo/demo_screen.h"
 #include "experiment/screen.h"
 #include "platform/graphics.h"
+#include "platform/text_log.h"
 #include "plot/catalogue.h"
 #include "toolkit/background.h"
 #include "toolkit/graf.h"
@@ -158,6 +159,7 @@ bool general_information()
         page_text(key, 1, 13);
     }
     putimage(left, top, saved, COPY_PUT);
+    text_log::note_image(left, top, saved);
     std::free(saved);
     NulStHelp();
     OutStHelp(kHelpMethods);

@@ -1,31 +1,50 @@
-// The thirteen text lines of the title page, in the order they are drawn,
-// with the x position of each (layout coordinates). Rows, fonts, colours and
-// letter spacing are fixed by the page layout; the x positions centre each
-// line on the page (column 320) for its font and spacing, and lines 8 and 9
-// (series label and series name) are centred as one group.
+// The thirteen text lines of the title page, in the order they are drawn.
+// Rows, fonts, colours and letter spacing are fixed by the page layout; each
+// line is centred on the page (column 320) for its font and spacing, and
+// lines 8 and 9 (series label and series name) are centred as one group.
 #pragma once
 
-#include "platform/cp866.h"
+#include <cstring>
 
-struct TitleLine {
-    int x;
-    const char* text; // code page 866
-};
+#include "platform/texts.h"
 
 inline constexpr int kTitleLines = 13;
 
-inline constexpr TitleLine title_lines[kTitleLines] = {
-    { 166, "СЕВЕРОРЕЧЕНСКИЙ ГОСУДАРСТВЕННЫЙ"_cp866 }, // institution, font 1, spacing 2
-    { 206, "ТЕХНИЧЕСКИЙ УНИВЕРСИТЕТ"_cp866 },
-    { 96, "Факультет прикладной математики и информатики"_cp866 }, // font 0
-    { 156, "Кафедра вычислительной математики"_cp866 }, // font 0
-    { 164, "ПРАКТИКУМ"_cp866 }, // spacing 30
-    { 211, "по численным методам и"_cp866 },
-    { 176, "математическому моделированию"_cp866 },
-    { 182, "Серия:"_cp866 },
-    { 256, "ЧИСЛЕННЫЙ АНАЛИЗ"_cp866 }, // spacing 5
-    { 206, "Лабораторная работа № 3"_cp866 },
-    { 91, "Численные методы решения задачи"_cp866 }, // spacing 7
-    { 61, "Коши для дифференциальных уравнений"_cp866 }, // spacing 7
-    { 226, "Северореченск  2026"_cp866 },
+inline constexpr Text title_lines[kTitleLines] = {
+    Text::title_institution_1, // font 1, spacing 2
+    Text::title_institution_2,
+    Text::title_faculty, // font 0
+    Text::title_department, // font 0
+    Text::title_cycle_heading, // spacing 30
+    Text::title_cycle_1,
+    Text::title_cycle_2,
+    Text::title_series_label,
+    Text::title_series_name, // spacing 5
+    Text::title_work_number,
+    Text::title_work_1, // spacing 7
+    Text::title_work_2, // spacing 7
+    Text::title_city_year,
 };
+
+// Dots between two letters of each line.
+inline constexpr int kTitleSpacing[kTitleLines] = { 2, 2, 2, 2, 30, 2, 2, 2, 5, 2, 7, 7, 2 };
+
+// Both fonts are 8 dots wide.
+inline int title_line_width(int i)
+{
+    const int n = static_cast<int>(std::strlen(text(title_lines[i])));
+    return n == 0 ? 0 : n * (8 + kTitleSpacing[i]) - kTitleSpacing[i];
+}
+
+// The series label and its name stand this far apart.
+inline constexpr int kSeriesGap = 16;
+
+// The x of each line in the current language (layout coordinates).
+inline void title_positions(int (&x)[kTitleLines])
+{
+    for (int i = 0; i < kTitleLines; ++i)
+        x[i] = 320 - title_line_width(i) / 2;
+    const int group = title_line_width(7) + kSeriesGap + title_line_width(8);
+    x[7] = 320 - group / 2;
+    x[8] = x[7] + title_line_width(7) + kSeriesGap;
+}

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/config.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/texts.h"
 #include "toolkit/font.h"
 #include "toolkit/reset.h"
 
@@ -32,9 +32,8 @@ void start(int driver, int mode, int colour_display)
     UseFont(1, 14);
 }
 
-// A help line's worth of text.
-const char* const line
-    = " ∙-Смещение  F1-Общая инф. ENTER-Постp.мет. F9-Демонстрация  ESC-Выход"_cp866;
+// A help line's worth of text: the methods screen's, in Russian.
+const char* const line = text(Text::help_methods, Language::ru);
 
 void BM_OutTextxy(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Cause {
 Cause cause_of(int code)
 {
     if (code > 1000 && (code % 1000 == 21 || code % 1000 == 22))
-        return { "no memory to load ", "", false };
+        return { text(Text::error_no_memory), "", false };
     switch (code) {
     case 4:
     case 10:
@@ -33,17 +34,17 @@ Cause cause_of(int code)
     case 48:
     case 100:
     case 500:
-        return { "cannot open ", "", true };
+        return { text(Text::error_cannot_open), "", true };
     case 9:
-        return { "", " names no display type 1, 2 or 3", true };
+        return { "", text(Text::error_no_display_type), true };
     case 31:
-        return { "cannot find the length of ", "", true };
+        return { text(Text::error_no_length), "", true };
     case 7:
     case 21:
     case 22:
     case 32:
     case 504:
-        return { "no memory to load ", "", false };
+        return { text(Text::error_no_memory), "", false };
     case 26:
     case 27:
     case 33:
@@ -51,9 +52,9 @@ Cause cause_of(int code)
     case 50:
     case 501:
     case 502:
-        return { "malformed ", "", true };
+        return { text(Text::error_malformed), "", true };
     default:
-        return { "cannot load ", "", true };
+        return { text(Text::error_cannot_load), "", true };
     }
 }
 
@@ -67,22 +68,31 @@ std::string printable(const std::string& s)
     return out;
 }
 
+std::string report_title = "odelab";
+
 } // namespace
+
+void set_report_title(const char* title)
+{
+    report_title = title;
+}
 
 void report_file_error(int code, const char* file, bool ends)
 {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
-    const std::string dir = ec ? std::string("the current directory") : printable(here.string());
+    const std::string dir
+        = ec ? std::string(text(Text::error_current_directory)) : printable(here.string());
     const Cause c = cause_of(code);
-    std::string line = "odelab: ";
+    std::string line = report_title;
+    line += ": ";
     line += c.before;
     line += printable(file ? file : "?");
-    line += " in ";
+    line += text(Text::error_in);
     line += dir;
     line += c.after;
     if (c.data)
-        line += " (start with --data DIR)";
+        line += text(Text::error_data_hint);
     line += '\n';
     std::fflush(stdout);
     std::fputs(line.c_str(), stderr);
@@ -94,7 +104,7 @@ void report_file_error(int code, const char* file, bool ends)
 void Error(int i)
 {
     char line[32];
-    std::snprintf(line, sizeof line, "Error number: %d\n", i);
+    std::snprintf(line, sizeof line, "%s%d\n", text(Text::error_console), i);
     console::write(line);
     getch();
 }
@@ -107,8 +117,8 @@ void Errorg(int i)
 
     // The message box has room for 14 characters; snprintf cuts a longer
     // number instead of writing past the buffer.
-    char text[15];
-    std::snprintf(text, sizeof text, "Error: %d", i);
+    char box[15];
+    std::snprintf(box, sizeof box, "%s%d", text(Text::error_box), i);
 
     // Axis labels may have left a vertical or centred style behind: the
     // message is always in the horizontal default font, standing on row 168
@@ -117,7 +127,7 @@ void Errorg(int i)
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     setcolor(kcr ? 15 : 1);
-    outtextxy(300, 168, text);
+    outtextxy(300, 168, box);
     setcolor(previous);
 
     getch();

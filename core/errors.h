@@ -13,3 +13,6 @@ void Errorg(int i);
 // program at its data. When `ends` is true the program is ending on the
 // error: its exit status becomes 1.
 void report_file_error(int code, const char* file, bool ends = true);
+// What report_file_error's lines begin with: "odelab", or the record
+// command's "odelab table".
+void set_report_title(const char* title);

@@ -13,6 +13,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/pixel.h"
 #include "plot/plot_window.h"
@@ -227,8 +228,8 @@ ScreenResult Kadr7()
         Errorg(status);
         return kEnded;
     }
-    OutForxy(Dx + 460, Dy + m.title_y1, "#0005 Метод численного@"_cp866);
-    OutForxy(Dx + 460, Dy + m.title_y2, "#0005  моделирования:@"_cp866);
+    OutForxy(Dx + 460, Dy + m.title_y1, text(Text::demo_panel_1));
+    OutForxy(Dx + 460, Dy + m.title_y2, text(Text::demo_panel_2));
     NulStHelp();
     OutStHelp(kHelpDemoMenu);
     N_Kadr = 0;

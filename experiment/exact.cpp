@@ -391,52 +391,6 @@ bool exact_at_t(int n)
     return (n >= 10 && n <= 12) || n == lab_system;
 }
 
-exact_follower::exact_follower(float x0, float y0, bool forwards)
-    : x(x0)
-    , y(y0)
-    , forwards(forwards)
-{ }
-
-bool exact_follower::advance(double to)
-{
-    constexpr long max_segments = 100'000'000;
-    const bool in_time = exact_at_t(N_prim);
-    if (!valid || (!in_time && !exact_at_x(N_prim)))
-        return valid = false;
-    Trace t = start_trace(x, y, forwards);
-    t.first = first;
-    for (long k = 0; k < max_segments; ++k) {
-        const ld rest = static_cast<ld>(to) - (in_time ? static_cast<ld>(at) : L(x));
-        if (forwards ? !(rest > 0) : !(rest < 0))
-            return true;
-        // No segment longer than the trace's own.
-        const ld full = in_time ? L(t.Dalta1) : L(t.Dalt);
-        const bool last = forwards ? rest <= full : rest >= full;
-        // The last segment is cut to what is left (the trace set the turn
-        // of a whole segment).
-        if (last && in_time) {
-            t.Dalta1 = F(rest);
-            set_turn(t);
-        } else if (last) {
-            t.Dalt = F(rest);
-        }
-        float nx = x;
-        float ny = y;
-        if (next_point(t, nx, ny) != Next::point)
-            return valid = false;
-        // A step too small to move the point in float ends the approach.
-        if (!in_time && nx == x)
-            return true;
-        t.first = first = false;
-        t.xi = x = nx;
-        t.yi = y = ny;
-        at = in_time ? static_cast<double>(static_cast<ld>(at) + t.Dalta1) : x;
-        if (last && in_time)
-            return true;
-    }
-    return valid = false;
-}
-
 run_end exact_trace(float x0, float y0, long max_points, const point_sink& sink)
 {
     Trace t = start_trace(x0, y0, !(origin.H0 < 0));

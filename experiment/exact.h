@@ -29,22 +29,6 @@ int usl(float xi, float Dalta, float r);
 bool exact_at_x(int n);
 bool exact_at_t(int n);
 
-// The exact solution of N_prim followed from a start point to later x (or
-// time): segments of the trace's own length, each an exact step of the
-// closed form from the last point, the last one ending at the target.
-struct exact_follower {
-    exact_follower(float x0, float y0, bool forwards);
-    // Moves on to x = to (a system: time to); false, and from then on, when
-    // the closed form has no value on the way or the equation none at all.
-    bool advance(double to);
-
-    float x, y;
-    double at = 0; // time reached (systems)
-    bool forwards;
-    bool first = true;
-    bool valid = true;
-};
-
 // The exact trace of exsol from (x0, y0), forwards or backwards by the sign
 // of origin.H0, with no drawing and no keys: each point to `sink` (the start
 // point first; h is the trace's step, t the time of a system), at most

@@ -56,13 +56,21 @@ constexpr int last_method = 4;
 
 // The state of one run: the current point, the step of method 3, and the
 // values that a run does not change: H0, E0 of the tolerance band.
-struct Run {
-    float x;
-    float y;
-    float H;
-    float H0;
-    float E0;
+template <typename T> struct RunOf {
+    T x;
+    T y;
+    T H;
+    T H0;
+    T E0;
 };
+// The screen's runs: every value a float.
+using Run = RunOf<float>;
+
+// A long double formula stored in the number type of a run; F for float.
+template <typename T> T R(ld v)
+{
+    return static_cast<T>(v);
+}
 
 // The phase window as putp sees it: the pixel scale in model units per
 // pixel, the origin pixel and the outer rectangle that a drawn pixel must lie
@@ -113,192 +121,192 @@ template <int N> constexpr bool is_system = N >= 9 && N != lab_equation;
 template <int N> constexpr bool is_true_system = is_system<N>&& N != 13;
 
 // rf(x, y) of equation N, and whether the right-hand side is defined there.
-template <int N> bool slope(float x, float y, float& f)
+template <int N, typename T> bool slope(T x, T y, T& f)
 {
-    f = rhs::rf_n<N>(x, y);
+    f = rhs::rf_n<N, T>(x, y);
     return FF != 1;
 }
 
 // One step of each method on equation N; false when the right-hand side was
 // undefined.
-template <int N, bool System = is_system<N>> bool euler(Run& r)
+template <int N, bool System = is_system<N>, typename T = float> bool euler(RunOf<T>& r)
 {
-    const float H0 = r.H0;
+    const T H0 = r.H0;
     if constexpr (!System) {
-        float f;
-        if (!slope<N>(r.x, r.y, f))
+        T f;
+        if (!slope<N, T>(r.x, r.y, f))
             return false;
-        r.y = F(static_cast<ld>(H0) * f + r.y);
-        r.x = F(static_cast<ld>(r.x) + H0);
+        r.y = R<T>(static_cast<ld>(H0) * f + r.y);
+        r.x = R<T>(static_cast<ld>(r.x) + H0);
     } else {
-        float f1, f2;
-        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+        T f1, f2;
+        if (!rhs::system_n<N, T>(r.x, r.y, f1, f2))
             return false;
-        r.y = F(static_cast<ld>(H0) * f2 + r.y);
-        r.x = F(static_cast<ld>(H0) * f1 + r.x);
+        r.y = R<T>(static_cast<ld>(H0) * f2 + r.y);
+        r.x = R<T>(static_cast<ld>(H0) * f1 + r.x);
     }
     return true;
 }
 
-template <int N, bool System = is_system<N>> bool heun(Run& r)
+template <int N, bool System = is_system<N>, typename T = float> bool heun(RunOf<T>& r)
 {
-    const float H0 = r.H0;
+    const T H0 = r.H0;
     if constexpr (!System) {
-        float f;
-        if (!slope<N>(r.x, r.y, f))
+        T f;
+        if (!slope<N, T>(r.x, r.y, f))
             return false;
-        const float yi = r.y;
-        r.y = F(static_cast<ld>(H0) * f + yi);
-        float f1;
-        if (!slope<N>(F(static_cast<ld>(r.x) + H0), r.y, f1))
+        const T yi = r.y;
+        r.y = R<T>(static_cast<ld>(H0) * f + yi);
+        T f1;
+        if (!slope<N, T>(R<T>(static_cast<ld>(r.x) + H0), r.y, f1))
             return false;
         // Euler predictor plus half the change of slope: the trapezoid.
-        r.y = F((static_cast<ld>(H0) * f + yi) + ((static_cast<ld>(f1) - f) * H0) / 2);
-        r.x = F(static_cast<ld>(r.x) + H0);
+        r.y = R<T>((static_cast<ld>(H0) * f + yi) + ((static_cast<ld>(f1) - f) * H0) / 2);
+        r.x = R<T>(static_cast<ld>(r.x) + H0);
     } else {
-        float f1, f2;
-        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+        T f1, f2;
+        if (!rhs::system_n<N, T>(r.x, r.y, f1, f2))
             return false;
-        const float xi = r.x;
-        const float yi = r.y;
-        r.y = F(static_cast<ld>(H0) * f2 + yi);
-        r.x = F(static_cast<ld>(H0) * f1 + xi);
-        float z1, z2;
-        if (!rhs::system_n<N>(r.x, r.y, z2, z1))
+        const T xi = r.x;
+        const T yi = r.y;
+        r.y = R<T>(static_cast<ld>(H0) * f2 + yi);
+        r.x = R<T>(static_cast<ld>(H0) * f1 + xi);
+        T z1, z2;
+        if (!rhs::system_n<N, T>(r.x, r.y, z2, z1))
             return false;
-        r.y = F(((static_cast<ld>(f2) + z1) * H0) / 2 + yi);
-        r.x = F(((static_cast<ld>(f1) + z2) * H0) / 2 + xi);
+        r.y = R<T>(((static_cast<ld>(f2) + z1) * H0) / 2 + yi);
+        r.x = R<T>(((static_cast<ld>(f1) + z2) * H0) / 2 + xi);
     }
     return true;
 }
 
-template <int N, bool System = is_system<N>> bool controlled_euler(Run& r)
+template <int N, bool System = is_system<N>, typename T = float> bool controlled_euler(RunOf<T>& r)
 {
-    const float xi = r.x;
-    const float yi = r.y;
-    const float H = r.H;
-    float di;
+    const T xi = r.x;
+    const T yi = r.y;
+    const T H = r.H;
+    T di;
     if constexpr (!System) {
-        float f;
-        if (!slope<N>(r.x, r.y, f))
+        T f;
+        if (!slope<N, T>(r.x, r.y, f))
             return false;
-        r.x = F(static_cast<ld>(r.x) + H);
-        r.y = F(static_cast<ld>(H) * f + r.y);
-        float f1;
-        if (!slope<N>(r.x, r.y, f1))
+        r.x = R<T>(static_cast<ld>(r.x) + H);
+        r.y = R<T>(static_cast<ld>(H) * f + r.y);
+        T f1;
+        if (!slope<N, T>(r.x, r.y, f1))
             return false;
         // The distance between this Euler point and the Heun point.
-        di = abs_f(F((static_cast<ld>(f1) - f) * (static_cast<ld>(H) * 0.5)));
+        di = abs_n(R<T>((static_cast<ld>(f1) - f) * (static_cast<ld>(H) * 0.5)));
     } else {
-        float f1, f2;
-        if (!rhs::system_n<N>(r.x, r.y, f1, f2))
+        T f1, f2;
+        if (!rhs::system_n<N, T>(r.x, r.y, f1, f2))
             return false;
-        r.x = F(static_cast<ld>(H) * f1 + r.x);
-        r.y = F(static_cast<ld>(H) * f2 + r.y);
-        float z1, z2;
-        if (!rhs::system_n<N>(r.x, r.y, z1, z2))
+        r.x = R<T>(static_cast<ld>(H) * f1 + r.x);
+        r.y = R<T>(static_cast<ld>(H) * f2 + r.y);
+        T z1, z2;
+        if (!rhs::system_n<N, T>(r.x, r.y, z1, z2))
             return false;
         const double dy = static_cast<double>((static_cast<ld>(z2) - f2) * 0.5 * H);
         const double dx
             = static_cast<double>((static_cast<ld>(z1) - f1) * (static_cast<ld>(H) * 0.5));
-        di = F(std::sqrt(static_cast<double>(
+        di = R<T>(std::sqrt(static_cast<double>(
             static_cast<ld>(std::pow(dy, 2.0)) + static_cast<ld>(std::pow(dx, 2.0)))));
     }
 
-    const float E0 = r.E0;
+    const T E0 = r.E0;
     if (static_cast<ld>(al) * E0 > di) {
-        r.H = F(2 * static_cast<ld>(r.H));
+        r.H = R<T>(2 * static_cast<ld>(r.H));
         KKK = static_cast<int16_t>(KKK - 1);
     } else if (static_cast<ld>(b) * E0 < di && KKK < max_halvings) {
         // Rejected: the next turn retries from the same point with half the step.
         r.x = xi;
         r.y = yi;
-        r.H = F(static_cast<ld>(r.H) / 2);
+        r.H = R<T>(static_cast<ld>(r.H) / 2);
         KKK = static_cast<int16_t>(KKK + 1);
     }
     return true;
 }
 
-template <int N, bool System = is_system<N>> bool runge_kutta(Run& r)
+template <int N, bool System = is_system<N>, typename T = float> bool runge_kutta(RunOf<T>& r)
 {
-    const float H0 = r.H0;
-    const float x = r.x;
-    const float y = r.y;
+    const T H0 = r.H0;
+    const T x = r.x;
+    const T y = r.y;
     if constexpr (!System) {
-        float s;
+        T s;
         // k1 = h f(x, y)
-        if (!slope<N>(x, y, s))
+        if (!slope<N, T>(x, y, s))
             return false;
-        const float f = F(static_cast<ld>(s) * H0);
+        const T f = R<T>(static_cast<ld>(s) * H0);
         // k2 = h f(x + h/2, y + k1/2)
-        float xi = F(static_cast<ld>(x) + static_cast<ld>(H0) / 2);
-        float yi = F(static_cast<ld>(y) + static_cast<ld>(f) / 2);
-        if (!slope<N>(xi, yi, s))
+        T xi = R<T>(static_cast<ld>(x) + static_cast<ld>(H0) / 2);
+        T yi = R<T>(static_cast<ld>(y) + static_cast<ld>(f) / 2);
+        if (!slope<N, T>(xi, yi, s))
             return false;
-        const float f1 = F(static_cast<ld>(s) * H0);
+        const T f1 = R<T>(static_cast<ld>(s) * H0);
         // k3 = h f(x + h/2, y + k2/2)
-        yi = F(static_cast<ld>(y) + static_cast<ld>(f1) / 2);
-        if (!slope<N>(xi, yi, s))
+        yi = R<T>(static_cast<ld>(y) + static_cast<ld>(f1) / 2);
+        if (!slope<N, T>(xi, yi, s))
             return false;
-        const float f2 = F(static_cast<ld>(s) * H0);
+        const T f2 = R<T>(static_cast<ld>(s) * H0);
         // k4 = h f(x + h, y + k3)
-        xi = F(static_cast<ld>(x) + H0);
-        yi = F(static_cast<ld>(y) + f2);
-        if (!slope<N>(xi, yi, s))
+        xi = R<T>(static_cast<ld>(x) + H0);
+        yi = R<T>(static_cast<ld>(y) + f2);
+        if (!slope<N, T>(xi, yi, s))
             return false;
-        const float f3 = F(static_cast<ld>(s) * H0);
+        const T f3 = R<T>(static_cast<ld>(s) * H0);
         // y + (k1 + 2 k2 + 2 k3 + k4) / 6, at x + h
-        r.y = F(((static_cast<ld>(f1) + f2) * 2 + f + f3) / 6 + y);
+        r.y = R<T>(((static_cast<ld>(f1) + f2) * 2 + f + f3) / 6 + y);
         r.x = xi;
     } else {
-        const float xi = x;
-        const float yi = y;
+        const T xi = x;
+        const T yi = y;
         // k1 = h (fx, fy)(x, y)
-        float vx, vy;
-        if (!rhs::system_n<N>(x, y, vx, vy))
+        T vx, vy;
+        if (!rhs::system_n<N, T>(x, y, vx, vy))
             return false;
-        const float f1 = F(static_cast<ld>(vx) * H0);
-        const float f2 = F(static_cast<ld>(vy) * H0);
+        const T f1 = R<T>(static_cast<ld>(vx) * H0);
+        const T f2 = R<T>(static_cast<ld>(vy) * H0);
         // k2 = h (fx, fy)((x, y) + k1/2)
-        float ax = F(static_cast<ld>(x) + static_cast<ld>(f1) / 2);
-        float ay = F(static_cast<ld>(y) + static_cast<ld>(f2) / 2);
-        if (!rhs::system_n<N>(ax, ay, vx, vy))
+        T ax = R<T>(static_cast<ld>(x) + static_cast<ld>(f1) / 2);
+        T ay = R<T>(static_cast<ld>(y) + static_cast<ld>(f2) / 2);
+        if (!rhs::system_n<N, T>(ax, ay, vx, vy))
             return false;
-        const float p1 = F(static_cast<ld>(vx) * H0);
-        const float p2 = F(static_cast<ld>(vy) * H0);
+        const T p1 = R<T>(static_cast<ld>(vx) * H0);
+        const T p2 = R<T>(static_cast<ld>(vy) * H0);
         // k3 = h (fx, fy)((x, y) + k2/2)
-        ax = F(static_cast<ld>(x) + static_cast<ld>(p1) / 2);
-        ay = F(static_cast<ld>(y) + static_cast<ld>(p2) / 2);
-        if (!rhs::system_n<N>(ax, ay, vx, vy))
+        ax = R<T>(static_cast<ld>(x) + static_cast<ld>(p1) / 2);
+        ay = R<T>(static_cast<ld>(y) + static_cast<ld>(p2) / 2);
+        if (!rhs::system_n<N, T>(ax, ay, vx, vy))
             return false;
-        const float p3 = F(static_cast<ld>(vx) * H0);
-        const float p4 = F(static_cast<ld>(vy) * H0);
+        const T p3 = R<T>(static_cast<ld>(vx) * H0);
+        const T p4 = R<T>(static_cast<ld>(vy) * H0);
         // k4 = h (fx, fy)((x, y) + k3)
-        ax = F(static_cast<ld>(x) + p3);
-        ay = F(static_cast<ld>(y) + p4);
-        if (!rhs::system_n<N>(ax, ay, vx, vy))
+        ax = R<T>(static_cast<ld>(x) + p3);
+        ay = R<T>(static_cast<ld>(y) + p4);
+        if (!rhs::system_n<N, T>(ax, ay, vx, vy))
             return false;
-        const float p5 = F(static_cast<ld>(vx) * H0);
-        const float p6 = F(static_cast<ld>(vy) * H0);
+        const T p5 = R<T>(static_cast<ld>(vx) * H0);
+        const T p6 = R<T>(static_cast<ld>(vy) * H0);
         // (x, y) + (k1 + 2 k2 + 2 k3 + k4) / 6
-        r.y = F(((static_cast<ld>(p2) + p4) * 2 + f2 + p6) / 6 + yi);
-        r.x = F(((static_cast<ld>(p1) + p3) * 2 + f1 + p5) / 6 + xi);
+        r.y = R<T>(((static_cast<ld>(p2) + p4) * 2 + f2 + p6) / 6 + yi);
+        r.x = R<T>(((static_cast<ld>(p1) + p3) * 2 + f1 + p5) / 6 + xi);
     }
     return true;
 }
 
 // One step of method Mt on equation N; method 0 (no such method) leaves the
 // point where it is.
-template <int Mt, int N, bool System = is_system<N>> bool step_of(Run& r)
+template <int Mt, int N, bool System = is_system<N>, typename T = float> bool step_of(RunOf<T>& r)
 {
     if constexpr (Mt == 1)
-        return euler<N, System>(r);
+        return euler<N, System, T>(r);
     else if constexpr (Mt == 2)
-        return heun<N, System>(r);
+        return heun<N, System, T>(r);
     else if constexpr (Mt == 3)
-        return controlled_euler<N, System>(r);
+        return controlled_euler<N, System, T>(r);
     else if constexpr (Mt == 4)
-        return runge_kutta<N, System>(r);
+        return runge_kutta<N, System, T>(r);
     else
         return true;
 }
@@ -319,20 +327,20 @@ constexpr int help_of(run_end why)
 // false when the run ends there, after end(why, shown) was called: shown
 // tells whether the point was drawn. Equations 1 and 2 do not draw a failing
 // point, equations 3, 5, 6 and 7 draw it before the run ends.
-template <int N, bool Draw, typename End>
-bool check_point(const Run& r, const Plot& p, int16_t col, End&& end)
+template <int N, bool Draw, typename T, typename End>
+bool check_point(const RunOf<T>& r, const Plot& p, int16_t col, End&& end)
 {
-    const float x = r.x;
-    const float y = r.y;
-    const float fx = abs_f(x);
-    const float fy = abs_f(y);
+    const T x = r.x;
+    const T y = r.y;
+    const T fx = abs_n(x);
+    const T fy = abs_n(y);
     auto plot = [&]([[maybe_unused]] auto eq8) {
         if constexpr (Draw)
             plot_point<decltype(eq8)::value>(p, x, y, col);
     };
     using plain = std::false_type;
     if constexpr (N == 1) {
-        if (fy > 1 && abs_f(F(static_cast<ld>(fy) - 1)) > Eps)
+        if (fy > 1 && abs_n(R<T>(static_cast<ld>(fy) - 1)) > Eps)
             return end(run_end::undefined, false);
         plot(plain {});
     } else if constexpr (N == 2) {
@@ -380,7 +388,7 @@ struct Verdict {
     bool shown;
 };
 
-template <int N> Verdict check_only(const Run& r, const Plot& p)
+template <int N, typename T> Verdict check_only(const RunOf<T>& r, const Plot& p)
 {
     Verdict v { run_end::none, true };
     check_point<N, false>(r, p, 0, [&v](run_end why, bool shown) {
@@ -394,7 +402,10 @@ template <int N> Verdict check_only(const Run& r, const Plot& p)
 struct Ranges {
     double minX, maxX, minY, maxY;
 
-    bool inside(const Run& r) const { return minX < r.x && r.x < maxX && minY < r.y && r.y < maxY; }
+    template <typename T> bool inside(const RunOf<T>& r) const
+    {
+        return minX < r.x && r.x < maxX && minY < r.y && r.y < maxY;
+    }
 };
 
 Ranges run_ranges()
@@ -445,11 +456,16 @@ template <int Mt, int N> void run_loop(Run r, int mt)
 // A run of method Mt on equation N from r without a screen: the same
 // steps, tests and window test as run_loop, each stored point handed to the
 // sink. Method 3 gives a point only for an accepted step; its rejected tries
-// are counted into the next point.
-template <int Mt, int N> run_end record_loop(Run r, long max_points, const point_sink& sink)
+// are counted into the next point. T is the number type of the run's
+// values. With Grid, the fixed-step methods on a first-order equation put
+// the n-th point at x = x0 + n h instead of adding h to x at every step, so
+// that the x of a run does not drift by float additions.
+template <int Mt, int N, typename T, bool Grid>
+run_end record_loop(RunOf<T> r, long max_points, const point_sink& sink)
 {
     const Plot plot = run_plot();
     const Ranges ranges = run_ranges();
+    const ld x0 = r.x;
     run_point p { 0, r.x, r.y, Mt == 3 ? r.H : r.H0, 0, 0, false };
     if (!record_start(sink, p))
         return run_end::stopped;
@@ -459,12 +475,14 @@ template <int Mt, int N> run_end record_loop(Run r, long max_points, const point
     run_end why = run_end::steps;
     long n = 0;
     while (n < max_points) {
-        const float h = Mt == 3 ? r.H : r.H0;
+        const T h = Mt == 3 ? r.H : r.H0;
         const int before = KKK;
-        if (!step_of<Mt, N, is_true_system<N>>(r)) {
+        if (!step_of<Mt, N, is_true_system<N>, T>(r)) {
             why = run_end::undefined;
             break;
         }
+        if constexpr (Grid && Mt != 3 && !is_true_system<N>)
+            r.x = R<T>(x0 + (n + 1) * static_cast<ld>(h));
         const Verdict v = check_only<N>(r, plot);
         if constexpr (Mt == 3) {
             if (KKK > before) {
@@ -502,8 +520,10 @@ template <int Mt, int N> run_end record_loop(Run r, long max_points, const point
 template <int Mt, int N> struct RunLoopOf {
     static constexpr auto fn = &run_loop<Mt, N>;
 };
-template <int Mt, int N> struct RecordLoopOf {
-    static constexpr auto fn = &record_loop<Mt, N>;
+template <typename T, bool Grid> struct RecordLoops {
+    template <int Mt, int N> struct Of {
+        static constexpr auto fn = &record_loop<Mt, N, T, Grid>;
+    };
 };
 
 template <template <int, int> class Loop, int Mt, int... Ns>
@@ -521,8 +541,9 @@ constexpr auto loop_table(std::integer_sequence<int, Mts...>)
         std::make_integer_sequence<int, last_equation + 1> {})... };
 }
 
-constexpr auto record_loops
-    = loop_table<RecordLoopOf>(std::make_integer_sequence<int, last_method + 1> {});
+template <typename T, bool Grid>
+constexpr auto record_loops = loop_table<RecordLoops<T, Grid>::template Of>(
+    std::make_integer_sequence<int, last_method + 1> {});
 constexpr auto run_loops
     = loop_table<RunLoopOf>(std::make_integer_sequence<int, last_method + 1> {});
 
@@ -627,13 +648,36 @@ void meth(int mt)
     run_loops[static_cast<size_t>(m)][static_cast<size_t>(equation_index(N_prim))](r, mt);
 }
 
-run_end record_run(int mt, float x0, float y0, long max_points, const point_sink& sink)
+namespace {
+
+template <typename T, bool Grid>
+run_end record_run_in(int mt, float x0, float y0, long max_points, const point_sink& sink)
 {
-    Run r { x0, y0, origin.H0, origin.H0, origin.E0 };
+    RunOf<T> r { x0, y0, origin.H0, origin.H0, origin.E0 };
     KKK = 0;
     const int m = mt >= 1 && mt <= last_method ? mt : 0;
-    return record_loops[static_cast<size_t>(m)][static_cast<size_t>(equation_index(N_prim))](
-        r, max_points, sink);
+    return record_loops<T, Grid>[static_cast<size_t>(m)]
+                                [static_cast<size_t>(equation_index(N_prim))](r, max_points, sink);
+}
+
+} // namespace
+
+run_end record_run(int mt, float x0, float y0, long max_points, const point_sink& sink)
+{
+    return record_run_in<float, false>(mt, x0, y0, max_points, sink);
+}
+
+run_end record_run(
+    int mt, float x0, float y0, long max_points, const point_sink& sink, record_arithmetic a)
+{
+    if (a.extended)
+        return a.grid ? record_run_in<ld, true>(mt, x0, y0, max_points, sink)
+                      : record_run_in<ld, false>(mt, x0, y0, max_points, sink);
+    if (a.double_precision)
+        return a.grid ? record_run_in<double, true>(mt, x0, y0, max_points, sink)
+                      : record_run_in<double, false>(mt, x0, y0, max_points, sink);
+    return a.grid ? record_run_in<float, true>(mt, x0, y0, max_points, sink)
+                  : record_run_in<float, false>(mt, x0, y0, max_points, sink);
 }
 
 int16_t method_colour(int mt)

@@ -43,10 +43,12 @@ enum class run_end {
 // One point of a run as it is stored: the point, the step that made it, the
 // time of a system, and for method 3 how the step changed before it: the
 // rejected tries with halved steps, and whether the step had just doubled.
+// The values are long doubles so that a run of any number type fits; a
+// float or double run's values are held exactly.
 struct run_point {
     long step; // 0 for the start point
-    float x, y;
-    float h;
+    long double x, y;
+    long double h;
     double t;
     int halvings;
     bool doubled;
@@ -91,6 +93,20 @@ constexpr run_end record_end(run_end verdict, bool left, bool more)
 // branch for equation 13 and so never moves, equation 13 is stepped as the
 // first-order equation it is.
 run_end record_run(int mt, float x0, float y0, long max_points, const point_sink& sink);
+
+// How a record run computes: the screen's float values (the default), or
+// the same formulas with double values (long double ones with `extended`,
+// the twin that shows where a double run's rounding matters); and with
+// `grid` the fixed-step methods on a first-order equation put the n-th
+// point at x = x0 + n h (rounded once) rather than adding the step to x n
+// times.
+struct record_arithmetic {
+    bool double_precision = false;
+    bool grid = false;
+    bool extended = false;
+};
+run_end record_run(
+    int mt, float x0, float y0, long max_points, const point_sink& sink, record_arithmetic a);
 
 // The colour of method mt's points in the phase window.
 int16_t method_colour(int mt);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "experiment/formula.h"
 #include "plot/catalogue.h"
@@ -26,6 +27,11 @@ inline float abs_f(float value)
 {
     return value < 0 ? -value : value;
 }
+// The same in the number type of a run (float or double).
+template <typename T> T abs_n(T value)
+{
+    return value < 0 ? -value : value;
+}
 
 // Draws the direction field of N_prim in the phase window (window 5),
 // a 12 x 12 grid of short segments.
@@ -39,10 +45,11 @@ void rhs_reset();
 // The formulas themselves, one equation number N at a time: rf, funcx and
 // funcy are these for N = N_prim. A numerical method that runs many steps on
 // one equation uses them directly, so that the formula is compiled into its
-// step. Points and slopes are floats; each formula is evaluated in long
-// double, the standard functions take doubles, and every stored value is
-// rounded to float, so that the slopes match the program's own arithmetic
-// bit for bit.
+// step. Points and slopes are of the number type T: float, the program's
+// own, by default, double for a record run in double precision. Each
+// formula is evaluated in long double, the standard functions take doubles,
+// and every stored value is rounded to T, so that with float the slopes
+// match the program's own arithmetic bit for bit.
 namespace rhs {
 
 // Equations 5 and 7 and the small-slope test of equation 3 use 1e-4 as a double.
@@ -56,85 +63,102 @@ inline double fabs_d(long double v)
 {
     return std::fabs(static_cast<double>(v));
 }
+// The square root and fourth power of a formula of number type T: in double
+// as the program takes them, for float and double alike; in long double for
+// a long double run, the wider twin that shows where a double run rounds.
+template <typename T> long double sqrt_n(long double v)
+{
+    if constexpr (std::is_same_v<T, long double>)
+        return std::sqrt(v);
+    else
+        return sqrt_d(v);
+}
+template <typename T> long double pow4_n(T v)
+{
+    if constexpr (std::is_same_v<T, long double>)
+        return (v * v) * (v * v);
+    else
+        return static_cast<long double>(std::pow(static_cast<double>(v), 4.0));
+}
 
 // The typed right-hand side of a lab's equation, current while N_prim is
 // lab_equation (one expression, y') or lab_system (two, x' and y'); in x, y.
 extern formula::Formula lab;
 
-// Expression i of `lab` at (x, y), stored as a float; false where it is
-// undefined or its value does not fit a float.
-inline bool lab_value(size_t i, float x, float y, float& v)
+// Expression i of `lab` at (x, y), stored in the number type T; false where
+// it is undefined or its value does not fit T.
+template <typename T> bool lab_value(size_t i, T x, T y, T& v)
 {
     const long double vars[2] = { x, y };
     long double value;
     if (i >= lab.exprs.size() || !formula::evaluate(lab.exprs[i], vars, value))
         return false;
-    v = static_cast<float>(value);
+    v = static_cast<T>(value);
     return std::isfinite(v);
 }
 
-template <int N> float funcx_n(float x, float y)
+template <int N, typename T = float> T funcx_n(T x, T y)
 {
     using ld = long double;
     if constexpr (N == 9)
-        return static_cast<float>(1 - static_cast<ld>(y) * y);
+        return static_cast<T>(1 - static_cast<ld>(y) * y);
     else if constexpr (N == 10)
-        return static_cast<float>(static_cast<ld>(y) - static_cast<ld>(0.1) * x);
+        return static_cast<T>(static_cast<ld>(y) - static_cast<ld>(0.1) * x);
     else if constexpr (N == 11)
-        return static_cast<float>(
+        return static_cast<T>(
             static_cast<ld>(y) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * x);
     else if constexpr (N == 12)
-        return static_cast<float>(-static_cast<ld>(x) + 2 * static_cast<ld>(y));
+        return static_cast<T>(-static_cast<ld>(x) + 2 * static_cast<ld>(y));
     else if constexpr (N == lab_system) {
-        float v = 0;
-        return lab_value(0, x, y, v) ? v : 0;
+        T v = 0;
+        return lab_value<T>(0, x, y, v) ? v : 0;
     } else
         return 0;
 }
 
-template <int N> float funcy_n(float x, float y)
+template <int N, typename T = float> T funcy_n(T x, T y)
 {
     using ld = long double;
     if constexpr (N == 9)
-        return static_cast<float>((static_cast<ld>(x) * y) * (2 * static_cast<ld>(y) + 1));
+        return static_cast<T>((static_cast<ld>(x) * y) * (2 * static_cast<ld>(y) + 1));
     else if constexpr (N == 10)
-        return static_cast<float>(-static_cast<ld>(x) - static_cast<ld>(0.1) * y);
+        return static_cast<T>(-static_cast<ld>(x) - static_cast<ld>(0.1) * y);
     else if constexpr (N == 11)
-        return static_cast<float>(
+        return static_cast<T>(
             -static_cast<ld>(x) - (static_cast<ld>(x) * x + static_cast<ld>(y) * y) * y);
     else if constexpr (N == 12)
-        return static_cast<float>(-2 * static_cast<ld>(x) + y);
+        return static_cast<T>(-2 * static_cast<ld>(x) + y);
     else if constexpr (N == lab_system) {
-        float v = 0;
-        return lab_value(1, x, y, v) ? v : 0;
+        T v = 0;
+        return lab_value<T>(1, x, y, v) ? v : 0;
     } else
         return 0;
 }
 
 // x' and y' of system N at (x, y); false where they are undefined (a lab's
 // formula only: the catalogue's systems are defined everywhere).
-template <int N> bool system_n(float x, float y, float& fx, float& fy)
+template <int N, typename T = float> bool system_n(T x, T y, T& fx, T& fy)
 {
     if constexpr (N == lab_system) {
-        return lab_value(0, x, y, fx) && lab_value(1, x, y, fy);
+        return lab_value<T>(0, x, y, fx) && lab_value<T>(1, x, y, fy);
     } else {
-        fx = funcx_n<N>(x, y);
-        fy = funcy_n<N>(x, y);
+        fx = funcx_n<N, T>(x, y);
+        fy = funcy_n<N, T>(x, y);
         return true;
     }
 }
 
 // rf of equation N; sets FF.
-template <int N> float rf_n(float x, float y)
+template <int N, typename T = float> T rf_n(T x, T y)
 {
     using ld = long double;
     // The slope is built as a direction (f1, f2); f1 = 0 marks a vertical
     // direction, and every undefined point leaves it at 0.
-    float f1 = 0;
-    float f2 = 0;
+    T f1 = 0;
+    T f2 = 0;
     FF = 0;
-    [[maybe_unused]] const float r = abs_f(y);
-    [[maybe_unused]] const float p = abs_f(x);
+    [[maybe_unused]] const T r = abs_n(y);
+    [[maybe_unused]] const T p = abs_n(x);
     [[maybe_unused]] const ld X = x;
     [[maybe_unused]] const ld Y = y;
 
@@ -142,7 +166,7 @@ template <int N> float rf_n(float x, float y)
         FF = 1;
         if (r <= 1) {
             f1 = 1;
-            f2 = static_cast<float>(-sqrt_d(1 - Y * Y));
+            f2 = static_cast<T>(-sqrt_n<T>(1 - Y * Y));
             FF = 0;
         } else if (fabs_d(static_cast<ld>(r) - 1) < Eps) {
             f1 = 1;
@@ -154,7 +178,7 @@ template <int N> float rf_n(float x, float y)
         if (p < 0.001) {
             if (y > 0) {
                 f1 = 1;
-                f2 = static_cast<float>(1e21);
+                f2 = static_cast<T>(1e21);
                 FF = 0;
             } else if (y < 0) {
                 f1 = 1;
@@ -163,7 +187,7 @@ template <int N> float rf_n(float x, float y)
             }
         } else if (r >= 2 * static_cast<ld>(p)) {
             f1 = x;
-            f2 = static_cast<float>(Y + sqrt_d(Y * Y - 4 * X * X));
+            f2 = static_cast<T>(Y + sqrt_n<T>(Y * Y - 4 * X * X));
             FF = 0;
         } else if (fabs_d(static_cast<ld>(r) - 2 * static_cast<ld>(p)) < Eps) {
             f1 = x;
@@ -175,11 +199,11 @@ template <int N> float rf_n(float x, float y)
         FF = 1;
         if (r < eps64) {
             f1 = 1;
-            f2 = static_cast<float>(2e6 * signy);
+            f2 = static_cast<T>(2e6 * signy);
             FF = 0;
         } else if (r <= 2) {
             f1 = y;
-            f2 = static_cast<float>(sqrt_d(4 - Y * Y));
+            f2 = static_cast<T>(sqrt_n<T>(4 - Y * Y));
             FF = 0;
         } else if (r < 2 + static_cast<ld>(Eps)) {
             f1 = y;
@@ -188,22 +212,22 @@ template <int N> float rf_n(float x, float y)
         }
     } else if constexpr (N == 4) {
         f1 = 1;
-        f2 = static_cast<float>((Y * Y - 1) * static_cast<ld>(0.5));
+        f2 = static_cast<T>((Y * Y - 1) * static_cast<ld>(0.5));
     } else if constexpr (N == 5) {
-        const float s = static_cast<float>((X * Y) * (2 * Y + 1));
+        const T s = static_cast<T>((X * Y) * (2 * Y + 1));
         const int sig = s < 0 ? -1 : (s > 0 ? 1 : 0);
         if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
-            f1 = static_cast<float>(1 - Y * Y);
+            f1 = static_cast<T>(1 - Y * Y);
             f2 = s;
         } else if (p > eps64) {
             f1 = 1;
-            f2 = static_cast<float>(1e6 * sig);
+            f2 = static_cast<T>(1e6 * sig);
         }
     } else if constexpr (N == 6) {
-        const float q = static_cast<float>(X * X + 2 * Y);
+        const T q = static_cast<T>(X * X + 2 * Y);
         if (q >= 0) {
             f1 = 1;
-            f2 = static_cast<float>(sqrt_d(q) - X);
+            f2 = static_cast<T>(sqrt_n<T>(q) - X);
         } else if (-Eps < q) {
             f1 = 1;
             f2 = -x;
@@ -212,36 +236,36 @@ template <int N> float rf_n(float x, float y)
         }
     } else if constexpr (N == 7) {
         if (fabs_d(static_cast<ld>(r) - 1) > eps64) {
-            f1 = static_cast<float>(1 - Y * Y);
+            f1 = static_cast<T>(1 - Y * Y);
             f2 = x;
         } else if (p > eps64) {
             f1 = 1;
-            f2 = static_cast<float>(static_cast<ld>(1e6) * X);
+            f2 = static_cast<T>(static_cast<ld>(1e6) * X);
         }
     } else if constexpr (N == 8) {
         f1 = 1;
-        f2 = static_cast<float>(1 - static_cast<ld>(std::pow(static_cast<double>(y), 4.0)));
+        f2 = static_cast<T>(1 - pow4_n<T>(y));
     } else if constexpr (N >= 9 && N <= 12) {
-        f1 = funcx_n<N>(x, y);
-        f2 = funcy_n<N>(x, y);
+        f1 = funcx_n<N, T>(x, y);
+        f2 = funcy_n<N, T>(x, y);
     } else if constexpr (N == 13) {
         f1 = 1;
-        f2 = static_cast<float>((-X * Y) * (1 - X * X));
+        f2 = static_cast<T>((-X * Y) * (1 - X * X));
     } else if constexpr (N == lab_equation) {
-        if (lab_value(0, x, y, f2))
+        if (lab_value<T>(0, x, y, f2))
             f1 = 1;
         else
             FF = 1;
     } else if constexpr (N == lab_system) {
-        if (!system_n<N>(x, y, f1, f2)) {
+        if (!system_n<N, T>(x, y, f1, f2)) {
             f1 = 0;
             FF = 1;
         }
     }
 
     if (f1 == 0)
-        return vertical_slope;
-    return static_cast<float>(static_cast<ld>(f2) / f1);
+        return static_cast<T>(vertical_slope);
+    return static_cast<T>(static_cast<ld>(f2) / f1);
 }
 
 } // namespace rhs

@@ -33,6 +33,11 @@ void platform_exit(int status)
     std::exit(g_failed ? 1 : status);
 }
 
+bool platform_failed()
+{
+    return g_failed;
+}
+
 Backend* backend()
 {
     return g_backend.get();

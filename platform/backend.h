@@ -28,4 +28,6 @@ void platform_set_failed();
 // started (the keyboard layer then sees no keys and a blocking read ends the
 // program).
 Backend* backend();
+// Whether platform_set_failed was called (its message is out).
+bool platform_failed();
 void set_backend(std::unique_ptr<Backend> b);

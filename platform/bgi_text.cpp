@@ -3,10 +3,12 @@
 // justification around the given point and drawn in the current colour on
 // a transparent background.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -162,6 +164,10 @@ void outtextxy(int x, int y, const char* text)
     if (across0 > clip_across1 || across0 + across - 1 < clip_across0)
         return;
     int64_t pen = 0; // columns along the writing, before scaling
+    // The pixels the text inks, clipped or not, for the record of the
+    // screen's strings.
+    text_log::Box ink { INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN };
+    const bool logging = text_log::recording();
     for (const char* p = text; *p; ++p) {
         const Glyph g = glyph_of(static_cast<unsigned char>(*p));
         const int64_t near = pen * s;
@@ -169,6 +175,13 @@ void outtextxy(int x, int y, const char* text)
         const bool hidden = vertical ? bottom - near < clip.y0 || bottom - far > clip.y1
                                      : left + far < clip.x0 || left + near > clip.x1;
         if (hidden) {
+            // Its cell counts for the record as if it were drawn.
+            const int64_t x0 = vertical ? left : left + near;
+            const int64_t x1 = vertical ? left + across - 1 : left + far;
+            const int64_t y0 = vertical ? bottom - far : top;
+            const int64_t y1 = vertical ? bottom - near : bottom;
+            ink = { std::min(ink.x0, int(x0)), std::min(ink.y0, int(y0)), std::max(ink.x1, int(x1)),
+                std::max(ink.y1, int(y1)) };
             pen += g.advance;
             continue;
         }
@@ -182,6 +195,12 @@ void outtextxy(int x, int y, const char* text)
                     for (int64_t j = 0; j < s; ++j) {
                         const int64_t sx = vertical ? left + gy * s + j : left + along + i;
                         const int64_t sy = vertical ? bottom - along - i : top + gy * s + j;
+                        if (logging) {
+                            ink.x0 = std::min(ink.x0, int(sx));
+                            ink.y0 = std::min(ink.y0, int(sy));
+                            ink.x1 = std::max(ink.x1, int(sx));
+                            ink.y1 = std::max(ink.y1, int(sy));
+                        }
                         if (clip.contains(sx, sy))
                             gfx::plot(sx, sy, value);
                     }
@@ -189,4 +208,5 @@ void outtextxy(int x, int y, const char* text)
         }
         pen += g.advance;
     }
+    text_log::note_text(text, ink);
 }

@@ -73,10 +73,19 @@ void new_line(TextScreen& t)
 
 namespace console {
 
+std::FILE* g_echo = stdout;
+
+void set_echo(std::FILE* stream)
+{
+    g_echo = stream;
+}
+
 void write(const char* s)
 {
-    std::fputs(s, stdout);
-    std::fflush(stdout);
+    if (g_echo != nullptr) {
+        std::fputs(s, g_echo);
+        std::fflush(g_echo);
+    }
     TextScreen& t = text();
     for (; *s; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);

@@ -6,6 +6,8 @@
 // key the error report waited for.
 #pragma once
 
+#include <cstdio>
+
 #include "platform/framebuffer.h"
 
 namespace console {
@@ -16,11 +18,15 @@ constexpr int cell_width = 8;
 constexpr int cell_height = 14;
 constexpr int text_colour = 7;
 
-// Writes code page 866 text to standard output (flushed) and onto the text
-// screen at its cursor: '\n' starts a new line, '\r' returns to its start,
+// Writes code page 866 text to standard output (flushed; see set_echo) and
+// onto the text screen at its cursor: '\n' starts a new line, '\r' returns to its start,
 // '\t' moves to the next multiple of 8 columns, a line past the last scrolls
 // the screen up. Every other byte is a character cell.
 void write(const char* text);
+
+// Where write echoes the text: standard output, or nowhere (null) for the
+// record commands, whose reports are their own lines on standard error.
+void set_echo(std::FILE* stream);
 
 // Whether the text screen is up.
 bool shown();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 #ifndef ODELAB_INSTALL_DATA_RELATIVE
 #define ODELAB_INSTALL_DATA_RELATIVE "../share/odelab"
@@ -61,9 +62,16 @@ std::string choose_data_dir(const std::string& given)
 
 bool enter_data_dir(const std::string& given, std::string& error)
 {
-    const std::string dir = choose_data_dir(given);
-    if (dir.empty() || chdir(dir.c_str()) == 0)
+    std::string dir = choose_data_dir(given);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+        error = "cannot change to the data directory " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    // Another language's data files are a folder of the data directory.
+    const std::string folder = language_folder(language());
+    if (folder.empty() || chdir(folder.c_str()) == 0)
         return true;
+    dir = (dir.empty() ? std::string(".") : dir) + "/" + folder;
     error = "cannot change to the data directory " + dir + ": " + std::strerror(errno);
     return false;
 }

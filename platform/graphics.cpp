@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics_state.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -339,6 +340,7 @@ int getmaxy()
 void cleardevice()
 {
     g_screen.fill(0);
+    text_log::note_fill({ 0, 0, g_screen.width() - 1, g_screen.height() - 1 });
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip)
@@ -356,6 +358,7 @@ void clearviewport()
         std::memset(
             g_screen.row(static_cast<int>(y)) + r.x0, 0, static_cast<size_t>(r.x1 - r.x0 + 1));
     g_screen.mark_dirty();
+    text_log::note_fill({ int(r.x0), int(r.y0), int(r.x1), int(r.y1) });
 }
 
 void setcolor(int color)
@@ -403,8 +406,10 @@ void bar(int left, int top, int right, int bottom)
     const int64_t oy = gfx::origin_y();
     const gfx::Clip r = gfx::intersect(
         gfx::clip_rect(), gfx::normalised(left + ox, top + oy, right + ox, bottom + oy));
-    if (!r.empty())
+    if (!r.empty()) {
         fill_span_rect(r);
+        text_log::note_fill({ int(r.x0), int(r.y0), int(r.x1), int(r.y1) });
+    }
 }
 
 // Scanline fill. The region (4-connected pixels that are not of the border

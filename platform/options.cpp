@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/start.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ bool parse_count(const std::string& text, int& value)
 TakeOption store(std::string& target)
 {
     return [&target](const std::string& value, std::string&) {
+        target = value;
+        return true;
+    };
+}
+
+// An option that names a file: an empty name is refused.
+TakeOption store_file(std::string& target, const char* name, const char* what)
+{
+    return [&target, name, what](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = std::string(name) + " needs " + what;
+            return false;
+        }
         target = value;
         return true;
     };
@@ -88,6 +102,10 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
             error = "--keys, --keys-file and --out belong to the scripted display: add --headless";
             return false;
         }
+        if (!options.text_log.empty()) {
+            error = "--text-log belongs to the scripted display: add --headless";
+            return false;
+        }
         return true;
     }
     // Whether this build has a scripted display, and the script itself, are
@@ -102,7 +120,8 @@ Command program_command(Options& o)
     Command c;
     c.about = "Runs the laboratory in a window. The data files are read from --data DIR,\n"
               "else from the current directory if it holds bgi_way.dat, else from the\n"
-              "installed share/odelab or the build tree's data/ beside the program.\n";
+              "installed share/odelab or the build tree's data/ beside the program;\n"
+              "those of the English edition (--lang en) from its en/ folder.\n";
     c.options = {
         { "--data", "DIR", "read the data files from DIR",
             [&o](const std::string& value, std::string& error) {
@@ -111,6 +130,19 @@ Command program_command(Options& o)
                     return false;
                 }
                 o.data = value;
+                return true;
+            },
+            false, true },
+        { "--lang", "ru|en",
+            "the language of the screens, texts and pictures\n"
+            "(default ru: Russian, en: English)",
+            [](const std::string& value, std::string& error) {
+                Language l = Language::ru;
+                if (!language_named(value, l)) {
+                    error = "--lang takes ru or en, not \"" + value + "\"";
+                    return false;
+                }
+                set_language(l);
                 return true;
             },
             false, true },
@@ -126,8 +158,14 @@ Command program_command(Options& o)
             } },
         { "--headless", "", "no window: run on the scripted display", set(o.headless) },
         { "--keys", "\"TOKENS\"", "the keys of the scripted display", store(o.keys) },
-        { "--keys-file", "FILE", "the same, read from FILE", store(o.keys_file) },
-        { "--out", "FILE.png", "where the scripted display writes the screen", store(o.out) },
+        { "--keys-file", "FILE", "the same, read from FILE",
+            store_file(o.keys_file, "--keys-file", "a file name") },
+        { "--out", "FILE.png", "where the scripted display writes the screen",
+            store_file(o.out, "--out", "a file name (- for standard output)") },
+        { "--text-log", "FILE",
+            "with --out, also the strings on the screen, their\n"
+            "boxes and the windows under them",
+            store_file(o.text_log, "--text-log", "a file name") },
         { "--version", "", "the program's version", set(o.version) },
         { "--lab", "FILE", "the equations of a lab file in place of the catalogue's",
             store(o.lab) },
@@ -146,11 +184,13 @@ Command program_command(Options& o)
               "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"
               "Ctrl+PgUp Ctrl+PgDn; any other single character is that key (a Russian\n"
               "letter gives its code page 866 code); poll:N holds the next key back from\n"
-              "kbhit until kbhit has been asked N more times.\n"
+              "kbhit until kbhit has been asked N more times (at most 50000000).\n"
               "The screen is written to FILE.png when a key is read after the last one or\n"
               "when the program ends: exit status 0 when the program ends normally, 1 when\n"
               "it ends on an error; the PNG is still written. A program that only polls\n"
               "kbhit after the last key ends after 50000000 polls with status 3.\n"
+              "The key file is a regular file of at most 1 MB. --out is written as the\n"
+              "record commands' outputs are (odelab table --help) and tried first.\n"
               "--keys-file and --out name files relative to the directory odelab was\n"
               "started from, even with --data. In the window, PrintScreen or F12 saves\n"
               "the screen there as odelab-YYYYMMDD-HHMMSS.png and Alt+Enter toggles full\n"

@@ -12,6 +12,7 @@ struct Options {
     std::string keys; // --keys
     std::string keys_file; // --keys-file (the check reads it into `keys`)
     std::string out; // --out
+    std::string text_log; // --text-log
     std::string data; // --data, which the sub-commands take too
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
     bool version = false;
@@ -25,5 +26,6 @@ struct Options {
 
 // The program's own options, writing into `options`, and the checks of the
 // whole line (the scripted display's options need --headless, the key
-// script must read). --data is global: a sub-command takes it too.
+// script must read). --data and --lang are global: a sub-command takes
+// them too; --lang sets the language (platform/texts.h) as it is read.
 Command program_command(Options& options);

@@ -5,6 +5,7 @@
 // closed on every path.
 #include "platform/png_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <libdeflate.h>
@@ -127,29 +128,29 @@ bool encode_with_libdeflate(
     return true;
 }
 
+// The reason a write to `file` failed, from errno.
+bool write_failed(std::string* error)
+{
+    set_error(error, std::strerror(errno != 0 ? errno : EIO));
+    return false;
+}
+
 bool write_with_libdeflate(
-    const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error, int level)
+    std::FILE* f, const Framebuffer& fb, bool monochrome, std::string* error, int level)
 {
     std::vector<uint8_t> file;
     if (!encode_with_libdeflate(fb, monochrome, level, file)) {
-        set_error(error, "cannot write " + path + ": out of memory");
+        set_error(error, "out of memory");
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (std::fclose(f) != 0 || !written) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
+    errno = 0;
+    if (std::fwrite(file.data(), 1, file.size(), f) != file.size() || std::fflush(f) != 0)
+        return write_failed(error);
     return true;
 }
 
-bool write_with_libpng(const std::string& path, const Framebuffer& fb, bool monochrome,
-    std::string* error, const PngCompression& compression)
+bool write_with_libpng(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
+    const PngCompression& compression)
 {
     const int width = fb.width();
     const int height = fb.height();
@@ -166,24 +167,19 @@ bool write_with_libpng(const std::string& path, const Framebuffer& fb, bool mono
         palette[i] = { colours[i].r, colours[i].g, colours[i].b };
     std::string message;
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
     png_structp png
         = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": out of memory");
+        set_error(error, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
+        // A failed write of the stream: its own reason (a full disk).
+        const int write_error = std::ferror(file) ? errno : 0;
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": " + message);
+        set_error(error, write_error != 0 ? std::strerror(write_error) : message);
         return false;
     }
     png_init_io(png, file);
@@ -197,10 +193,9 @@ bool write_with_libpng(const std::string& path, const Framebuffer& fb, bool mono
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file))
+        return write_failed(error);
     return true;
 }
 
@@ -219,9 +214,30 @@ bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool mono
         set_error(error, "cannot write " + path + ": empty screen");
         return false;
     }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        set_error(error, "cannot write " + path);
+        return false;
+    }
+    std::string reason;
+    const bool written = write_indexed_png(file, fb, monochrome, &reason, compression);
+    if (std::fclose(file) != 0 || !written) {
+        set_error(error, "cannot write " + path + (written ? "" : ": " + reason));
+        return false;
+    }
+    return true;
+}
+
+bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
+    const PngCompression& compression)
+{
+    if (fb.width() <= 0 || fb.height() <= 0) {
+        set_error(error, "empty screen");
+        return false;
+    }
     if (compression.deflater == PngDeflater::libdeflate)
-        return write_with_libdeflate(path, fb, monochrome, error, compression.level);
-    return write_with_libpng(path, fb, monochrome, error, compression);
+        return write_with_libdeflate(file, fb, monochrome, error, compression.level);
+    return write_with_libpng(file, fb, monochrome, error, compression);
 }
 
 bool read_indexed_png(const std::string& path, IndexedImage& image, std::string* error)

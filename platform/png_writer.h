@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ bool write_indexed_png(
     const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error = nullptr);
 bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool monochrome,
     std::string* error, const PngCompression& compression);
+// The same into an open stream, which stays open (flushed); the message
+// is the reason alone.
+bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
+    const PngCompression& compression = screen_png_compression);
 
 // A picture read back: its size, one palette index per pixel and the palette.
 struct IndexedImage {

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/text_log.h"
 
 void platform_reset()
 {
@@ -11,4 +12,5 @@ void platform_reset()
     kbd::reset();
     graphics_reset();
     console::reset();
+    text_log::reset();
 }

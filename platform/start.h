@@ -8,8 +8,10 @@
 #include "platform/options.h"
 
 // Checks the options of the scripted display (--headless given): that this
-// build has one, that --out is given, and that the key script (read from
-// --keys-file into `keys` first) parses. False with a message.
+// build has one, that --out is given and can be written (tried before the
+// script runs), that --keys-file is a regular file of at most 1 MB and not
+// the --out file, and that the key script (read into `keys` first) parses.
+// False with a message.
 bool check_scripted_display_options(Options& options, std::string& error);
 
 // Starts the back end the options and the build choose (changes to --data
@@ -20,5 +22,6 @@ bool platform_start(const Options& options, std::string& error);
 
 // Starts the display of the record commands: pictures are drawn, shown
 // nowhere, and no key ever comes. A blocking read ends the program with
-// status 1 after "odelab: <message>" on standard error.
+// status 1 after the line `message` on standard error (unless an error
+// report has named the problem already).
 void platform_start_keyless(std::string message);

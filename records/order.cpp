@@ -2,88 +2,118 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "experiment/exact.h"
 #include "experiment/lab.h"
 #include "experiment/methods.h"
+#include "experiment/solution.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
 
-// Float keeps about 7 digits: a point rounded to float at every step carries
-// a rounding error near 6e-8 of its size per step, growing like the square
-// root of the number of steps. An error within a few times that has stopped
-// falling with the step and gives no order.
-constexpr double float_unit = 5.96e-8;
-constexpr double floor_margin = 4;
-
-double rounding_floor(double size, long steps)
-{
-    return floor_margin * float_unit * std::max(size, 1e-30)
-        * std::sqrt(static_cast<double>(steps));
-}
-
-// Follows a run to its last point, or to the first point at or past X1.
+// Follows a run to its last point, or for the controlled method to the
+// first point at or past X1, with the largest error along the way.
 struct Capture {
     double to;
     bool forwards;
     bool system;
     bool stop_at_target; // the controlled method: stop on reaching X1
+    true_solution solution;
     run_point last {};
     bool any = false;
+    bool lost = false; // the solution had no value at a point of the run
+    long rejected = 0;
+    double max_error = 0;
+    run_end why = run_end::steps;
 
     static bool on_point(void* self, const run_point& p)
     {
         auto& c = *static_cast<Capture*>(self);
         c.last = p;
         c.any = true;
+        c.rejected += p.halvings;
+        long double ex = 0, ey = 0;
+        if (c.solution.at(c.at(), ex, ey))
+            c.max_error = std::max(c.max_error, exact_error(p.x, p.y, ex, ey));
+        else
+            c.lost = true;
         if (!c.stop_at_target)
             return true;
         return c.forwards ? c.at() < c.to : c.at() > c.to;
     }
-    static void on_end(void*, run_end) { }
+    static void on_end(void* self, run_end why) { static_cast<Capture*>(self)->why = why; }
 
-    double at() const { return system ? last.t : static_cast<double>(last.x); }
+    long double at() const { return system ? last.t : last.x; }
 };
 
-// The error of a run's point at X1 against the exact solution there.
-OrderCell measure(const Capture& c, float x0, float y0, long want_steps)
+// Runs method mt from the start point to X1: the fixed-step methods in
+// `steps` steps, the controlled one until it reaches X1 in at most `steps`;
+// the error at the end against the solution.
+OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
 {
+    const bool forwards = !(origin.H0 < 0);
+    const bool controlled = mt == 3;
+    Capture c { t.to, forwards, t.system, controlled, true_solution(N_prim, t.x0, t.y0, forwards) };
+    record_run(mt, t.x0, t.y0, steps, { &Capture::on_point, &Capture::on_end, &c }, a);
     OrderCell cell;
     if (!c.any)
         return cell;
-    cell.x = c.last.x;
-    cell.y = c.last.y;
+    cell.x = static_cast<double>(c.last.x);
+    cell.y = static_cast<double>(c.last.y);
+    cell.at = static_cast<double>(c.at());
     cell.steps = c.last.step;
-    const bool arrived = want_steps > 0 ? c.last.step == want_steps
-                                        : (c.forwards ? c.at() >= c.to : c.at() <= c.to);
-    if (!arrived)
-        return cell;
-    exact_follower f(x0, y0, c.forwards);
-    if (!f.advance(c.at()))
+    cell.rejected = c.rejected;
+    cell.max_error = c.max_error;
+    const bool arrived
+        = controlled ? (forwards ? cell.at >= t.to : cell.at <= t.to) : c.last.step == steps;
+    // The controlled method stopped short by the work cap, not by the window.
+    cell.capped = controlled && !arrived && c.why == run_end::steps;
+    long double ex = 0, ey = 0;
+    if (!arrived || c.lost || !c.solution.at(c.at(), ex, ey))
         return cell;
     cell.reached = true;
-    cell.error = exact_error(cell.x, cell.y, f.x, f.y);
-    const double size = std::hypot(static_cast<double>(f.x), static_cast<double>(f.y));
-    // A first-order run rounds x as well: its error shifts the point along
-    // the solution.
-    const double scale = c.system
-        ? size
-        : std::max(std::fabs(static_cast<double>(f.y)), std::fabs(static_cast<double>(f.x)));
-    cell.floor = cell.error <= rounding_floor(scale, cell.steps);
+    cell.error = exact_error(c.last.x, c.last.y, ex, ey);
     return cell;
 }
 
-// log2(e(h) / e(h/2)) between neighbouring rows, where both are measured
-// and above the floor.
-void observe_orders(std::vector<OrderCell>& cells)
+// A run's floor, measured: its error against that of the same run in the
+// next wider type. Where rounding does not matter the two agree to far
+// better than half.
+void measure_floor(OrderCell& cell, const OrderCell& twin)
+{
+    if (!cell.reached || !twin.reached)
+        return;
+    cell.has_double = true;
+    cell.double_error = twin.error;
+    cell.floor = std::fabs(cell.error - twin.error) > twin.error / 2;
+}
+
+// (y(h) - y(h/2)) / (2^p - 1) between neighbouring rows that end at the
+// same point: the error of the finer run as step halving estimates it.
+void estimate_errors(std::vector<OrderCell>& cells, int p)
 {
     for (size_t k = 1; k < cells.size(); ++k) {
         const OrderCell& a = cells[k - 1];
         OrderCell& b = cells[k];
-        if (a.reached && b.reached && !a.floor && !b.floor && a.error > 0 && b.error > 0) {
+        if (!a.reached || !b.reached || b.steps != 2 * a.steps || a.at != b.at)
+            continue;
+        b.has_richardson = true;
+        b.richardson
+            = exact_error(a.x, a.y, static_cast<long double>(b.x), b.y) / (std::ldexp(1.0, p) - 1);
+    }
+}
+
+// log2(e(h) / e(h/2)) between neighbouring rows that end at the same x
+// (or time), where both are measured and above the floor.
+void observe_orders(std::vector<OrderCell>& cells, bool same_end)
+{
+    for (size_t k = 1; k < cells.size(); ++k) {
+        const OrderCell& a = cells[k - 1];
+        OrderCell& b = cells[k];
+        if (a.reached && b.reached && !a.floor && !b.floor && a.error > 0 && b.error > 0
+            && (!same_end || a.at == b.at)) {
             b.has_order = true;
             b.order = std::log2(a.error / b.error);
         }
@@ -142,12 +172,16 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.name = "order";
     c.summary = "errors and observed orders";
     c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
-              "the start point to x = X1 (to the time X1 for the systems 10-12) with the\n"
-              "step H, H/2, ... (K halvings, default 6), and prints each method's global\n"
-              "error at X1 against the exact solution and the observed order\n"
-              "log2(e(h) / e(h/2)). The controlled method's rows halve the tolerance E\n"
-              "instead, with its error and number of steps. Where rounding to float stops\n"
-              "the error from falling, the order column says \"floor\". The start point,\n"
+              "the start point to x = X1 (to the time X1 for the systems 9-12) with the\n"
+              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
+              "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
+              "method's global error at X1 against the solution (computed in long\n"
+              "double), the observed order\n"
+              "log2(e(h) / e(h/2)), the largest error along the run and the step-halving\n"
+              "estimate. The controlled method's rows halve the tolerance E instead, with\n"
+              "its steps, its error against E and the exponent of error against E. A\n"
+              "float cell whose error differs from that of the same run in double by more\n"
+              "than half is marked \"floor\" and left out of the slope. The start point,\n"
               "step and tolerance are the catalogue's unless given.\n";
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
@@ -155,15 +189,28 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.options.insert(c.options.begin() + 1,
         { "--to", "X1", "where the runs end: x, or the time for a system",
             [&r](const std::string& v, std::string& error) {
-                return parse_number("--to", v, r.to, error);
+                return parse_float("--to", v, r.to, error);
             },
             true });
     c.options.push_back({ "--halvings", "K", "how many times the step is halved (1-20)",
         [&r](const std::string& v, std::string& error) {
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
+    c.options.push_back(precision_option(r));
+    c.options.push_back(
+        { "--csv", "FILE", "CSV to FILE as well; - for the CSV alone on standard output",
+            [&r](const std::string& v, std::string& error) {
+                r.csv = v;
+                return output_name("--csv", v, error);
+            } });
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
-    c.notes = "Bad input is reported on standard error with exit status 2.\n";
+    c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
+              "one row per method and step; the controlled method's h is its tolerance E.\n"
+              "One order run takes at most 100000000 steps of all its methods together\n"
+              "(the twins in the wider type not counted); where that cap ends it, the\n"
+              "table says so (cap).\n"
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.check
         = [&r](const ParsedCommand&, std::string& error) { return check_run_request(r, error); };
     c.run = [&r, &data] { return run_order(r, data); };
@@ -174,22 +221,25 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
 {
     t.equation = r.equation;
     t.to = r.to;
+    t.double_precision = r.double_precision;
     if (!apply_run_request(r, t.x0, t.y0, error))
         return false;
     t.system = is_system_equation(N_prim);
-    if (!(t.system ? exact_at_t(N_prim) : exact_at_x(N_prim))) {
-        error = { 2,
-            "--equation: equation " + std::to_string(r.equation)
-                + " has no exact solution to measure errors against" };
-        return false;
-    }
     const float H = origin.H0;
     const double span = t.system ? r.to : r.to - static_cast<double>(t.x0);
+    const std::string step_name = r.step_given ? "--step" : "the step of data_eq.dat";
     if (!(span / H > 0)) {
-        error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+        error = { 2, "--to: X1 does not lie ahead of the start in the direction of " + step_name };
         return false;
     }
-    const bool forwards = H > 0;
+    // One step past twice the way would end the runs far beyond X1.
+    if (std::lround(span / H) < 1) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%s: the step %.9g is more than twice the way to X1",
+            r.step_given ? "--step" : "data_eq.dat", static_cast<double>(H));
+        error = { 2, text };
+        return false;
+    }
     // The smallest step must leave the run a sensible number of steps.
     constexpr double max_run = 2e8;
     if (span / H * std::ldexp(1.0, static_cast<int>(r.halvings)) > max_run) {
@@ -197,18 +247,46 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         return false;
     }
 
+    // The runs of the table, and each run's twin in the next wider type:
+    // double for float, long double for double.
+    const record_arithmetic run { r.double_precision, true };
+    const record_arithmetic twin { true, true, r.double_precision };
     const float E = origin.E0;
+    if (!usable_tolerance(std::ldexp(E, -static_cast<int>(r.halvings)))) {
+        error = { 2,
+            (r.tol_given ? "--tol" : "data_eq.dat (the tolerance)") + std::string(": halved ")
+                + std::to_string(r.halvings) + " times it falls below the smallest normal float" };
+        return false;
+    }
+    t.work_cap = r.work_cap;
+    long work_left = r.work_cap;
+    // N = round((X1 - x0) / H) steps of h = (X1 - x0) / N end at X1; each
+    // row halves h and doubles N, so that every row ends at the same x.
+    const long n0 = std::lround(span / H);
+    const float h0 = static_cast<float>(span / static_cast<double>(n0));
     for (long k = 0; k <= r.halvings; ++k) {
         const float h
-            = static_cast<float>(std::ldexp(static_cast<double>(H), -static_cast<int>(k)));
+            = static_cast<float>(std::ldexp(static_cast<double>(h0), -static_cast<int>(k)));
+        const long n = n0 << k;
+        // The twins are not counted: they take as long again.
+        const long row_work = n * static_cast<long>(order_methods.size());
+        if (row_work > work_left) {
+            t.capped = true;
+            break;
+        }
+        work_left -= row_work;
         t.steps.push_back(h);
-        const long n = std::max(1L, std::lround(span / h));
+        t.counts.push_back(n);
+        const long double end
+            = (t.system ? 0 : static_cast<long double>(t.x0)) + n * static_cast<long double>(h);
+        t.ends.push_back(t.system    ? static_cast<double>(end)
+                : r.double_precision ? static_cast<double>(end)
+                                     : static_cast<float>(end));
         origin.H0 = h;
         for (size_t m = 0; m < order_methods.size(); ++m) {
-            Capture c { r.to, forwards, t.system, false };
-            record_run(
-                order_methods[m], t.x0, t.y0, n, { &Capture::on_point, &Capture::on_end, &c });
-            t.cells[m].push_back(measure(c, t.x0, t.y0, n));
+            OrderCell cell = measure(order_methods[m], t, n, run);
+            measure_floor(cell, measure(order_methods[m], t, n, twin));
+            t.cells[m].push_back(cell);
         }
         // The controlled method with E / 2^k, from the step H.
         const float e
@@ -216,17 +294,24 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         t.tolerances.push_back(e);
         origin.H0 = H;
         origin.E0 = e;
-        Capture c { r.to, forwards, t.system, true };
+        // The controlled run takes what is left of the work; its twin is
+        // held to the same.
         constexpr long max_controlled = 100'000'000;
-        record_run(3, t.x0, t.y0, max_controlled, { &Capture::on_point, &Capture::on_end, &c });
-        t.controlled.push_back(measure(c, t.x0, t.y0, 0));
+        const long most = std::min(max_controlled, work_left);
+        OrderCell cell = measure(3, t, most, run);
+        work_left -= cell.steps;
+        measure_floor(cell, measure(3, t, most, twin));
+        t.controlled.push_back(cell);
         origin.E0 = E;
     }
     origin.H0 = H;
     for (size_t m = 0; m < order_methods.size(); ++m) {
-        observe_orders(t.cells[m]);
+        observe_orders(t.cells[m], true);
+        estimate_errors(t.cells[m], nominal_orders[m]);
         t.fit[m] = fit_slope(t.steps, t.cells[m]);
     }
+    observe_orders(t.controlled, false);
+    t.controlled_fit = fit_slope(t.tolerances, t.controlled);
     return true;
 }
 
@@ -237,20 +322,29 @@ void print_orders(const OrderTable& t, std::FILE* out)
             current_lab.equations[static_cast<size_t>(current_lab_equation)].rhs_text.c_str());
     else
         std::fprintf(out, "equation %d", t.equation);
-    std::fprintf(out, " from (%.9g, %.9g) to %s = %.9g\n", static_cast<double>(t.x0),
-        static_cast<double>(t.y0), t.system ? "t" : "x", t.to);
-    std::fprintf(out, "%12s %12s %6s %12s %6s %12s %6s\n", "h", "euler", "order", "heun", "order",
-        "rk4", "order");
+    std::fprintf(out, " from (%.9g, %.9g) to %s = %.9g in %s\n", static_cast<double>(t.x0),
+        static_cast<double>(t.y0), t.system ? "t" : "x", t.to,
+        t.double_precision ? "double (--precision double)" : "float (the screen's arithmetic)");
+    std::fprintf(out,
+        t.system ? "error: the distance from the solution at t_end = N h (X1 to the rounding"
+                   " of h),\n       N = round(X1 / H) steps of h = X1 / N, then 2N of h/2, ...\n"
+                 : "error: the distance from the solution at x_end = x0 + N h (X1 to the"
+                   " rounding of h),\n       N = round((X1 - x0) / H) steps of h = (X1 - x0) /"
+                   " N, then 2N of h/2, ...\n");
+    std::fprintf(out, "%12s %9s %14s %12s %6s %12s %6s %12s %6s\n", "h", "N",
+        t.system ? "t_end" : "x_end", "euler", "order", "heun", "order", "rk4", "order");
     bool floor_seen = false;
+    bool lost = false;
     for (size_t k = 0; k < t.steps.size(); ++k) {
-        std::fprintf(out, "%12.6g", t.steps[k]);
+        std::fprintf(out, "%12.6g %9ld %14.9g", t.steps[k], t.counts[k], t.ends[k]);
         for (const auto& column : t.cells) {
             print_cell(out, column[k], true);
-            floor_seen = floor_seen || (column[k].reached && column[k].floor);
+            floor_seen = floor_seen || column[k].floor;
+            lost = lost || !column[k].reached;
         }
         std::fputc('\n', out);
     }
-    std::fprintf(out, "%12s", "slope");
+    std::fprintf(out, "%12s %9s %14s", "slope", "", "");
     for (size_t m = 0; m < t.cells.size(); ++m) {
         if (t.fit[m].fitted)
             std::fprintf(out, " %12s %6.3f", "", t.fit[m].slope);
@@ -258,42 +352,164 @@ void print_orders(const OrderTable& t, std::FILE* out)
             std::fprintf(out, " %12s %6s", "", "-");
     }
     std::fputc('\n', out);
-    std::fprintf(out, "\n%12s %12s %10s\n", "E", "controlled", "steps");
-    for (size_t k = 0; k < t.tolerances.size(); ++k) {
-        std::fprintf(out, "%12.6g", t.tolerances[k]);
-        print_cell(out, t.controlled[k], false);
-        std::fprintf(out, " %10ld", t.controlled[k].steps);
-        if (t.controlled[k].reached && t.controlled[k].floor) {
-            std::fputs("  floor", out);
-            floor_seen = true;
+
+    std::fputs("\nlargest error along the run, and the step-halving estimate\n"
+               "(y(2h) - y(h)) / (2^p - 1) of the error at the end, p = 1, 2, 4:\n",
+        out);
+    std::fprintf(out, "%12s %12s %12s %12s %12s %12s %12s\n", "h", "euler max", "estimate",
+        "heun max", "estimate", "rk4 max", "estimate");
+    for (size_t k = 0; k < t.steps.size(); ++k) {
+        std::fprintf(out, "%12.6g", t.steps[k]);
+        for (const auto& column : t.cells) {
+            const OrderCell& c = column[k];
+            if (c.reached)
+                std::fprintf(out, " %12.4e", c.max_error);
+            else
+                std::fprintf(out, " %12s", "-");
+            if (c.has_richardson)
+                std::fprintf(out, " %12.4e", c.richardson);
+            else
+                std::fprintf(out, " %12s", "");
         }
         std::fputc('\n', out);
     }
+
+    std::fprintf(out, "\n%12s %14s %9s %9s %12s %10s %8s\n", "E", t.system ? "t_end" : "x_end",
+        "accepted", "rejected", "controlled", "error/E", "exponent");
+    for (size_t k = 0; k < t.tolerances.size(); ++k) {
+        const OrderCell& c = t.controlled[k];
+        std::fprintf(out, "%12.6g %14.9g %9ld %9ld", t.tolerances[k], c.at, c.steps, c.rejected);
+        if (c.capped)
+            std::fprintf(out, " %12s", "cap");
+        else
+            print_cell(out, c, false);
+        if (c.reached)
+            std::fprintf(out, " %10.3g", c.error / t.tolerances[k]);
+        else
+            std::fprintf(out, " %10s", "");
+        if (c.has_order)
+            std::fprintf(out, " %8.3f", c.order);
+        else if (c.floor)
+            std::fprintf(out, " %8s", "floor");
+        std::fputc('\n', out);
+        floor_seen = floor_seen || c.floor;
+        lost = lost || (!c.reached && !c.capped);
+    }
+    if (t.controlled_fit.fitted)
+        std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  (slope of lg e against lg E)\n",
+            "exponent", "", "", "", "", "", t.controlled_fit.slope);
+    std::fputs("\nE: the controlled method halves a step whose estimate |Heun - Euler| of its\n"
+               "   error is above 5 E and doubles the step after one below 0.2 E. E bounds\n"
+               "   that estimate for each step, within the band; it does not bound the error\n"
+               "   at X1, which adds up the errors of all the steps.\n",
+        out);
     if (floor_seen)
-        std::fputs("\nfloor: the error is within the rounding of float (about 1e-7 of the"
-                   " solution's size\n       times the root of the number of steps); it no"
-                   " longer falls with h,\n       so no order is given there.\n",
+        std::fputs(t.double_precision
+                ? "floor: the error differs from the error of the same run in long double by\n"
+                  "       more than half of it: rounding, not the step, sets it; no order is\n"
+                  "       given there and the slope leaves it out.\n"
+                : "floor: the float error differs from the error of the same run in double by\n"
+                  "       more than half of it: rounding, not the step, sets it; no order is\n"
+                  "       given there and the slope leaves it out.\n",
             out);
-    std::fputs("-: the run did not reach X1 (it left the window or met an undefined point)\n", out);
+    if (lost)
+        std::fputs(
+            "-: the run did not reach X1 (it left the window or met an undefined point)\n", out);
+    bool capped = t.capped;
+    for (const OrderCell& c : t.controlled)
+        capped = capped || c.capped;
+    if (capped)
+        std::fprintf(out,
+            "cap: the runs stopped at the cap on the work of one order run (%ld steps in\n"
+            "     all)%s\n",
+            t.work_cap, t.capped ? "; the rows of smaller steps were left out" : "");
+}
+
+void print_orders_csv(const OrderTable& t, std::FILE* out)
+{
+    const char* value = t.double_precision ? "%.17g" : "%.9g";
+    std::fputs("method,h,steps,x_end,error,max_error,richardson,order,floor\n", out);
+    auto row = [&](const char* name, double h, const OrderCell& c) {
+        std::fprintf(out, "%s,", name);
+        std::fprintf(out, "%.9g,%ld,", h, c.steps);
+        std::fprintf(out, value, c.at);
+        std::fputc(',', out);
+        if (c.reached)
+            std::fprintf(out, "%.9g,%.9g", c.error, c.max_error);
+        else
+            std::fputc(',', out);
+        std::fputc(',', out);
+        if (c.has_richardson)
+            std::fprintf(out, "%.9g", c.richardson);
+        std::fputc(',', out);
+        if (c.has_order)
+            std::fprintf(out, "%.6g", c.order);
+        std::fprintf(out, ",%d\n", c.floor ? 1 : 0);
+    };
+    for (size_t m = 0; m < t.cells.size(); ++m)
+        for (size_t k = 0; k < t.steps.size(); ++k)
+            row(method_name(order_methods[m]), t.steps[k], t.cells[m][k]);
+    for (size_t k = 0; k < t.tolerances.size(); ++k)
+        row("controlled", t.tolerances[k], t.controlled[k]);
 }
 
 int run_order(const OrderRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("order", error); };
+    if (!r.more_steps.empty()) {
+        error = { 2, "--step: order takes one step H and halves it (--halvings)" };
+        return fail();
+    }
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(data, error))
+    if (!png.empty() && same_file(png, "-")) {
+        error = { 2, "--png and the report name the same file, standard output" };
+        return fail();
+    }
+    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
+    const bool csv_file = !csv_path.empty() && csv_path != "-";
+    std::string message;
+    if (csv_file && !check_output(csv_path, message)) {
+        error = { 2, message };
+        return fail();
+    }
+    if (csv_file && !png.empty() && same_file(csv_path, png)) {
+        error = { 2, "--csv and --png name the same file, " + png };
+        return fail();
+    }
+    if (!open_session(data, error, "order"))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
-    print_orders(t, stdout);
+    OutputFile report;
+    report.open("-", message);
+    if (csv_path == "-")
+        print_orders_csv(t, report.stream());
+    else
+        print_orders(t, report.stream());
+    if (csv_file) {
+        OutputFile csv;
+        if (!csv.open(csv_path, message)) {
+            error = { 2, message };
+            return fail();
+        }
+        print_orders_csv(t, csv.stream());
+        if (!csv.commit(message)) {
+            error = { 1, message };
+            return fail();
+        }
+    }
     if (!png.empty()) {
         order_picture(t);
         if (!write_screen_png(png, error))
             return fail();
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!report.commit(message)) {
+        error = { 1, message };
+        return fail();
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
-// `odelab order`: each method's global error at X1 for the step H, H/2, ...
-// against the exact solution, and the observed order of the method.
+// `odelab order`: each method's global error at the grid point nearest X1
+// for the step H, H/2, ... against the solution, and the observed order of
+// the method.
 #pragma once
 
 #include <array>
@@ -9,24 +10,41 @@
 
 #include "records/session.h"
 
+// The most steps of all the runs of one `order` command together, the
+// twins in the wider type not counted (a few seconds each way); the rows
+// beyond it are left out, and the table says so.
+constexpr long order_work_cap = 100'000'000;
+
 struct OrderRequest : RunRequest {
     double to = 0;
     long halvings = 6;
+    std::string csv; // --csv FILE, "-" for standard output
+    long work_cap = order_work_cap;
 };
 
 // One run's result at X1.
 struct OrderCell {
     bool reached = false; // the run got to X1
-    float x = 0, y = 0; // its point there
-    double error = 0; // distance from the exact point
-    long steps = 0;
-    bool floor = false; // the error is at the float-rounding floor
+    double x = 0, y = 0; // its point there
+    double at = 0; // where that is: x, or the time of a system (x_end)
+    double error = 0; // distance from the solution there
+    double max_error = 0; // the largest distance along the run
+    long steps = 0; // accepted steps
+    long rejected = 0; // the controlled method's rejected tries
+    bool has_richardson = false; // against the row before, at the same x_end
+    double richardson = 0; // |y(h) - y(h/2)| / (2^p - 1)
+    bool has_double = false; // a float run's double-precision twin
+    double double_error = 0;
+    bool floor = false; // float error and double error differ by more than half
     bool has_order = false; // log2(e(h) / e(h/2)) against the row before
     double order = 0;
+    bool capped = false; // stopped by the cap on the work of one order run
 };
 
-// The fixed-step methods in their columns: Euler, Heun, Runge-Kutta.
+// The fixed-step methods in their columns: Euler, Heun, Runge-Kutta, and
+// their orders p.
 constexpr std::array<int, 3> order_methods { 1, 2, 4 };
+constexpr std::array<int, 3> nominal_orders { 1, 2, 4 };
 
 // A least-squares line of lg e against lg h: its slope, the centre of the
 // points it was fitted to and their range of lg h.
@@ -42,11 +60,17 @@ struct OrderTable {
     float x0 = 0, y0 = 0;
     double to = 0;
     bool system = false;
+    bool double_precision = false;
     std::vector<double> steps; // h, h/2, ...
+    std::vector<long> counts; // N of each step
+    std::vector<double> ends; // x0 + N h (N h for a system) as the runs compute it
     std::array<std::vector<OrderCell>, 3> cells; // [method column][row]
     std::array<SlopeFit, 3> fit {}; // fitted to the rows above the floor
     std::vector<double> tolerances; // E, E/2, ... for the controlled method
     std::vector<OrderCell> controlled;
+    SlopeFit controlled_fit; // lg e against lg E
+    bool capped = false; // rows of smaller steps left out by the work cap
+    long work_cap = order_work_cap;
 };
 
 // The command "order": its options, writing into `request`, and its run,
@@ -54,10 +78,13 @@ struct OrderTable {
 Command order_command(OrderRequest& request, const std::string& data);
 
 // Runs every method for every step of the current session. False with the
-// problem for bad input (no exact solution, an undefined start, X1 not
-// ahead of the start in the direction of the step).
+// problem for bad input (an undefined start, X1 not ahead of the start in
+// the direction of the step).
 bool compute_orders(const OrderRequest& request, OrderTable& table, CommandError& error);
 void print_orders(const OrderTable& table, std::FILE* out);
+// The same as CSV: method,h,steps,x_end,error,max_error,richardson,order,
+// floor, one row per method and step (the controlled method's h is E).
+void print_orders_csv(const OrderTable& table, std::FILE* out);
 
 // The whole command once its line is read; returns the exit status.
 int run_order(const OrderRequest& request, const std::string& data);

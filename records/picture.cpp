@@ -8,13 +8,14 @@
 #include <string>
 
 #include "core/config.h"
-#include "experiment/exact.h"
 #include "experiment/lab.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
+#include "plot/pixel.h"
 #include "plot/plot_window.h"
 #include "toolkit/background.h"
 #include "toolkit/font.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int legend_window = 40;
 constexpr int steps_window = 41;
 constexpr int order_window = 42;
+// Room at the right of the step panel for its two step values.
+constexpr int step_ticks_width = 64;
 
 // Colour c, or the lit colour on a monochrome screen.
 int colour(int c)
@@ -47,15 +50,15 @@ const char* method_title(int mt)
 {
     switch (mt) {
     case 1:
-        return "Эйлер"_cp866;
+        return text(Text::record_euler);
     case 2:
-        return "Эйлер-Коши"_cp866;
+        return text(Text::record_heun);
     case 3:
-        return "Эйлер+контроль"_cp866;
+        return text(Text::record_controlled);
     case 4:
-        return "Рунге-Кутта"_cp866;
+        return text(Text::record_runge_kutta);
     default:
-        return "Точное решение"_cp866;
+        return text(Text::record_exact);
     }
 }
 
@@ -98,6 +101,34 @@ void mark(int mt, int x, int y, int c)
     }
 }
 
+// The pixels of x = minX and y = maxY in the table picture: the first
+// ticks of the scales, as line_size places them.
+int scale_left()
+{
+    return frame[15].startx + Dx + 8;
+}
+int scale_top()
+{
+    return frame[16].starty + Dy + 5;
+}
+
+// A point of the table picture, 3 x 3: Euler a ring, Heun a plus, the
+// controlled method an x, Runge-Kutta a filled square.
+void small_mark(int mt, int x, int y, int c)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const bool centre = dx == 0 && dy == 0;
+            const bool cross = dx == 0 || dy == 0;
+            const bool lit = mt == 1 ? !centre
+                : mt == 2            ? cross
+                : mt == 3            ? (centre || !cross)
+                                     : true;
+            if (lit)
+                putpixel(x + dx, y + dy, c);
+        }
+}
+
 // A point at the rounding floor: a dotted square in grey.
 void floor_mark(int x, int y)
 {
@@ -107,60 +138,121 @@ void floor_mark(int x, int y)
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
 
+// A stretch of the controlled method's run: `count` points in a row, the
+// steps of the first and the last, the least and the largest |h|, and
+// whether one of them came after halving the step.
+struct StepSpan {
+    float first, last, lo, hi;
+    bool halved;
+};
+
+// The stretches the steps panel keeps: one point each until there are
+// max_spans, then neighbours are merged in pairs (each then stands for twice
+// as many points), so that a run of any length is drawn from bounded memory.
+// The panel is about 420 pixels wide: a stretch stays within a pixel.
+constexpr size_t max_spans = 1 << 18;
+
 // What the table picture keeps between its points.
 struct TableState {
     float xx_step = 0, yy_step = 0;
-    // The controlled method's steps along the run, and where it halved.
-    std::vector<float> steps;
-    std::vector<bool> halved;
+    std::vector<StepSpan> spans;
+    size_t span_points = 1; // points in each stretch (the last may have fewer)
+    size_t points = 0; // of the controlled method in all
+    size_t last_count = 0; // points in the last stretch
 };
 TableState table;
+
+void keep_step(float h, bool halved)
+{
+    const float a = std::fabs(h);
+    if (table.last_count == table.span_points || table.spans.empty()) {
+        if (table.spans.size() == max_spans) {
+            for (size_t i = 0; i < max_spans / 2; ++i) {
+                const StepSpan& p = table.spans[2 * i];
+                const StepSpan& q = table.spans[2 * i + 1];
+                table.spans[i] = { p.first, q.last, std::min(p.lo, q.lo), std::max(p.hi, q.hi),
+                    p.halved || q.halved };
+            }
+            table.spans.resize(max_spans / 2);
+            table.span_points *= 2;
+            table.last_count = table.span_points;
+        }
+    }
+    if (table.last_count == table.span_points || table.spans.empty()) {
+        table.spans.push_back({ h, h, a, a, halved });
+        table.last_count = 1;
+    } else {
+        StepSpan& s = table.spans.back();
+        s.last = h;
+        s.lo = std::min(s.lo, a);
+        s.hi = std::max(s.hi, a);
+        s.halved = s.halved || halved;
+        ++table.last_count;
+    }
+    ++table.points;
+}
 
 void draw_steps_panel()
 {
     open_panel(steps_window, 10, 283, 440, 330);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[steps_window];
-    text(
-        0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, "Шаг h метода 3 вдоль счёта (лог.)"_cp866);
-    const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8;
+    text(0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, text(Text::record_steps_title));
+    // The line, and at its right the step values of its top and bottom.
+    const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8 - step_ticks_width;
     const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
-    if (table.steps.empty())
+    if (table.spans.empty())
         return;
-    float lo = std::fabs(table.steps[0]), hi = lo;
-    for (float h : table.steps) {
-        lo = std::min(lo, std::fabs(h));
-        hi = std::max(hi, std::fabs(h));
+    float lo = table.spans[0].lo, hi = lo;
+    for (const StepSpan& s : table.spans) {
+        lo = std::min(lo, s.lo);
+        hi = std::max(hi, s.hi);
     }
+    setcolor(colour(8));
+    line(right + 3, top, right + 6, top);
+    line(right + 3, bottom, right + 6, bottom);
+    text(0, 1, right + 9, top + 4, number("%.3g", hi));
+    text(0, 1, right + 9, bottom + 2, number("%.3g", lo));
     const double l0 = std::log2(std::max(static_cast<double>(lo), 1e-300));
     const double l1 = std::log2(std::max(static_cast<double>(hi), 1e-300));
     const double span = l1 > l0 ? l1 - l0 : 1;
-    const size_t n = table.steps.size();
+    const size_t n = table.points;
     auto x_of = [&](size_t i) {
         return left
             + static_cast<int>((right - left) * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5));
     };
+    auto y_of = [&](float h) {
+        const double l = std::log2(std::max(static_cast<double>(std::fabs(h)), 1e-300));
+        return bottom - static_cast<int>((bottom - top) * ((l - l0) / span));
+    };
+    const size_t per = table.span_points;
     int px = -1, py = -1;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    for (size_t i = 0; i < n; ++i) {
-        const int x = x_of(i);
-        const double l
-            = std::log2(std::max(static_cast<double>(std::fabs(table.steps[i])), 1e-300));
-        const int y = bottom - static_cast<int>((bottom - top) * ((l - l0) / span));
-        setcolor(method_colour(3));
+    setcolor(method_colour(3));
+    for (size_t i = 0; i < table.spans.size(); ++i) {
+        const StepSpan& s = table.spans[i];
+        const int x = x_of(i * per);
+        const int y = y_of(s.first);
         if (px >= 0)
             line(px, py, x, y);
         else
             putpixel(x, y, method_colour(3));
         px = x;
         py = y;
+        // A merged stretch: its range of steps in its column, then its last.
+        if (per > 1) {
+            line(x, y_of(s.lo), x, y_of(s.hi));
+            px = x_of(std::min(n - 1, (i + 1) * per - 1));
+            py = y_of(s.last);
+            line(x, y, px, py);
+        }
     }
     // The points reached only after halving the step, over the line.
     setcolor(colour(12));
-    for (size_t i = 0; i < n; ++i)
-        if (table.halved[i])
-            line(x_of(i), top, x_of(i), bottom);
-    text(0, 12, right - 90, (w.starty + Dy) + 14, "| деление"_cp866);
+    for (size_t i = 0; i < table.spans.size(); ++i)
+        if (table.spans[i].halved)
+            line(x_of(i * per), top, x_of(i * per), bottom);
+    text(0, 12, right - 66, (w.starty + Dy) + 14, text(Text::record_halved));
 }
 
 } // namespace
@@ -180,6 +272,13 @@ void table_picture_begin(const std::vector<int>& methods)
     }
     window_22_30(15);
     window_22_30(16);
+    // The phase window's origin pixel moved to where the scales put x = 0
+    // and y = 0 (y = 1 for equation 8), so that the field and the region
+    // agree with the points.
+    frame[kPhase].middlex
+        = scale_left() + trunc_px(-static_cast<long double>(origin.minX) / table.xx_step);
+    frame[kPhase].middley = scale_top()
+        + trunc_px((static_cast<long double>(origin.maxY) - (N_prim == 8 ? 1 : 0)) / table.yy_step);
     UseWind(kPhase);
     field_direct();
     reg_yes();
@@ -192,7 +291,7 @@ void table_picture_begin(const std::vector<int>& methods)
     const bool lab = lab_open() && (N_prim == lab_equation || N_prim == lab_system);
     text(1, 4, (w.startx + Dx) + 10, y,
         lab ? current_lab.equations[static_cast<size_t>(current_lab_equation)].caption[0]
-            : "Уравнение "_cp866 + std::to_string(N_prim));
+            : std::string(text(Text::record_equation)) + std::to_string(N_prim));
     y += 22;
     for (int mt : methods) {
         setfillstyle(SOLID_FILL, point_colour(mt));
@@ -205,24 +304,46 @@ void table_picture_begin(const std::vector<int>& methods)
     y += 14;
     text(0, 1, (w.startx + Dx) + 10, y, "Y0 = "_cp866 + number("%.7g", origin.currentY));
     y += 14;
-    text(0, 1, (w.startx + Dx) + 10, y, "Шаг = "_cp866 + number("%.7g", origin.H0));
+    text(0, 1, (w.startx + Dx) + 10, y,
+        std::string(text(Text::record_step)) + number("%.7g", origin.H0));
     y += 14;
-    text(0, 1, (w.startx + Dx) + 10, y, "Точность = "_cp866 + number("%.7g", origin.E0));
+    text(0, 1, (w.startx + Dx) + 10, y,
+        std::string(text(Text::record_tolerance)) + number("%.7g", origin.E0));
     UseWind(kPhase);
+}
+
+PicturePixel table_picture_pixel(double x, double y)
+{
+    const long double xx = phase_pixel_width();
+    const long double yy = phase_pixel_height();
+    return { scale_left() + trunc_px((x - static_cast<long double>(origin.minX)) / xx),
+        scale_top() + trunc_px((static_cast<long double>(origin.maxY) - y) / yy) };
 }
 
 void table_picture_point(int mt, const run_point& p, const run_point* prev)
 {
+    const window_frame& w = frame[kPhase];
+    const auto inside = [&](PicturePixel q) {
+        return w.startx + Dx < q.x && q.x < w.endx + Dx && w.starty + Dy < q.y && q.y < w.endy + Dy;
+    };
+    const PicturePixel q = table_picture_pixel(p.x, p.y);
     if (mt == 0) {
-        if (prev != nullptr)
-            display_faza_window(5, p.x, p.y, prev->x, prev->y, point_colour(0));
+        if (prev == nullptr)
+            return;
+        const PicturePixel from = table_picture_pixel(prev->x, prev->y);
+        if (inside(q) && inside(from)) {
+            setcolor(point_colour(0));
+            setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+            line(from.x, from.y, q.x, q.y);
+        }
         return;
     }
-    putp(p.x, p.y, table.xx_step, table.yy_step, method_colour(mt));
-    if (mt == 3 && p.step > 0) {
-        table.steps.push_back(p.h);
-        table.halved.push_back(p.halvings > 0);
-    }
+    // A small marker of the method, kept inside the window.
+    if (q.x - 1 > w.startx + Dx && q.x + 1 < w.endx + Dx && q.y - 1 > w.starty + Dy
+        && q.y + 1 < w.endy + Dy)
+        small_mark(mt, q.x, q.y, method_colour(mt));
+    if (mt == 3 && p.step > 0)
+        keep_step(static_cast<float>(p.h), p.halvings > 0);
 }
 
 void table_picture_end(bool controlled)
@@ -248,8 +369,8 @@ void order_picture(const OrderTable& t)
     const int left = (w.startx + Dx) + 56, right = (w.endx + Dx) - 16;
     const int top = (w.starty + Dy) + 44, bottom = (w.endy + Dy) - 36;
     text(1, 4, (w.startx + Dx) + 12, (w.starty + Dy) + 22,
-        "Погрешность в точке "_cp866 + std::string(t.system ? "t = " : "x = ")
-            + number("%.6g", t.to) + " от шага h"_cp866);
+        std::string(text(Text::record_error_at)) + std::string(t.system ? "t = " : "x = ")
+            + number("%.6g", t.to) + text(Text::record_error_by_step));
     double h0 = 1e300, h1 = -1e300, e0 = 1e300, e1 = -1e300;
     for (size_t m = 0; m < t.cells.size(); ++m)
         for (size_t k = 0; k < t.cells[m].size(); ++k) {
@@ -262,7 +383,7 @@ void order_picture(const OrderTable& t)
             e1 = std::max(e1, std::log10(c.error));
         }
     if (h0 > h1) {
-        text(1, 4, left + 20, (top + bottom) / 2, "Нет измеренных погрешностей"_cp866);
+        text(1, 4, left + 20, (top + bottom) / 2, text(Text::record_no_errors));
         return;
     }
     h0 = std::floor(h0);
@@ -298,7 +419,7 @@ void order_picture(const OrderTable& t)
         text(0, 1, left - 48, y + 5, number("1e%.0f", d));
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    text(0, 1, (left + right) / 2 - 32, bottom + 30, "шаг h"_cp866);
+    text(0, 1, (left + right) / 2 - 32, bottom + 30, text(Text::record_step_axis));
     text(0, 1, left - 48, top - 6, "e"_cp866);
 
     // Each method's points (at the rounding floor in grey) and its fitted
@@ -327,7 +448,8 @@ void order_picture(const OrderTable& t)
 
     const window_frame& g = frame[legend_window];
     int y = (g.starty + Dy) + 24;
-    text(1, 4, (g.startx + Dx) + 10, y, "Уравнение "_cp866 + std::to_string(t.equation));
+    text(1, 4, (g.startx + Dx) + 10, y,
+        std::string(text(Text::record_equation)) + std::to_string(t.equation));
     y += 22;
     for (size_t m = 0; m < t.cells.size(); ++m) {
         const int mt = order_methods[m];
@@ -335,15 +457,16 @@ void order_picture(const OrderTable& t)
         text(0, 1, (g.startx + Dx) + 28, y - 1, method_title(mt));
         y += 12;
         text(0, 1, (g.startx + Dx) + 28, y - 1,
-            "наклон "_cp866
+            std::string(text(Text::record_slope))
                 + (t.fit[m].fitted ? number("%.2f", t.fit[m].slope) : std::string("-")));
         y += 18;
     }
     y += 6;
     floor_mark((g.startx + Dx) + 16, y - 5);
-    text(0, 1, (g.startx + Dx) + 28, y - 1, "предел округления"_cp866);
+    text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_rounding_floor));
     y += 12;
-    text(0, 1, (g.startx + Dx) + 28, y - 1, "float: без порядка"_cp866);
+    text(0, 1, (g.startx + Dx) + 28, y - 1,
+        text(t.double_precision ? Text::record_double_no_order : Text::record_float_no_order));
     y += 24;
     text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
     y += 14;

@@ -1,24 +1,28 @@
 #include "records/session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/config.h"
+#include "core/errors.h"
 #include "experiment/lab_file.h"
 #include "experiment/rhs.h"
+#include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
-#include "records/output.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -45,8 +49,20 @@ bool parse_point(
         error = name + ": \"" + text + "\" is not a point X,Y";
         return false;
     }
-    return parse_number(name, text.substr(0, comma), x, error)
-        && parse_number(name, text.substr(comma + 1), y, error);
+    if (text.find(',', comma + 1) != std::string::npos) {
+        error = name + ": \"" + text
+            + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
+        return false;
+    }
+    return parse_float(name, text.substr(0, comma), x, error)
+        && parse_float(name, text.substr(comma + 1), y, error);
+}
+
+// The data directory, for messages.
+std::string here()
+{
+    const std::string dir = current_directory();
+    return dir.empty() ? "the data directory" : dir;
 }
 
 } // namespace
@@ -90,23 +106,32 @@ std::vector<CommandOption> run_options(RunRequest& r)
                 r.start_given = parse_point("--start", v, r.x0, r.y0, error);
                 return r.start_given;
             } },
-        { "--step", "H", "the step (default: the catalogue's)",
+        { "--step", "H", "the step (default: the catalogue's); again for more steps",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--step", v, r.step, error))
+                double h = 0;
+                if (!parse_float("--step", v, h, error))
                     return false;
-                if (static_cast<float>(r.step) == 0) {
+                if (static_cast<float>(h) == 0) {
                     error = "--step: the step must not be zero";
                     return false;
                 }
+                if (r.step_given)
+                    r.more_steps.push_back(h);
+                else
+                    r.step = h;
                 r.step_given = true;
                 return true;
             } },
         { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
             [&r](const std::string& v, std::string& error) {
-                if (!parse_number("--tol", v, r.tol, error))
+                if (!parse_float("--tol", v, r.tol, error))
                     return false;
                 if (!(static_cast<float>(r.tol) > 0)) {
                     error = "--tol: the tolerance must be above zero";
+                    return false;
+                }
+                if (!usable_tolerance(static_cast<float>(r.tol))) {
+                    error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
                     return false;
                 }
                 r.tol_given = true;
@@ -117,9 +142,9 @@ std::vector<CommandOption> run_options(RunRequest& r)
 
 CommandOption png_option(RunRequest& r, const char* help)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string&) {
+    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
                 r.png = v;
-                return true;
+                return output_name("--png", v, error);
             } };
 }
 
@@ -134,6 +159,26 @@ bool check_run_request(const RunRequest& r, std::string& error)
         return false;
     }
     return true;
+}
+
+CommandOption precision_option(RunRequest& r)
+{
+    return { "--precision", "P", "float (default: the screen's) or double (the same formulas)",
+        [&r](const std::string& v, std::string& error) {
+            if (v != "float" && v != "double") {
+                error = "--precision: \"" + v + "\" is neither float nor double";
+                return false;
+            }
+            r.double_precision = v == "double";
+            return true;
+        } };
+}
+
+std::vector<double> request_steps(const RunRequest& r)
+{
+    std::vector<double> steps { r.step_given ? r.step : 0 };
+    steps.insert(steps.end(), r.more_steps.begin(), r.more_steps.end());
+    return steps;
 }
 
 bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& error)
@@ -178,19 +223,60 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         origin.E0 = static_cast<float>(r.tol);
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
-    if (defined_at(x0, y0))
-        return true;
-    char text[160];
-    if (r.rhs_given)
+    char text[200];
+    // The equation and where its start point came from, as the messages name them.
+    const std::string which = r.rhs_given ? std::string("the typed equation")
+        : lab_open()                      ? "equation " + std::to_string(r.equation) + " of the lab"
+                                          : "equation " + std::to_string(r.equation);
+    const char* from = r.start_given ? "--start"
+        : lab_open()                 ? "the lab (the start point)"
+                                     : "data_eq.dat (the start point)";
+    // A run starts within the ranges of the phase window, where the screen
+    // can place its start point.
+    if (!(origin.minX <= x0 && x0 <= origin.maxX && origin.minY <= y0 && y0 <= origin.maxY)) {
         std::snprintf(text, sizeof text,
-            "--start: the right-hand side is undefined at (%.9g, %.9g)", static_cast<double>(x0),
-            static_cast<double>(y0));
-    else
+            "%s: (%.9g, %.9g) is outside the ranges of %s, x in [%.9g, %.9g] and y in "
+            "[%.9g, %.9g]",
+            from, static_cast<double>(x0), static_cast<double>(y0), which.c_str(), origin.minX,
+            origin.maxX, origin.minY, origin.maxY);
+        error = { 2, text };
+        return false;
+    }
+    if (!defined_at(x0, y0)) {
         std::snprintf(text, sizeof text,
-            "--start: the right-hand side of equation %d is undefined at (%.9g, %.9g)", r.equation,
+            "%s: the right-hand side of %s is undefined at (%.9g, %.9g)", from, which.c_str(),
             static_cast<double>(x0), static_cast<double>(y0));
-    error = { 2, text };
-    return false;
+        error = { 2, text };
+        return false;
+    }
+    // A first-order run steps x from X0 (a system steps the time from 0):
+    // every step must move it and keep it finite.
+    for (double step : request_steps(r)) {
+        const float h = step != 0 ? static_cast<float>(step) : origin.H0;
+        // A system's time starts from 0, whatever x0 is.
+        const float from = is_system_equation(N_prim) ? 0 : x0;
+        const float moved = from + h;
+        if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == from) {
+            std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
+                r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
+                static_cast<double>(x0));
+            error = { 2, text };
+            return false;
+        }
+    }
+    if (!usable_tolerance(origin.E0)) {
+        std::snprintf(text, sizeof text,
+            "%s: the tolerance %.9g of %s is below the smallest normal float",
+            lab_open() ? "the lab" : "data_eq.dat", static_cast<double>(origin.E0), which.c_str());
+        error = { 2, text };
+        return false;
+    }
+    return true;
+}
+
+bool usable_tolerance(float e)
+{
+    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
 }
 
 bool png_place(const RunRequest& r, std::string& path, CommandError& error)
@@ -198,23 +284,36 @@ bool png_place(const RunRequest& r, std::string& path, CommandError& error)
     path.clear();
     if (r.png.empty())
         return true;
-    path = absolute_path(r.png);
+    path = output_path(r.png);
     std::string message;
-    OutputFile check;
-    if (!check.open(path, message)) {
+    if (!check_output(path, message)) {
         error = { 2, message };
         return false;
     }
-    check.discard();
     return true;
 }
 
 bool write_screen_png(const std::string& path, CommandError& error)
 {
     std::string message;
-    if (write_png_whole(path, screen(), graph_monochrome(), message))
+    if (write_png_file(path, screen(), graph_monochrome(), message))
         return true;
-    error = { 2, message };
+    error = { 1, message };
+    return false;
+}
+
+const char* const output_rules
+    = "Outputs: - is standard output. A file is replaced only once all of it is\n"
+      "written, keeping its permissions; a symbolic link is followed, and a file\n"
+      "with other hard links is replaced under the name given alone (the other\n"
+      "names keep the old file). A device or a FIFO is written directly. The same\n"
+      "file twice is refused. A failed write ends with status 1.\n";
+
+bool output_name(const std::string& name, const std::string& value, std::string& error)
+{
+    if (!value.empty())
+        return true;
+    error = name + " needs a file name (- for standard output)";
     return false;
 }
 
@@ -233,10 +332,23 @@ bool parse_number(
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
         error = name + ": \"" + text + "\" is not a number";
+        if (text.find(',') != std::string::npos)
+            error += " (write a decimal point, not a comma: 0.1)";
         return false;
     }
     value = v;
     return true;
+}
+
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    if (!parse_number(name, text, value, error))
+        return false;
+    if (std::fabs(value) <= std::numeric_limits<float>::max())
+        return true;
+    error = name + ": " + text + " is beyond the range of float";
+    return false;
 }
 
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
@@ -258,8 +370,13 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     return true;
 }
 
-bool open_session(const std::string& data, CommandError& error)
+bool open_session(const std::string& data, CommandError& error, const char* command)
 {
+    // A record command's output is its file: the PC's console report stays
+    // off standard output, and its lines begin with the command's name.
+    const std::string title = command ? std::string("odelab ") + command : "odelab";
+    set_report_title(title.c_str());
+    console::set_echo(nullptr);
     std::string message;
     if (!enter_data_dir(data, message)) {
         error = { 2, message };
@@ -271,20 +388,25 @@ bool open_session(const std::string& data, CommandError& error)
         { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
         std::vector<uint8_t> bytes;
         if (read_dos_text(name, bytes) != DosReadResult::ok) {
-            error = { 1, std::string("cannot read the data file ") + name };
+            error = { 1, std::string("cannot read the data file ") + name + " in " + here() };
             return false;
         }
     }
     // No keys ever: a blocking read can only come from a data file the
-    // configuration could not take, which it has reported on standard output.
-    platform_start_keyless("the data files cannot be used");
+    // configuration could not take, which it has reported on standard error.
+    platform_start_keyless(title + ": the data files in " + here() + " cannot be used");
     if (configure() != 0) {
-        error = { 1, "the configuration files cannot be used" };
+        error = { 1,
+            "the configuration files bgi_way.dat and kadr.dat in " + here() + " cannot be used" };
         return false;
     }
-    if (LoadFont("8x8.fnt", 0) != 0 || LoadFont("8x14lab.fnt", 1) != 0) {
-        error = { 1, "the font files cannot be used" };
-        return false;
+    int font = 0;
+    for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
+        if (LoadFont(name, font++) != 0) {
+            error
+                = { 1, std::string("the font file ") + name + " in " + here() + " cannot be used" };
+            return false;
+        }
     }
     define_program_windows();
     define_program_help_lines();
@@ -306,11 +428,11 @@ void take_equation(int n)
     place_phase_origin();
 }
 
-double exact_error(float x, float y, float ex, float ey)
+double exact_error(long double x, long double y, long double ex, long double ey)
 {
-    const long double dx = static_cast<long double>(x) - ex;
-    const long double dy = static_cast<long double>(y) - ey;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const long double dx = x - ex;
+    const long double dy = y - ey;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
 const char* method_name(int mt)
@@ -329,4 +451,32 @@ int method_of(const std::string& name)
         if (name == method_names[mt])
             return mt;
     return -1;
+}
+
+bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error)
+{
+    methods.clear();
+    size_t from = 0;
+    while (true) {
+        const size_t comma = list.find(',', from);
+        const std::string name
+            = list.substr(from, comma == std::string::npos ? comma : comma - from);
+        if (name == "all") {
+            for (int mt : { 0, 1, 2, 3, 4 })
+                if (std::find(methods.begin(), methods.end(), mt) == methods.end())
+                    methods.push_back(mt);
+        } else {
+            const int mt = method_of(name);
+            if (mt < 0) {
+                error = "--method: unknown method \"" + name
+                    + "\" (euler, heun, controlled, rk4, exact, all, or a comma list of them)";
+                return false;
+            }
+            if (std::find(methods.begin(), methods.end(), mt) == methods.end())
+                methods.push_back(mt);
+        }
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
 }

@@ -23,6 +23,8 @@ struct RunRequest {
     double x0 = 0, y0 = 0;
     bool step_given = false;
     double step = 0;
+    std::vector<double> more_steps; // --step given again: the steps after the first
+    bool double_precision = false; // --precision double
     bool tol_given = false;
     double tol = 0;
     std::string png;
@@ -42,10 +44,18 @@ bool check_run_request(const RunRequest& request, std::string& error);
 // own.
 std::vector<CommandOption> run_options(RunRequest& request);
 CommandOption png_option(RunRequest& request, const char* help);
+// --precision float|double.
+CommandOption precision_option(RunRequest& request);
+
+// The steps of a request: the catalogue's (0 here) or each --step in turn.
+std::vector<double> request_steps(const RunRequest& request);
 
 // Makes the request's equation current with its start point, step and
 // tolerance applied, and gives the start point as a run takes it. False when
-// the right-hand side is undefined there.
+// the start point lies outside the equation's ranges, the right-hand side is
+// undefined there, a step cannot move x in float or the tolerance is not a
+// normal float; the message names the option, or data_eq.dat when the value
+// is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
 // The absolute path of the request's --png (empty without one), its place
@@ -54,12 +64,25 @@ bool png_place(const RunRequest& request, std::string& path, CommandError& error
 // Writes the screen in memory to `path` as a PNG.
 bool write_screen_png(const std::string& path, CommandError& error);
 
+// How the outputs are written, for --help (the rules of platform/output_file.h).
+extern const char* const output_rules;
+
+// An output option's value: a file name, or - for standard output; an empty
+// one is refused.
+bool output_name(const std::string& name, const std::string& value, std::string& error);
+
 // Reports a command's problem on standard error; returns its exit status.
 int command_failed(const char* command, const CommandError& error);
 
 // Reads the value of option `name`: a decimal number, finite.
 bool parse_number(
     const std::string& name, const std::string& text, double& value, std::string& error);
+// The same, within the range of float (a larger value would run as inf).
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error);
+// Whether the controlled method can halve and compare against tolerance
+// e: finite and at least the smallest normal float.
+bool usable_tolerance(float e);
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);
@@ -68,19 +91,23 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
 // program finds its own), reads the catalogue, the fonts and the
 // configuration, and sets up the screen in memory with the program's
 // windows. Paths given on the command line must be made absolute first.
-bool open_session(const std::string& data, CommandError& error);
+// `command` ("table") begins the data files' report lines with its name.
+bool open_session(const std::string& data, CommandError& error, const char* command = nullptr);
 
 // Makes equation n current as the experiment screen does: the catalogue's
 // ranges, step and tolerance, its start point and the phase window's
 // origin pixel.
 void take_equation(int n);
 
-// The error of a method's point (x, y) against the exact point (ex, ey):
+// The error of a method's point (x, y) against the solution's (ex, ey):
 // the distance between them, evaluated in long double.
-double exact_error(float x, float y, float ex, float ey);
+double exact_error(long double x, long double y, long double ex, long double ey);
 
 // The name of the method: euler, heun, controlled, rk4, exact (0 exact; a
 // lab's equation without an exact formula: reference).
 const char* method_name(int mt);
 // The method of a name (reference is 0 too), or -1.
 int method_of(const std::string& name);
+// The methods of a comma list of names (each once, in the order given);
+// `all` is every method and the exact trace. False with the problem.
+bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error);

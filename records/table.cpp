@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
-#include "platform/paths.h"
+#include "experiment/solution.h"
+#include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/decimal.h"
-#include "records/output.h"
 #include "records/picture.h"
 
 namespace {
@@ -29,6 +31,8 @@ const char* end_name(run_end why)
         return "steps";
     case run_end::no_solution:
         return "no_solution";
+    case run_end::stopped:
+        return "stopped";
     default:
         return "";
     }
@@ -39,6 +43,8 @@ struct Columns {
     bool time; // t: a system
     bool exact; // exact_x, exact_y, error
     bool control; // halvings, doubled
+    bool h0 = false; // the run's step, when the table has more than one
+    bool wide = false; // double values: %.17g
 };
 
 // Writes the rows of one run; the last row waits for the reason the run
@@ -47,8 +53,12 @@ struct RowWriter {
     std::FILE* out;
     Columns cols;
     int mt;
-    exact_follower follower;
+    true_solution solution;
     bool draw;
+    double h0 = 0;
+    double to = 0; // with `stop`, the x (a system: the time) that ends the run
+    bool stop = false;
+    bool forwards = true;
     char pending[320];
     size_t length = 0;
     bool has_pending = false;
@@ -60,6 +70,14 @@ struct RowWriter {
     {
         at = write_g9(at, v);
         *at++ = ',';
+    }
+    // A value of the run: a float's nine digits, a double's seventeen.
+    void value(char*& at, double v) const
+    {
+        if (cols.wide)
+            at += std::snprintf(at, 26, "%.17g,", v);
+        else
+            append(at, static_cast<float>(v));
     }
 
     void put(const run_point& p)
@@ -73,19 +91,21 @@ struct RowWriter {
         std::memcpy(at, name, name_length);
         at += name_length;
         *at++ = ',';
+        if (cols.h0)
+            value(at, h0);
         at = std::to_chars(at, end, p.step).ptr;
         *at++ = ',';
-        append(at, p.x);
-        append(at, p.y);
-        append(at, p.h);
+        value(at, p.x);
+        value(at, p.y);
+        value(at, p.h);
         if (cols.time)
             append(at, p.t);
         if (cols.exact) {
-            const bool ok = mt != 0 && follower.advance(cols.time ? p.t : static_cast<double>(p.x));
-            if (ok) {
-                append(at, follower.x);
-                append(at, follower.y);
-                append(at, static_cast<float>(exact_error(p.x, p.y, follower.x, follower.y)));
+            long double ex = 0, ey = 0;
+            if (solution.at(cols.time ? p.t : p.x, ex, ey)) {
+                value(at, static_cast<double>(ex));
+                value(at, static_cast<double>(ey));
+                value(at, exact_error(p.x, p.y, ex, ey));
             } else {
                 at = std::copy_n(",,,", 3, at);
             }
@@ -121,8 +141,12 @@ struct RowWriter {
 
     static bool on_point(void* self, const run_point& p)
     {
-        static_cast<RowWriter*>(self)->put(p);
-        return true;
+        auto& w = *static_cast<RowWriter*>(self);
+        w.put(p);
+        if (!w.stop)
+            return true;
+        const double at = w.cols.time ? p.t : p.x;
+        return w.forwards ? at < w.to : at > w.to;
     }
     static void on_end(void* self, run_end why)
     {
@@ -132,7 +156,7 @@ struct RowWriter {
 
 void write_header(std::FILE* out, const Columns& c)
 {
-    std::fputs("method,step,x,y,h,", out);
+    std::fputs(c.h0 ? "method,h0,step,x,y,h," : "method,step,x,y,h,", out);
     if (c.time)
         std::fputs("t,", out);
     if (c.exact)
@@ -153,44 +177,46 @@ Command table_command(TableRequest& r, const std::string& data)
               "one CSV row for each point, the start point first (step 0), exactly as the\n"
               "screen computes them. The start point, step and tolerance are the\n"
               "catalogue's unless given. A run ends where the screen's would, or after K\n"
-              "points (default 100000).\n";
+              "points (default 100000). With --to X1 each method runs to X1 exactly:\n"
+              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, the n-th point at\n"
+              "x = x0 + n h.\n";
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
     c.options.push_back(
-        { "--method", "M", "euler, heun, controlled, rk4, exact or all (default: all)",
+        { "--method", "M", "euler, heun, controlled, rk4, exact, all (default), a list",
             [&r](const std::string& v, std::string& error) {
-                if (v == "all") {
-                    r.methods = { 0, 1, 2, 3, 4 };
-                    return true;
-                }
-                const int mt = method_of(v);
-                if (mt < 0) {
-                    error = "--method: unknown method \"" + v
-                        + "\" (euler, heun, controlled, rk4, exact, all)";
-                    return false;
-                }
-                r.methods = { mt };
-                return true;
+                return methods_of(v, r.methods, error);
             } });
     c.options.push_back({ "--steps", "K", "the most points of a run",
         [&r](const std::string& v, std::string& error) {
             return parse_count("--steps", v, 1, max_steps, r.steps, error);
         } });
+    c.options.push_back(
+        { "--to", "X1", "run each method to x = X1 (the time X1 for a system) exactly",
+            [&r](const std::string& v, std::string& error) {
+                r.to_given = parse_float("--to", v, r.to, error);
+                return r.to_given;
+            } });
+    c.options.push_back(precision_option(r));
     c.options.push_back({ "--csv", "FILE", "write the table to FILE (default: standard output)",
-        [&r](const std::string& v, std::string&) {
+        [&r](const std::string& v, std::string& error) {
             r.csv = v;
-            return true;
+            return output_name("--csv", v, error);
         } });
     c.options.push_back(
         png_option(r, "draw the trajectories and the exact solution (640x350 PNG)"));
-    c.notes = "Columns: method,step,x,y,h; t (the time) for the systems 9-12;\n"
-              "exact_x,exact_y,error where the equation has an exact solution (error: the\n"
-              "distance from the exact point at the same x, or the same t); halvings,doubled\n"
-              "for the controlled method (rejected tries before the point, whether the step\n"
+    c.notes = "Columns: method; h0 (the run's step) when --step is given more than once,\n"
+              "one block of rows for each step; step,x,y,h; t (the time) for the systems\n"
+              "9-12; exact_x,exact_y,error: the solution through the start point at the\n"
+              "same x (the same t), computed in long double from its closed form or by a\n"
+              "high-accuracy integration, and the distance from it; halvings,doubled for\n"
+              "the controlled method (rejected tries before the point, whether the step\n"
               "had just doubled); end on the last row of a run: left_window, undefined,\n"
-              "infinite, steps; no_solution for the exact trace of 5 and 9. Numbers are\n"
-              "printed with %.9g and read back bit for bit.\n"
-              "Bad input is reported on standard error with exit status 2.\n";
+              "infinite, steps, stopped (at X1); no_solution for the exact trace of 5\n"
+              "and 9. The exact method's rows are the screen's drawn trace. Numbers are\n"
+              "printed with %.9g (with --precision double %.17g) and read back bit for\n"
+              "bit. Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
     c.check = [&r](const ParsedCommand&, std::string& error) {
         if (!check_run_request(r, error))
             return false;
@@ -207,22 +233,59 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
     float x0 = 0, y0 = 0;
     if (!apply_run_request(r, x0, y0, error))
         return false;
+    const float catalogue_step = origin.H0;
+    const bool system = is_system_equation(N_prim);
+    const std::vector<double> steps = request_steps(r);
+    // Every step is checked before a row is written.
+    for (double step : steps) {
+        const double h = step != 0 ? static_cast<float>(step) : catalogue_step;
+        const double span = system ? r.to : r.to - static_cast<double>(x0);
+        if (r.to_given && !(span / h > 0)) {
+            error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+            return false;
+        }
+        if (r.to_given && span / h > static_cast<double>(max_steps)) {
+            error = { 2, "--to: too many steps to reach X1" };
+            return false;
+        }
+    }
 
-    Columns cols { is_system_equation(N_prim), exact_at_x(N_prim) || exact_at_t(N_prim), false };
+    Columns cols { system, true_solution::known(N_prim), false };
     for (int mt : r.methods)
         cols.control = cols.control || mt == 3;
+    cols.h0 = steps.size() > 1;
+    cols.wide = r.double_precision;
     write_header(out, cols);
     if (draw)
         table_picture_begin(r.methods);
 
-    for (int mt : r.methods) {
-        RowWriter w { out, cols, mt, exact_follower(x0, y0, !(origin.H0 < 0)), draw, {} };
-        const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
-        if (mt == 0)
-            exact_trace(x0, y0, r.steps, sink);
-        else
-            record_run(mt, x0, y0, r.steps, sink);
+    const record_arithmetic arithmetic { r.double_precision, r.to_given };
+    for (double step : steps) {
+        origin.H0 = step != 0 ? static_cast<float>(step) : catalogue_step;
+        const bool forwards = !(origin.H0 < 0);
+        const double span = system ? r.to : r.to - static_cast<double>(x0);
+        // To X1: N = round((X1 - x0) / h) steps of (X1 - x0) / N, the step
+        // that ends on X1.
+        const long n = r.to_given ? std::max(1L, std::lround(span / origin.H0)) : 0;
+        if (r.to_given)
+            origin.H0 = static_cast<float>(span / static_cast<double>(n));
+        for (int mt : r.methods) {
+            // The fixed steps reach X1 in a count of steps; the controlled
+            // method and the trace stop on reaching it.
+            const bool stop = r.to_given && (mt == 0 || mt == 3);
+            long points = r.steps;
+            if (r.to_given && !stop)
+                points = n;
+            RowWriter w { out, cols, mt, true_solution(N_prim, x0, y0, forwards), draw, origin.H0,
+                r.to, stop, forwards, {} };
+            const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
+            if (mt == 0)
+                exact_trace(x0, y0, points, sink);
+            else
+                record_run(mt, x0, y0, points, sink, arithmetic);
+        }
     }
+    origin.H0 = catalogue_step;
     if (draw)
         table_picture_end(cols.control);
     return true;
@@ -232,30 +295,30 @@ int run_table(const TableRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("table", error); };
-    std::string message;
-    OutputFile csv;
-    if (!r.csv.empty() && !csv.open(absolute_path(r.csv), message)) {
-        error = { 2, message };
-        return fail();
-    }
+    const std::string csv_path = output_path(r.csv.empty() ? "-" : r.csv);
     std::string png;
     if (!png_place(r, png, error))
         return fail();
-    if (!open_session(data, error))
+    if (!png.empty() && same_file(csv_path, png)) {
+        error = { 2, "--csv and --png name the same file, " + png };
         return fail();
-    std::FILE* out = r.csv.empty() ? stdout : csv.stream();
-    if (r.csv.empty())
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    if (!write_table(r, out, !png.empty(), error))
-        return fail();
-    if (!png.empty() && !write_screen_png(png, error))
-        return fail();
-    if (!r.csv.empty() && !csv.commit(message)) {
+    }
+    std::string message;
+    OutputFile csv;
+    if (!csv.open(csv_path, message)) {
         error = { 2, message };
         return fail();
     }
-    if (r.csv.empty() && std::fflush(stdout) != 0) {
-        error = { 2, std::string("cannot write the table: ") + std::strerror(errno) };
+    if (csv.stream() == stdout)
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (!open_session(data, error, "table"))
+        return fail();
+    if (!write_table(r, csv.stream(), !png.empty(), error))
+        return fail();
+    if (!png.empty() && !write_screen_png(png, error))
+        return fail();
+    if (!csv.commit(message)) {
+        error = { 1, message };
         return fail();
     }
     return 0;

@@ -1,5 +1,5 @@
 // `odelab table`: the points of the methods on one equation, one CSV row a
-// point, with the error against the exact solution where there is one.
+// point, with the error against the solution through the start point.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,8 @@
 struct TableRequest : RunRequest {
     std::vector<int> methods; // 1..4, 0 for the exact trace
     long steps = 100000;
+    bool to_given = false;
+    double to = 0; // --to X1
     std::string csv; // empty: standard output
 };
 

@@ -1,6 +1,8 @@
 #include "toolkit/font.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,6 +11,7 @@
 #include "core/config.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/text_log.h"
 
 // putimage reads the two size words of `sim` as little-endian 16-bit words.
 static_assert(std::endian::native == std::endian::little);
@@ -115,6 +118,23 @@ void draw_cell(int xmin, int ymin, unsigned char k, const CellPlanes& planes)
     putimage(xmin, ymin, sim, COPY_PUT);
 }
 
+// The inked pixels of character k's cell at (xmin, ymin) of the current
+// font, added to `ink`; the paper of a cell is the colour under it.
+constexpr text_log::Box kNoInk { INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN };
+void add_ink(text_log::Box& ink, int xmin, int ymin, unsigned char k)
+{
+    const unsigned char* glyph = p_font + k * y_font;
+    for (int r = 0; r < y_font; ++r) {
+        const unsigned bits = glyph[r] & (0xFFu << (8 - std::min(x_font, 8))) & 0xFFu;
+        if (bits == 0)
+            continue;
+        ink.y0 = std::min(ink.y0, ymin + r);
+        ink.y1 = std::max(ink.y1, ymin + r);
+        ink.x0 = std::min(ink.x0, xmin + std::countl_zero(static_cast<uint8_t>(bits)));
+        ink.x1 = std::max(ink.x1, xmin + 7 - std::countr_zero(static_cast<uint8_t>(bits)));
+    }
+}
+
 } // namespace
 
 int LoadFont(const char* name, int font_number)
@@ -187,6 +207,13 @@ void OutTextxy(int x, int y, const char* ts, int xx)
         draw_cell(xmin, ymin, static_cast<unsigned char>(*s), planes);
         xmin += xx + x_font;
     }
+    if (text_log::recording()) {
+        text_log::Box ink = kNoInk;
+        int cx = x;
+        for (const char* s = ts; *s; ++s, cx += xx + x_font)
+            add_ink(ink, cx, ymin, static_cast<unsigned char>(*s));
+        text_log::note_text(ts, ink);
+    }
 }
 
 int OutForxy(int x, int y, const char* ts)
@@ -203,6 +230,9 @@ int OutForxy(int x, int y, const char* ts)
     if (p_font)
         size_cell();
     int xmin = x;
+    // What the record of the screen's strings takes: the letters and their cells.
+    std::string letters;
+    text_log::Box ink = kNoInk;
 
     // A text without its "@" ends at the NUL.
     for (size_t i = 0; ts[i] != '\0' && ts[i] != '@';) {
@@ -226,10 +256,15 @@ int OutForxy(int x, int y, const char* ts)
         }
         if (p_font) {
             draw_cell(xmin, ymin, static_cast<unsigned char>(ts[i]), planes);
+            if (text_log::recording())
+                add_ink(ink, xmin, ymin, static_cast<unsigned char>(ts[i]));
+            letters += ts[i];
             xmin += x_font + spacing;
         }
         ++i;
     }
+    if (text_log::recording() && !letters.empty())
+        text_log::note_text(letters, ink);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "platform/graphics.h"
+#include "platform/text_log.h"
 #include "toolkit/window.h"
 
 unsigned char* Gr0 = nullptr;
@@ -103,6 +104,7 @@ int OutGraf(const unsigned char* Gr, int numWind, int dx, int dy)
     if (!Gr)
         return 0;
     putimage(WindXmin + dx + Dx, WindYmin + dy + Dy, Gr, COPY_PUT);
+    text_log::note_image(WindXmin + dx + Dx, WindYmin + dy + Dy, Gr);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/screen_input.h"
+#include "platform/text_log.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
@@ -360,6 +361,7 @@ int menu_out()
                 OutTextxy(tx, ty + y_font, m.item[i], m.item_dx);
         } else if (m.item[i]) {
             putimage(tx, ty, m.item[i], COPY_PUT);
+            text_log::note_image(tx, ty, m.item[i]);
         }
         if (i + 1 == m.num_mark)
             draw_mark(m, i + 1, m.act_cr);

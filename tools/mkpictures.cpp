@@ -1,11 +1,13 @@
 // Draws the pictures of the screens and writes them, with the picture file
 // of the menus, into a directory:
-//     mkpictures OUTDIR [FONTDIR]
+//     mkpictures OUTDIR [FONTDIR [LANGUAGE]]
 // FONTDIR holds "8x8.fnt" and "8x14lab.fnt" (default: the data/bin folder
 // of the sources); without them the pictures are drawn without text.
+// LANGUAGE ("ru", the default, or "en") is the language of their text.
 #include <cstdio>
 #include <string>
 
+#include "platform/texts.h"
 #include "tools/lib/pictures.h"
 
 namespace {
@@ -23,12 +25,14 @@ std::string default_font_dir()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: mkpictures OUTDIR [FONTDIR]\n");
+    Language lang = Language::ru;
+    if (argc < 2 || argc > 4 || (argc == 4 && !language_named(argv[3], lang))) {
+        std::fprintf(stderr, "usage: mkpictures OUTDIR [FONTDIR [ru|en]]\n");
         return 2;
     }
+    set_language(lang);
     const std::string out = argv[1];
-    const std::string font_dir = argc == 3 ? argv[2] : default_font_dir();
+    const std::string font_dir = argc >= 3 ? argv[2] : default_font_dir();
 
     pictures::Fonts fonts;
     if (!pictures::load_font(font_dir + "/8x8.fnt", fonts.small)

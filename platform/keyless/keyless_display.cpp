@@ -9,6 +9,7 @@ KeylessDisplay::KeylessDisplay(std::string message)
 
 void KeylessDisplay::wait_key()
 {
-    std::fprintf(stderr, "odelab: %s\n", m_message.c_str());
+    if (!platform_failed())
+        std::fprintf(stderr, "%s\n", m_message.c_str());
     platform_exit(1);
 }

@@ -11,7 +11,8 @@
 
 class KeylessDisplay final : public Backend {
 public:
-    // `message`: the line (after "odelab: ") a blocking read ends with.
+    // `message`: the line a blocking read ends with, unless an error report
+    // has named the problem already (platform_failed).
     explicit KeylessDisplay(std::string message);
 
     // Prints the message and ends the program (status 1).

@@ -1,14 +1,15 @@
 #include "platform/scripted/scripted_display.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "platform/output_file.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -68,10 +69,9 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
         uint64_t count = 0;
         bool is_poll = false;
         if (parse_poll(token, count, is_poll)) {
-            // Saturate rather than wrap: a huge hold is "never seen by kbhit".
-            hold = count > std::numeric_limits<uint64_t>::max() - hold
-                ? std::numeric_limits<uint64_t>::max()
-                : hold + count;
+            // Capped here, so that no count can hold a key a run waits for
+            // without end.
+            hold = std::min(max_script_hold, hold + std::min(count, max_script_hold));
             continue;
         }
         uint16_t word = is_poll ? 0 : keys::token_word(token);
@@ -155,8 +155,19 @@ void ScriptedDisplay::finish()
     std::string error;
     bool monochrome = false;
     const Framebuffer& last = final_screen(monochrome);
-    if (!write_indexed_png(m_out, last, monochrome, &error)) {
+    if (!write_png_file(m_out, last, monochrome, error)) {
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
+        platform_set_failed();
+    }
+    if (m_text_log.empty())
+        return;
+    const std::string report = text_log::report();
+    OutputFile log;
+    if (!log.open(m_text_log, error)
+        || std::fwrite(report.data(), 1, report.size(), log.stream()) != report.size()
+        || !log.commit(error)) {
+        std::fprintf(stderr, "odelab: %s\n",
+            error.empty() ? ("cannot write " + m_text_log).c_str() : error.c_str());
         platform_set_failed();
     }
 }

@@ -8,7 +8,8 @@
 // in UTF-8, gives its code page 866 code with scan code 0), or "poll:N",
 // which holds the next key back from kbhit until kbhit has been asked N more
 // times (the (N+1)-th ask sees it; a blocking read takes it at once).
-// Successive poll tokens add up.
+// Successive poll tokens add up, to at most max_script_hold asks: a held key
+// comes at last also to a program that only polls.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/text_log.h"
+
+// The longest hold of one key, in kbhit asks: as many as end a program that
+// only polls after the last key.
+constexpr uint64_t max_script_hold = 50'000'000;
 
 struct ScriptKey {
     uint16_t word = 0;
@@ -30,7 +36,7 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
 class ScriptedDisplay final : public Backend {
 public:
     // kbhit asks after the script is used up that end the program (status 3).
-    static constexpr uint64_t default_idle_limit = 50'000'000;
+    static constexpr uint64_t default_idle_limit = max_script_hold;
 
     // `end` ends the program with a status and must not return (tests pass
     // one that throws); by default platform_exit.
@@ -47,6 +53,13 @@ public:
     // True when every key of the script has gone into the key buffer.
     bool used_up() const { return m_next >= m_keys.size(); }
     const std::string& out_path() const { return m_out; }
+    // Records the strings drawn from now on (platform/text_log.h) and writes
+    // them to `path` with the picture.
+    void write_text_log(std::string path)
+    {
+        m_text_log = std::move(path);
+        text_log::start();
+    }
 
 private:
     void push_next();
@@ -54,6 +67,7 @@ private:
 
     std::vector<ScriptKey> m_keys;
     std::string m_out;
+    std::string m_text_log;
     std::function<void(int)> m_end;
     uint64_t m_idle_limit;
     size_t m_next = 0;

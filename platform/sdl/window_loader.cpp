@@ -15,6 +15,7 @@
 #include "platform/screen_input.h"
 #include "platform/sdl/snapshot.h"
 #include "platform/sdl/window_module.h"
+#include "platform/texts.h"
 
 #ifndef ODELAB_INSTALL_MODULE_RELATIVE
 #define ODELAB_INSTALL_MODULE_RELATIVE "../lib/odelab/window"
@@ -68,6 +69,11 @@ int host_keys_for_point(int x, int y, uint16_t* words, int capacity)
     return n;
 }
 
+const char* host_title()
+{
+    return text(Text::window_title);
+}
+
 const WindowHost host {
     host_shown_screen,
     host_palette,
@@ -75,6 +81,7 @@ const WindowHost host {
     host_save_png,
     host_exit,
     host_keys_for_point,
+    host_title,
 };
 
 } // namespace

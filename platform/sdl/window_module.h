@@ -32,6 +32,8 @@ struct WindowHost {
     // The keys that the screen's key loop gives for a click on the screen
     // point (x, y), at most `capacity` of them into `words`; their number.
     int (*keys_for_point)(int x, int y, uint16_t* words, int capacity);
+    // The window's title in the program's language.
+    const char* (*title)();
 };
 
 // The module's one entry point: opens the window, or returns null with one

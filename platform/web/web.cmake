@@ -2,9 +2,10 @@
 # layer's back end there (CMakeLists.txt takes it whole; platform/start.cpp
 # starts it). <build>/web/ holds index.html, odelab.js, odelab.wasm and
 # odelab.data, the data files of both displays (the colour set in /data, the
-# monochrome set in /data-mono) packed by emscripten's file packager, and
-# what installs the page and keeps it for use without a network: the
-# service worker sw.js, manifest.webmanifest and the icon in two sizes. The
+# monochrome set in /data-mono, each with its English edition in en/) packed
+# by emscripten's file packager, and what installs the page and keeps it for
+# use without a network: the service worker sw.js, manifest.webmanifest and
+# the icon in two sizes. The
 # data files and the icon are made by the native tools: they come from a
 # native build.
 set(ODELAB_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH

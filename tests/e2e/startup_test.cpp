@@ -71,12 +71,14 @@ TEST(TitlePage, FramesAndLinesInTheirColoursOnBothDisplays)
         EXPECT_EQ(at(img, 300, 17), s.thick);
         EXPECT_EQ(at(img, 300, 331), s.thick);
 
+        int x[kTitleLines];
+        title_positions(x);
         for (int i = 0; i < kTitleLines; ++i) {
             const TitleRow& r = kTitleRows[i];
             int ink = -1;
             const Font& font = r.font == 0 ? Font::small() : Font::large();
-            EXPECT_TRUE(text_at(img, title_lines[i].x + l.dx, r.y + l.dy, r.spacing,
-                title_lines[i].text, &ink, font))
+            EXPECT_TRUE(
+                text_at(img, x[i] + l.dx, r.y + l.dy, r.spacing, text(title_lines[i]), &ink, font))
                 << "line " << i + 1;
             EXPECT_EQ(ink, r.highlighted ? s.highlight : s.text) << "line " << i + 1;
         }

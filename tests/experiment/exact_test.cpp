@@ -83,7 +83,8 @@ protected:
     {
         Trace t;
         const point_sink sink { [](void* c, const run_point& p) {
-                                   static_cast<Trace*>(c)->points.push_back({ p.x, p.y, p.t });
+                                   static_cast<Trace*>(c)->points.push_back(
+                                       { static_cast<float>(p.x), static_cast<float>(p.y), p.t });
                                    return true;
                                },
             [](void* c, run_end why) { static_cast<Trace*>(c)->end = why; }, &t };

@@ -154,11 +154,15 @@ TEST_F(ProbeTest, BadCommandLinesFailAtStartWithoutAPicture)
     }
 }
 
-TEST_F(ProbeTest, UnwritablePictureFailsTheRun)
+// The picture's place is tried before the script runs: nothing of the
+// program's own output appears.
+TEST_F(ProbeTest, UnwritablePictureIsRefusedBeforeTheScriptRuns)
 {
     out = dir.file("no/such/dir/screen.png");
-    const RunResult r = run("F10");
-    EXPECT_EQ(r.status, 1);
+    const RunResult r = run("a F10");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(err().find("--out: cannot write"), std::string::npos) << err();
     EXPECT_NE(err().find("no/such/dir/screen.png"), std::string::npos) << err();
 }
 

@@ -63,6 +63,29 @@ TEST(ScriptParse, PollCountsAttachToTheNextKeyAndAddUp)
         EXPECT_EQ(keys[i].hold, holds[i]) << i;
 }
 
+// No count holds a key without end: a run that polls for it gets it after
+// at most max_script_hold asks.
+TEST(ScriptParse, PollCountsAreCappedWhereTheyAreRead)
+{
+    struct Case {
+        const char* text;
+        uint64_t hold;
+    };
+    const Case cases[] = {
+        { "poll:36982131475715881 a", max_script_hold },
+        { "poll:999999999999999999 a", max_script_hold },
+        { "poll:50000000 a", 50'000'000 },
+        { "poll:49999999 a", 49'999'999 },
+        { "poll:49999999 poll:5 a", max_script_hold },
+        { "poll:40000000 poll:40000000 poll:40000000 a", max_script_hold },
+    };
+    for (const Case& c : cases) {
+        const std::vector<ScriptKey> keys = parse_ok(c.text);
+        ASSERT_EQ(keys.size(), 1u) << c.text;
+        EXPECT_EQ(keys[0].hold, c.hold) << c.text;
+    }
+}
+
 TEST(ScriptParse, BadTokensAreRefusedByName)
 {
     for (const char* bad : { "Foo", "enter", "ab", "poll:", "poll:x", "poll:-1", "poll:1e3",

@@ -67,7 +67,7 @@ TEST(KeylessStartDeathTest, BlockingReadEndsWithStatusOneAndTheMessage)
     };
     for (const auto& r : reads) {
         platform_reset();
-        platform_start_keyless("the data files cannot be used");
+        platform_start_keyless("odelab: the data files cannot be used");
         EXPECT_EXIT(
             r.call(), testing::ExitedWithCode(1), "^odelab: the data files cannot be used\n$")
             << r.read;

@@ -57,7 +57,11 @@ TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
         { "table --equation 14", "--equation" },
         { "table --equation four", "not a whole number" },
         { "table", "--equation N is needed" },
-        { "table --equation 1 --start 0,2", "undefined at" }, // |y| > 1
+        { "table --equation 1 --start 0,1.1", "undefined at" }, // |y| > 1
+        { "table --equation 4 --start 100,100", "outside the ranges" },
+        { "order --equation 4 --to 1 --start 0,3", "outside the ranges" },
+        { "table --equation 4 --start 0,5,1,5", "decimal point" },
+        { "table --equation 4 --to -5", "ahead of the start" },
         { "table --equation 6 --start 0,-1", "undefined at" }, // below the parabola
         { "table --equation 4 --start 1", "not a point" },
         { "table --equation 4 --start a,b", "not a number" },
@@ -77,7 +81,8 @@ TEST_F(BadInputTest, EachProblemIsOneLineWithStatusTwoAndNoFile)
         { "order --equation 13 --to 0.5 --halvings -1", "outside" },
         { "order --equation 13 --to 0.5 --halvings 0", "outside" },
         { "order --equation 13 --to -3", "ahead of the start" },
-        { "order --equation 5 --to 1", "no exact solution" },
+        { "order --equation 13 --to 0,5", "decimal point" },
+        { "order --equation 13 --to 0.5 --step 0.1 --step 0.05", "one step" },
         { "order --equation 99 --to 1", "--equation" },
         { "table --rhs \"y' = z\"", "--rhs: column 6: unknown name \"z\"" },
         { "table --rhs \"y' = (x\"", "--rhs: column 8: expected \")\"" },
@@ -115,6 +120,10 @@ TEST_F(BadInputTest, UnwritableOutputIsReportedAndNothingIsHalfWritten)
         "table --equation 4 --csv " + shell_quote(missing + ".csv"),
         "table --equation 4 --png " + shell_quote(missing + ".png"),
         "order --equation 13 --to 0.5 --png " + shell_quote(missing + ".png"),
+        "order --equation 13 --to 0.5 --csv " + shell_quote(missing + ".csv"),
+        // A directory in place of a file: refused before any row is out.
+        "table --equation 4 --png " + shell_quote(dir.string()),
+        "order --equation 13 --to 0.5 --csv " + shell_quote(dir.string()),
         // Bad input with a good target: the old file stays.
         "table --equation 4 --steps 0 --csv " + shell_quote(old.string()),
     };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts.h"
 #include "records/commands.h"
 
 namespace {
@@ -48,6 +49,7 @@ std::string outcome(const std::string& argv_line)
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
+    set_language(Language::ru);
     Options o;
     RecordRequests records;
     const CommandLine line = odelab_command_line(o, records);
@@ -76,6 +78,8 @@ std::string outcome(const std::string& argv_line)
     }
     if (!o.data.empty())
         s << " data=" << o.data;
+    if (language() == Language::en)
+        s << " lang=en";
     return s.str();
 }
 
@@ -115,6 +119,12 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "order --equation 13 --to 0.5", "order equation=13 to=0.5 halvings=6" },
         { "order --to=-3 --halvings=2 --equation=10 --png o.png --data d",
             "order equation=10 png=o.png to=-3 halvings=2 data=d" },
+        // The language, global as --data.
+        { "--lang en", "odelab pace=1000 lang=en" },
+        { "--lang=ru", "odelab pace=1000" },
+        { "table --lang=en --equation 4",
+            "table equation=4 methods=exact,euler,heun,controlled,rk4 steps=100000 lang=en" },
+        { "--lang en order --equation 13 --to 0.5", "order equation=13 to=0.5 halvings=6 lang=en" },
         // Help: of the command named so far, and it ends the reading.
         { "--help", "help of odelab" },
         { "-h --bogus", "help of odelab" },
@@ -132,8 +142,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
             "odelab table --help)" },
         { "table --headless --equation 4",
             "odelab table: unknown option \"--headless\" (try odelab table --help)" },
-        { "order --csv=o.csv",
-            "odelab order: unknown option \"--csv=o.csv\" (try odelab "
+        { "order --steps=5",
+            "odelab order: unknown option \"--steps=5\" (try odelab "
             "order --help)" },
         // Missing values; an option is never taken for a value.
         { "--keys", "odelab: --keys needs a value" },
@@ -151,6 +161,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "--pace=-5",
             "odelab: --pace needs a number of polls a second (0 for no pacing), not \"-5\"" },
         { "--data ''", "odelab: --data needs a directory" },
+        { "--lang de", "odelab: --lang takes ru or en, not \"de\"" },
+        { "table --equation 4 --lang", "odelab table: --lang needs a value" },
         { "table --data= --equation 4", "odelab table: --data needs a directory" },
         { "table --equation 0", "odelab table: --equation: 0 is outside 1..13" },
         { "table --equation=four", "odelab table: --equation: \"four\" is not a whole number" },
@@ -160,7 +172,15 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "table --equation 4 --steps 0", "odelab table: --steps: 0 is outside 1..1000000000" },
         { "table --equation 4 --method midpoint",
             "odelab table: --method: unknown method \"midpoint\" (euler, heun, controlled, "
-            "rk4, exact, all)" },
+            "rk4, exact, all, or a comma list of them)" },
+        { "table --equation 4 --method rk4,midpoint",
+            "odelab table: --method: unknown method \"midpoint\" (euler, heun, controlled, "
+            "rk4, exact, all, or a comma list of them)" },
+        { "table --equation 4 --step 0,1",
+            "odelab table: --step: \"0,1\" is not a number (write a decimal point, not a "
+            "comma: 0.1)" },
+        { "table --equation 4 --precision quad",
+            "odelab table: --precision: \"quad\" is neither float nor double" },
         { "order --equation 13 --to x", "odelab order: --to: \"x\" is not a number" },
         { "order --equation 13 --to 1 --halvings=21",
             "odelab order: --halvings: 21 is outside "
@@ -172,6 +192,8 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
         { "--headless --keys a --keys-file k --out s.png",
             "odelab: --keys and --keys-file cannot be used together" },
         { "--headless", "odelab: --headless needs --out FILE.png for the screen" },
+        { "--text-log t.txt",
+            "odelab: --text-log belongs to the scripted display: add --headless" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.argv), c.outcome) << "odelab " << c.argv;

@@ -51,6 +51,14 @@ const Case kCases[] = {
     { "order-4", "order --equation 4 --to 1 --halvings 3" },
     { "order-10", "order --equation 10 --to 8 --step 0.5 --halvings 3" },
     { "order-13-picture", "order --equation 13 --to 0.5", true },
+    // A spreadsheet's table: two methods, two steps, each run to X1; and
+    // the orders in double as CSV.
+    { "table-13-to-x1",
+        "table --equation 13 --start 0,1 --method euler,rk4 --step 0.1 --step 0.05 --to 0.5" },
+    { "order-12-double-csv", "order --equation 12 --to 3 --precision double --halvings 4 --csv -" },
+    // The English edition: the same records, the pictures' captions in English.
+    { "table-6-picture-en", "table --equation 6 --start 1,-0.4 --steps 12 --lang en", true },
+    { "order-13-picture-en", "--lang en order --equation 13 --to 0.5", true },
 };
 
 void PrintTo(const Case& c, std::ostream* os)

@@ -2,6 +2,7 @@
 // on the screen, the table of the same case is drawn with the screen's own
 // pixel mapping, and the two sets of trajectory pixels must be the same.
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
+#include "records/picture.h"
 #include "records/session.h"
 #include "records/table.h"
 #include "tests/experiment/run_harness.h"
@@ -173,6 +175,41 @@ TEST_F(TableScreenTest, ExactRowsDrawTheScreensExactSolution)
     }
 }
 
+// The table picture places points in the scale its axes show: x = minX at
+// the first tick of the x scale (pixel 18), y = maxY at the first of the y
+// scale (pixel 36), 374 and 210 pixels for the ranges. Equation 13's
+// exact trace ends at (0.938, 2.108), which lands at (391, 130) (before, it
+// was drawn at (321, 60) around the window's middle).
+TEST_F(TableScreenTest, PicturePointsAreWhereTheScalesSay)
+{
+    take_equation(13);
+    TableRequest r;
+    r.equation = 13;
+    r.methods = { 0 };
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    CommandError error;
+    ASSERT_TRUE(write_table(r, f, true, error)) << error.text;
+    const csv::Table t = csv::parse(csv::read_all(f));
+    std::fclose(f);
+    ASSERT_GT(t.rows.size(), 5u);
+    // The trace stops near the edge of the ranges, on its last point.
+    ASSERT_EQ(t.cell(t.rows.size() - 1, "end"), "left_window");
+    const size_t last = t.rows.size() - 1;
+    const double x = t.number(last, "x"), y = t.number(last, "y");
+    EXPECT_NEAR(x, 0.938, 0.001);
+    EXPECT_NEAR(y, 2.108, 0.001);
+    const int px = 18 + static_cast<int>((x - origin.minX) * 374 / (origin.maxX - origin.minX));
+    const int py = 36 + static_cast<int>((origin.maxY - y) * 210 / (origin.maxY - origin.minY));
+    EXPECT_EQ(px, 391);
+    EXPECT_EQ(py, 130);
+    const PicturePixel q = table_picture_pixel(x, y);
+    EXPECT_LE(std::abs(q.x - px), 1);
+    EXPECT_LE(std::abs(q.y - py), 1);
+    // The trace's last segment ends on that pixel.
+    EXPECT_EQ(static_cast<int>(getpixel(q.x, q.y)), ExCol);
+}
+
 // The controlled method's step panel of the table picture plots |h| on a
 // log scale, so a backward run (negative steps) draws the same rising line
 // as a forward one: equation 4 from its start doubles the step 0.1 in five
@@ -195,7 +232,8 @@ TEST_F(TableScreenTest, StepPanelOfABackwardRunPlotsTheStepsSize)
         std::fclose(f);
 
         // The panel's plot area, below its caption.
-        const int left = 10 + Dx + 8, right = 440 + Dx - 8;
+        // (Its right end leaves room for the step values.)
+        const int left = 10 + Dx + 8, right = 440 + Dx - 8 - 64;
         const int top = 283 + Dy + 19, bottom = 330 + Dy - 5;
         const int col = method_colour(3);
         int first_x = -1, last_x = -1, y_left = -1, y_right = -1;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "experiment/methods.h"
+#include "platform/graphics.h"
 #include "plot/catalogue.h"
+#include "records/picture.h"
 #include "records/session.h"
 #include "records/table.h"
 #include "tests/records/csv_reader.h"
@@ -41,10 +43,12 @@ TEST_F(TableTest, ColumnsFollowTheKindOfEquation)
     };
     const Case cases[] = {
         { 4, { 1 }, { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "end" } },
-        { 5, { 2 }, { "method", "step", "x", "y", "h", "end" } },
+        { 5, { 2 }, { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "end" } },
         { 10, { 4 },
             { "method", "step", "x", "y", "h", "t", "exact_x", "exact_y", "error", "end" } },
-        { 9, { 3 }, { "method", "step", "x", "y", "h", "t", "halvings", "doubled", "end" } },
+        { 9, { 3 },
+            { "method", "step", "x", "y", "h", "t", "exact_x", "exact_y", "error", "halvings",
+                "doubled", "end" } },
         { 13, { 1, 3 },
             { "method", "step", "x", "y", "h", "exact_x", "exact_y", "error", "halvings", "doubled",
                 "end" } },
@@ -172,4 +176,139 @@ TEST_F(TableTest, ErrorIsTheDistanceFromTheClosedForm)
     }
 }
 
+// Errors that the screen's trace used to give wrongly, against the solution
+// computed independently (mpmath, tests/experiment/solution_data/values.py)
+// at the row's own point: equation 1 past the row where the trace drops to
+// y = -1 (it gave 0.656), and backwards where it jumps to 1; equation 2 next
+// to x = 0 (5.3e-3 from the constant's cancellation); equation 8 where the
+// trace sticks at 1.00001478 (the exact rows' own error against the
+// solution); the systems 10 and 11 at t = 5 and t = 10 (5.0e-7 and 1.14e-6
+// from the trace's drift).
+TEST_F(TableTest, ErrorsOfTheMeasuredCases)
+{
+    struct Case {
+        int eq;
+        int mt;
+        bool start_given;
+        double x0, y0;
+        double step; // 0: the catalogue's
+        long row;
+        double error; // mpmath's, 12 digits
+    };
+    const Case cases[] = {
+        { 1, 4, false, 0, 0, 0, 8, 0.000214739904253 },
+        { 1, 4, true, 2, -0.5, -0.1, 15, 2.09240606436e-6 },
+        { 2, 4, true, -3, -6.5, 0.1, 31, 1.56448955313e-6 },
+        { 8, 4, false, 0, 0, 0, 6, 9.99925343899e-8 },
+        { 8, 0, false, 0, 0, 0, 998, 1.02254390363e-5 },
+        { 10, 4, false, 0, 0, 0.02, 250, 6.76071066895e-8 },
+        { 11, 4, false, 0, 0, 0.02, 500, 3.52625610165e-8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("equation " + std::to_string(c.eq) + ", method " + std::to_string(c.mt)
+            + ", row " + std::to_string(c.row));
+        TableRequest r = request(c.eq, { c.mt }, c.row);
+        r.start_given = c.start_given;
+        r.x0 = c.x0;
+        r.y0 = c.y0;
+        r.step_given = c.step != 0;
+        r.step = c.step;
+        const csv::Table t = csv::written(r);
+        ASSERT_EQ(t.whole(static_cast<size_t>(c.row), "step"), c.row);
+        EXPECT_NEAR(t.number(static_cast<size_t>(c.row), "error"), c.error, 1e-6 * c.error);
+    }
+}
+
+// --precision float is the screen's arithmetic: every point of every method
+// is the record run's float point, bit for bit, with double only changing
+// how many digits are printed; --precision double runs the same formulas,
+// which stay within the float run's error of the solution.
+TEST_F(TableTest, FloatRowsAreTheScreensAndDoubleRowsTheSameFormulas)
+{
+    for (int eq : { 1, 4, 8, 10, 13 }) {
+        SCOPED_TRACE("equation " + std::to_string(eq));
+        TableRequest r = request(eq, { 1, 2, 3, 4 }, 60);
+        const csv::Table f = csv::written(r);
+        r.double_precision = true;
+        const csv::Table d = csv::written(r);
+        ASSERT_GT(f.rows.size(), 20u);
+        for (size_t i = 0; i < f.rows.size() && i < d.rows.size(); ++i) {
+            if (f.cell(i, "method") != d.cell(i, "method")
+                || f.cell(i, "step") != d.cell(i, "step"))
+                break;
+            const double fe = f.number(i, "error");
+            const double de = std::strtod(d.cell(i, "error").c_str(), nullptr);
+            EXPECT_LE(de, 2 * fe + 1e-6) << "row " << i;
+        }
+    }
+}
+
+// A spreadsheet's join: two methods and two steps in one table, each block
+// with its step in h0, and with --to every run ends on x0 + N h = X1.
+TEST_F(TableTest, MethodListsStepsAndTheEndPoint)
+{
+    TableRequest r = request(13, { 1, 4 });
+    r.start_given = true;
+    r.x0 = 0;
+    r.y0 = 1;
+    r.step_given = true;
+    r.step = 0.1;
+    r.more_steps = { 0.05 };
+    r.to_given = true;
+    r.to = 0.8;
+    const csv::Table t = csv::written(r);
+    ASSERT_EQ(t.column.at("h0"), 1u);
+    struct Block {
+        std::string method;
+        float h0;
+        long steps;
+    };
+    const Block blocks[] = { { "euler", 0.1f, 8 }, { "rk4", 0.1f, 8 }, { "euler", 0.05f, 16 },
+        { "rk4", 0.05f, 16 } };
+    size_t row = 0;
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.method + " " + std::to_string(b.h0));
+        for (long n = 0; n <= b.steps; ++n, ++row) {
+            ASSERT_LT(row, t.rows.size());
+            EXPECT_EQ(t.cell(row, "method"), b.method);
+            EXPECT_EQ(t.number(row, "h0"), b.h0);
+            EXPECT_EQ(t.whole(row, "step"), n);
+            // The n-th point is x0 + n h, rounded once.
+            EXPECT_EQ(t.number(row, "x"), static_cast<float>(n * static_cast<double>(b.h0)));
+        }
+        EXPECT_EQ(t.number(row - 1, "x"), 0.8f);
+        EXPECT_EQ(t.cell(row - 1, "end"), "steps");
+    }
+    EXPECT_EQ(row, t.rows.size());
+}
+
 } // namespace
+
+// The step panel of a run too long to keep point by point is drawn from
+// merged stretches: it looks as the panel of a short run of the same shape
+// (the step halved once, half way), to within the pixels where the two
+// round a position differently.
+TEST(TablePictureTest, LongRunStepPanelLooksAsItsShortFormFromBoundedMemory)
+{
+    CommandError error;
+    ASSERT_TRUE(open_session(ODELAB_DATA_DIR, error)) << error.text;
+    take_equation(4);
+    auto draw = [](long n) {
+        table_picture_begin({ 3 });
+        for (long i = 0; i <= n; ++i) {
+            const bool second_half = i > n / 2;
+            const run_point p { i, 0.5f, 0.5f, second_half ? 0.05f : 0.1f, 0,
+                i == n / 2 + 1 ? 1 : 0, false };
+            table_picture_point(3, p, nullptr);
+        }
+        table_picture_end(true);
+        return screen().pixels();
+    };
+    const std::vector<uint8_t> short_run = draw(1000);
+    const std::vector<uint8_t> long_run = draw(3'000'000);
+    ASSERT_EQ(short_run.size(), long_run.size());
+    long differ = 0;
+    for (size_t i = 0; i < short_run.size(); ++i)
+        differ += short_run[i] != long_run[i];
+    EXPECT_LE(differ, 8) << differ << " pixels differ";
+}

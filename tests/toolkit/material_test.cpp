@@ -307,20 +307,23 @@ TEST_F(Material, CaptionsFitTheirWindows)
     EXPECT_LE(lines, kEquPoolLines);
 }
 
-TEST(TitleText, LinesFitInsideTheInnerFrame)
+TEST(TitleText, LinesFitInsideTheInnerFrameInEachLanguage)
 {
-    // Letter spacing of each line of the title page.
-    const int spacing[kTitleLines] = { 2, 2, 2, 2, 30, 2, 2, 2, 5, 2, 7, 7, 2 };
-    int right[kTitleLines];
-    for (int i = 0; i < kTitleLines; ++i) {
-        const int n = static_cast<int>(std::strlen(title_lines[i].text));
-        right[i] = title_lines[i].x + n * (8 + spacing[i]) - spacing[i] - 1;
-        // The thick inner frame covers columns 29..31 and 609..611.
-        EXPECT_GE(title_lines[i].x, 36) << i + 1;
-        EXPECT_LE(right[i], 604) << i + 1;
+    for (Language lang : { Language::ru, Language::en }) {
+        set_language(lang);
+        int x[kTitleLines];
+        title_positions(x);
+        int right[kTitleLines];
+        for (int i = 0; i < kTitleLines; ++i) {
+            right[i] = x[i] + title_line_width(i) - 1;
+            // The thick inner frame covers columns 29..31 and 609..611.
+            EXPECT_GE(x[i], 36) << language_folder(lang) << " line " << i + 1;
+            EXPECT_LE(right[i], 604) << language_folder(lang) << " line " << i + 1;
+        }
+        // The series label and the series name share a row.
+        EXPECT_LT(right[7] + 8, x[8]);
     }
-    // The series label and the series name share a row.
-    EXPECT_LT(right[7] + 8, title_lines[8].x);
+    set_language(Language::ru);
 }
 
 // Draws the screen under a picture with the program's own toolkit, puts the

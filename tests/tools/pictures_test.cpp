@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/text_log.h"
+#include "platform/texts.h"
+#include "tests/support/screen_texts.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/pictures.h"
 
@@ -268,4 +271,43 @@ TEST(Pictures, OverviewChartLabelsTheHeightsItsAxisMeasures)
         }
         closegraph();
     }
+}
+
+// The text drawn inside each picture, in each language, lies inside the
+// picture's drawing and clear of the picture's other texts.
+TEST(Pictures, TextsStayInsideThePictureAndApartInEachLanguage)
+{
+    const pictures::Fonts fonts = shipped_fonts();
+    for (Language lang : { Language::ru, Language::en }) {
+        set_language(lang);
+        for (const PictureLayout& s : pictures::picture_layouts()) {
+            SCOPED_TRACE(std::string(s.file) + " " + language_folder(lang));
+            text_log::reset();
+            text_log::start();
+            pictures::make_picture(s, fonts);
+            std::vector<testing_support::ScreenEntry> entries;
+            std::string error;
+            ASSERT_TRUE(testing_support::parse_screen_texts(text_log::report(), entries, error))
+                << error;
+            std::vector<testing_support::ScreenEntry> texts;
+            for (const auto& e : entries)
+                if (e.kind == 'T')
+                    texts.push_back(e);
+            EXPECT_FALSE(texts.empty());
+            const pictures::Box& c = s.content;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const testing_support::Rect& r = texts[i].box;
+                EXPECT_TRUE(r.x0 >= c.x0 && r.y0 >= c.y0 && r.x1 <= c.x1 && r.y1 <= c.y1)
+                    << "\"" << texts[i].text << "\" (" << r.x0 << "," << r.y0 << ")-(" << r.x1
+                    << "," << r.y1 << ") leaves the picture";
+                for (size_t j = i + 1; j < texts.size(); ++j) {
+                    const testing_support::Rect& q = texts[j].box;
+                    EXPECT_FALSE(r.x0 <= q.x1 && q.x0 <= r.x1 && r.y0 <= q.y1 && q.y0 <= r.y1)
+                        << "\"" << texts[i].text << "\" overlaps \"" << texts[j].text << "\"";
+                }
+            }
+        }
+    }
+    text_log::reset();
+    set_language(Language::ru);
 }

@@ -273,7 +273,7 @@ test("after its first load the page runs without a network, and a new version re
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-offline-"));
     fs.cpSync(webDir, dir, { recursive: true });
     let own = await h.serve(dir);
-    const context = await browser.newContext(h.PHONE);
+    const context = await browser.newContext({ ...h.PHONE, locale: "ru-RU" });
     try {
       const page = await context.newPage();
       page.on("pageerror", (e) => problems.push("page error: " + e.message));

@@ -59,9 +59,11 @@ export const PHONE_SIDEWAYS = { viewport: { width: 844, height: 390 }, hasTouch:
   isMobile: true };
 
 // Opens the page in a browser context of its own (`device`: one of the
-// above); `problems` collects console errors and page errors.
-export async function openPage(browser, url, problems, device = DESKTOP) {
-  const context = await browser.newContext(device);
+// above) whose preferred language is `locale` (Russian unless a test asks for
+// another, so that the page starts the Russian edition); `problems` collects
+// console errors and page errors.
+export async function openPage(browser, url, problems, device = DESKTOP, locale = "ru-RU") {
+  const context = await browser.newContext({ ...device, locale });
   const page = await context.newPage();
   page.on("close", () => context.close().catch(() => {}));
   page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
@@ -191,15 +193,15 @@ export function egaColour(n, mono) {
   return mono && n === 1 ? 0xffffff : EGA[n];
 }
 
-// The scripted display's screen after the same keys (and the program's
-// options `extra`), each held back from
+// The scripted display's screen after the same keys, each held back from
 // kbhit until a blocking read takes it: the page's keys, typed once the
 // program waits, reach it the same way.
 export function nativeColours(program, dataDir, tokens, extra = []) {
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-")), "screen.png");
   const script = tokens.map((t) => "poll:1000000000000 " + t).join(" ");
   try {
-    execFileSync(program, ["--headless", "--data", dataDir, "--keys", script, "--out", out, ...extra],
+    execFileSync(program,
+      ["--headless", "--data", dataDir, ...extra, "--keys", script, "--out", out],
       { stdio: ["ignore", "ignore", "pipe"] });
   } catch (e) {
     // The end of the script ends the program with its own status; the

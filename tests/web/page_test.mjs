@@ -1,7 +1,7 @@
 // The web page in Chromium: typed keys give the same screens as the scripted
 // display, colour number for colour number; the page logs no error, loads
-// nothing after its start, ends on F10 and starts again, and a key typed
-// during a run pauses it.
+// nothing after its start, ends on F10 and starts again, a key typed during a
+// run pauses it, and ?lang= and the page's switch choose the language.
 //   ODELAB_WEB_DIR   the built page (build-web/web)
 //   ODELAB_PROGRAM   the native program; ODELAB_DATA its colour data directory
 //                    (the monochrome one is ODELAB_DATA-mono)
@@ -44,8 +44,9 @@ after(async () => {
   await server?.close();
 });
 
-async function open(mono) {
-  const page = await h.openPage(browser, server.url + (mono ? "?mono" : ""), problems);
+async function open(mono, query = "") {
+  const page = await h.openPage(browser, server.url + "?" + (mono ? "mono&" : "") + query,
+    problems);
   return { page, loaded: server.requests.length };
 }
 
@@ -70,7 +71,7 @@ test("F10 ends the program; the page says so and starts it again from memory", a
   assert.equal(await page.evaluate(() => window.odelab.ended), true);
   assert.equal(await page.evaluate(() => window.odelab.status), 0);
   assert.equal(await page.isVisible("#ended"), true);
-  assert.match(await page.textContent("#ended"), /has ended/);
+  assert.match(await page.textContent("#ended"), /Программа завершена/);
   // The offer to start again has the keyboard: Enter takes it.
   await page.keyboard.press("Enter");
   await h.waitIdle(page);
@@ -131,4 +132,33 @@ test("a start-up error shows its report as the text screen, as in the window", a
     fs.rmSync(dir, { recursive: true, force: true });
     fs.rmSync(empty, { recursive: true, force: true });
   }
+});
+
+test("?lang=en starts the English edition, and the page's switch restarts it in Russian",
+  async () => {
+    const { page } = await open(false, "lang=en");
+    await h.typeKeys(page, ["x"]);
+    let diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"],
+      ["--lang", "en"]));
+    assert.equal(diff.count, 0, `English: ${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.equal(await page.$eval("#language", (b) => b.textContent), "Русский");
+    await Promise.all([page.waitForURL(/lang=ru/), page.click("#language")]);
+    await h.waitIdle(page);
+    diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, []));
+    assert.equal(diff.count, 0, `Russian: ${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.equal(await page.$eval("#language", (b) => b.textContent), "English");
+    await page.close();
+  });
+
+test("without ?lang the page takes the browser's preferred language", async () => {
+  for (const [locale, extra] of [["en-GB", ["--lang", "en"]], ["ru", []]]) {
+    const page = await h.openPage(browser, server.url, problems, h.DESKTOP, locale);
+    await h.typeKeys(page, ["x"]);
+    const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"],
+      extra));
+    assert.equal(diff.count, 0, `${locale}: ${diff.count} pixels differ, the first at ${diff.first}`);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), locale.slice(0, 2));
+    await page.close();
+  }
+  assert.deepEqual(problems, []);
 });

@@ -1,10 +1,13 @@
 #include "tools/lib/picture_canvas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/dostext.h"
 #include "platform/graphics.h"
+#include "platform/text_log.h"
 
 namespace pictures {
 
@@ -155,16 +158,22 @@ int Canvas::text(int x, int top, const char* s, int font, Ink ink, int spacing)
     if (!f.loaded())
         return 0;
     int cx = x;
+    // The pixels it inks, clipped or not, for the record of the strings.
+    text_log::Box inked { INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN };
     for (const char* p = s; *p; ++p) {
         const auto code = static_cast<uint8_t>(*p);
         for (int r = 0; r < f.height; ++r) {
             const uint8_t bits = f.row(code, r);
             for (int c = 0; c < f.width; ++c)
-                if ((bits >> (7 - c)) & 1)
+                if ((bits >> (7 - c)) & 1) {
                     pixel(cx + c, top + r, ink);
+                    inked = { std::min(inked.x0, cx + c), std::min(inked.y0, top + r),
+                        std::max(inked.x1, cx + c), std::max(inked.y1, top + r) };
+                }
         }
         cx += f.width + spacing;
     }
+    text_log::note_text(s, inked);
     return text_width(s, font, spacing);
 }
 

@@ -1,0 +1,145 @@
+// The solutions the records measure against, checked against 40-digit values
+// computed independently with mpmath (solution_data/values.py): a Taylor
+// series integration of each right-hand side, or equation 2's parabola from
+// its own constant. Long double keeps about 19 digits; the closed forms and
+// the integration must agree to 1e-12 of the size of the solution.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+#include "experiment/solution.h"
+
+namespace {
+
+struct Case {
+    int n;
+    float x0, y0;
+    long double at; // the time of a system (a first-order equation: x)
+    const char* x; // the solution there, 40 digits
+    const char* y;
+};
+
+const Case kCases[] = {
+    // Equation 1 from the catalogue's start, past the row where the screen's
+    // trace has already dropped to y = -1, and backwards.
+    { 1, -1.62566841f, 0.948571444f, -0.0256682932L, "-0.0256682932376861572265625",
+        "-0.3441260896776599995408055250681297051964" },
+    { 1, -1.62566841f, 0.948571444f, 0.974331677L, "0.974331676959991455078125",
+        "-0.9760089486735634984895542407080632255136" },
+    { 1, 2.0f, -0.5f, 0.5L, "0.5", "0.8284873977128780023914293561878228133855" },
+    // Equation 2 a float unit from x = 0, where the constant cancels when it
+    // is taken from there, and beyond.
+    { 2, -3.0f, -6.5f, -5.96046448e-07L, "-5.9604644775390625e-7",
+        "-4.500000000000078949192862233353985680474" },
+    { 2, -3.0f, -6.5f, 1.5L, "1.5", "-5.0" },
+    { 2, -3.04812837f, -6.19047642f, 1.0L, "1.0", "-3.908448170235469642359549460651509722381" },
+    { 3, -2.02139044f, 0.0914285779f, -1.5L, "-1.5", "1.349033953989259079646540166769723754899" },
+    { 4, -1.62566841f, 0.933333337f, 1.0L, "1.0", "0.3547032797367030189893707594591274355759" },
+    { 4, 1.0f, 0.5f, -2.0L, "-2.0", "0.9673504626704918212276317767580152742709" },
+    // Integrated: 5, 7 and 9.
+    { 5, -2.02139044f, 1.08571434f, -1.0L, "-1.0", "5.410383741076768796159780676590749921754" },
+    { 6, -1.52406418f, -1.12380958f, 0.0L, "0.0", "1.616768299253820770842616491216558205148" },
+    { 7, -2.02139044f, 0.933333337f, -1.5L, "-1.5", "-0.2616602834692588914230424316976323268196" },
+    { 7, 0.5f, 0.5f, 0.699999988079071044921875L, "0.699999988079071044921875",
+        "0.6858922403700373643260591743029271175292" },
+    // Equation 8's implicit solution, close to the level y = 1 and below it.
+    { 8, -0.064171128f, 1.0004952f, 3.0L, "3.0", "1.000000002352034128352092827569935480208" },
+    { 8, 0.0f, 0.5f, -2.0L, "-2.0", "-0.9763861304623620110709269020804647123774" },
+    { 9, -2.02139044f, 1.08571434f, 1.0L, "-1.151380740209877946917026269503687665063",
+        "0.07730900594829784451009792051019281033416" },
+    // The systems at the times where the screen's trace has drifted.
+    { 10, 0.298395723f, 0.297142863f, 5.0L, "-0.1214844044574220055120834020180729753197",
+        "0.2246753911134036228636633298538201478419" },
+    { 11, 0.298395723f, 0.297142863f, 10.0L, "-0.1932319571915339403075809262375116941505",
+        "-0.04079669275289633951841420202113308516383" },
+    { 12, 0.988235354f, 0.0190476198f, 3.0L, "0.9452585421157593090424979352347302147364",
+        "1.009297802546692202220790562754605145497" },
+    { 13, -1.61229944f, 3.98200011f, 0.5L, "0.5", "2.417663506173059043565965350716656166279" },
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << "equation " << c.n << " from (" << c.x0 << ", " << c.y0 << ") at "
+        << static_cast<double>(c.at);
+}
+
+class SolutionTest : public testing::TestWithParam<Case> { };
+
+TEST_P(SolutionTest, AgreesWithFortyDigits)
+{
+    const Case& c = GetParam();
+    const bool system = c.n >= 9 && c.n <= 12;
+    const bool forwards = system || c.at >= c.x0;
+    true_solution s(c.n, c.x0, c.y0, forwards);
+    long double x = 0, y = 0;
+    const long double ex = std::strtold(c.x, nullptr);
+    // x is the float of a run's row, written out in full.
+    ASSERT_TRUE(s.at(system ? c.at : ex, x, y));
+    const long double ey = std::strtold(c.y, nullptr);
+    const long double size = std::max({ 1.0L, std::fabs(ex), std::fabs(ey) });
+    EXPECT_LE(std::fabs(x - ex), 1e-12L * size) << static_cast<double>(x - ex);
+    EXPECT_LE(std::fabs(y - ey), 1e-12L * size) << static_cast<double>(y - ey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, SolutionTest, testing::ValuesIn(kCases));
+
+// Where a solution ends it has no value, rather than a number: past the
+// pole of equation 4, behind the end of equation 3's circle, system 11
+// backwards beyond its blow-up, equation 5 at its vertical slope.
+TEST(SolutionEnds, NoValueWhereTheSolutionHasEnded)
+{
+    struct End {
+        int n;
+        float x0, y0;
+        long double before, after; // a point with a value, one past the end
+    };
+    const End ends[] = {
+        // y = (3 + e^x... ) / ...: from (0, 3) the pole is at x = ln 2.
+        { 4, 0.0f, 3.0f, 0.69L, 0.70L },
+        // The circle through (1, 1), centred at x = 1 + sqrt(3), ends
+        // (vertically) at x = sqrt(3) - 1.
+        { 3, 1.0f, 1.0f, 0.74L, 0.72L },
+        // r^2 = 1 at t = 0 blows up backwards at t = -1/2.
+        { 11, 1.0f, 0.0f, -0.49L, -0.51L },
+        // From (0, 0.5) the solution of 5 reaches |y| = 1 before x = 2.
+        { 5, 0.0f, 0.5f, 0.1L, 3.0L },
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE("equation " + std::to_string(e.n));
+        const bool forwards = e.after > (e.n == 11 ? 0 : e.x0);
+        true_solution s(e.n, e.x0, e.y0, forwards);
+        long double x = 0, y = 0;
+        EXPECT_TRUE(s.at(e.before, x, y));
+        EXPECT_TRUE(std::isfinite(y));
+        EXPECT_FALSE(s.at(e.after, x, y));
+    }
+}
+
+// The integrated equations advance from the last point: asked along a run
+// and asked once, the value at the end is the same to the integration's
+// accuracy; asked behind the last point, it starts again.
+TEST(SolutionIntegration, AlongARunAsAtOnce)
+{
+    for (int n : { 5, 7, 9 }) {
+        SCOPED_TRACE("equation " + std::to_string(n));
+        const float x0 = n == 7 ? 0.5f : -2.02139044f;
+        const float y0 = n == 7 ? 0.5f : 1.08571434f;
+        const long double from = n == 9 ? 0 : x0;
+        const long double to = from + 0.2L;
+        true_solution along(n, x0, y0, true), once(n, x0, y0, true);
+        long double x = 0, y = 0, ox = 0, oy = 0;
+        for (int k = 1; k <= 100; ++k)
+            ASSERT_TRUE(along.at(from + (to - from) * k / 100, x, y)) << k;
+        ASSERT_TRUE(once.at(to, ox, oy));
+        EXPECT_NEAR(static_cast<double>(y), static_cast<double>(oy), 1e-13);
+        EXPECT_NEAR(static_cast<double>(x), static_cast<double>(ox), 1e-13);
+        // Behind: the start point itself again.
+        ASSERT_TRUE(along.at(from, x, y));
+        EXPECT_EQ(y, static_cast<long double>(y0));
+    }
+}
+
+} // namespace

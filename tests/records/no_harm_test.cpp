@@ -1,0 +1,376 @@
+// No input does harm: the record commands and the scripted display never
+// destroy a file they are pointed at, every run ends, and every failure is
+// one line on standard error with a status that says so. Device nodes are
+// made with mknod in the test's own directory (as root, as in CI; those
+// cases are skipped otherwise), never in /dev.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::RunResult;
+using testing_support::shell_quote;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+const std::string odelab = shell_quote(ODELAB_BINARY);
+const std::string data = " --data " + shell_quote(ODELAB_DATA_DIR);
+
+class NoHarmTest : public ::testing::Test {
+protected:
+    // Runs `command` in the output directory, standard error kept apart.
+    RunResult run(const std::string& command)
+    {
+        const std::string err = scratch.file("stderr.txt");
+        RunResult r = testing_support::run_command(
+            "cd " + shell_quote(dir) + " && " + command + " 2>" + shell_quote(err));
+        r.err = read_file(err);
+        fs::remove(err);
+        return r;
+    }
+
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // One line of standard error holding `part`.
+    static void expect_one_line(const RunResult& r, const std::string& part)
+    {
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    }
+
+    TempDir output, scratch;
+    const std::string dir = output.path();
+};
+
+std::string kind_of(const std::string& path)
+{
+    struct stat st { };
+    if (lstat(path.c_str(), &st) != 0)
+        return "none";
+    if (S_ISLNK(st.st_mode))
+        return "link";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "device";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+// Every output option pointed at a target of each kind: the target is
+// what it was, and what was written reached it.
+TEST_F(NoHarmTest, OutputsKeepTheirTargetsKind)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::string make; // shell commands that make "t" (and more) in the directory
+        bool needs_root;
+        std::string command; // writes to t
+        int status;
+        std::string kind; // of t afterwards
+        std::string err; // a part of the one line on standard error (empty: none)
+    };
+    const std::string table = odelab + " table --equation 1 --steps 2" + data;
+    const std::string headless = odelab + " --headless --keys F10" + data;
+    const Case cases[] = {
+        { "csv into a null device", "mknod t c 1 3", true, table + " --csv t", 0, "device", "" },
+        { "png into a null device", "mknod t c 1 3", true, table + " --png t", 0, "device", "" },
+        { "screen into a null device", "mknod t c 1 3", true, headless + " --out t", 0, "device",
+            "" },
+        { "csv into a full device", "mknod t c 1 7", true, table + " --csv t", 1, "device",
+            "t: No space left on device" },
+        { "csv into a FIFO", "mkfifo t && (cat t > got &)", false, table + " --csv t", 0, "fifo",
+            "" },
+        { "csv through a link", "echo old > real && ln -s real t", false, table + " --csv t", 0,
+            "link", "" },
+        { "screen through a link", "echo old > real && ln -s real t", false, headless + " --out t",
+            0, "link", "" },
+        { "csv into a directory", "mkdir t", false, table + " --csv t", 2, "other",
+            "t: it is a directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs_root && !root)
+            continue;
+        for (const std::string& f : files())
+            fs::remove_all(fs::path(dir) / f);
+        ASSERT_EQ(run(c.make).status, 0);
+        const RunResult r = run("timeout 20 " + c.command);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            expect_one_line(r, c.err);
+        }
+        EXPECT_EQ(kind_of(dir + "/t"), c.kind);
+        if (c.make.find("real") != std::string::npos) {
+            EXPECT_NE(read_file(dir + "/real"), "old\n") << "the link's file is replaced";
+        }
+        if (c.make.find("got") != std::string::npos) {
+            for (int i = 0; i < 50 && read_file(dir + "/got").empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(read_file(dir + "/got").rfind("method,step,", 0), 0u);
+        }
+        for (const std::string& f : files())
+            EXPECT_EQ(f.find(".XXXXXX"), std::string::npos);
+        EXPECT_LE(files().size(), 3u) << "a temporary file was left";
+    }
+}
+
+TEST_F(NoHarmTest, RegularTargetKeepsItsMode)
+{
+    const std::string t = dir + "/t.csv";
+    write_file(t, "old\n");
+    ASSERT_EQ(chmod(t.c_str(), 0600), 0);
+    const RunResult r = run(odelab + " table --equation 1 --steps 2 --csv t.csv" + data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st { };
+    ASSERT_EQ(stat(t.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(read_file(t), "old\n");
+}
+
+// The same file named by two outputs (or by the key script and the
+// picture) is refused before anything is written.
+TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
+{
+    write_file(dir + "/k.txt", "F10\n");
+    ASSERT_EQ(symlink("s.csv", (dir + "/to-s").c_str()), 0);
+    const std::string cases[] = {
+        odelab + " table --equation 1 --csv s.csv --png s.csv" + data,
+        odelab + " table --equation 1 --csv s.csv --png to-s" + data,
+        odelab + " table --equation 1 --csv - --png -" + data,
+        odelab + " table --equation 1 --png -" + data,
+        odelab + " order --equation 13 --to 0.5 --png -" + data,
+        odelab + " --headless --keys-file k.txt --out k.txt" + data,
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        const RunResult r = run(c);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        expect_one_line(r, "same file");
+        EXPECT_EQ(files(), (std::vector<std::string> { "k.txt", "to-s" }));
+        EXPECT_EQ(read_file(dir + "/k.txt"), "F10\n");
+    }
+}
+
+// Values a run cannot use and places that cannot be written: one line
+// naming the problem, status 2, quickly, nothing written.
+TEST_F(NoHarmTest, UnusableValuesAreRefusedWithOneLine)
+{
+    struct Case {
+        std::string args;
+        std::string named;
+    };
+    const Case cases[] = {
+        { "table --equation 1 --step 3.5e39", "--step: 3.5e39 is beyond the range of float" },
+        { "table --equation 1 --start 1e39,0", "--start: 1e39 is beyond the range of float" },
+        { "table --equation 1 --tol -3.5e39", "--tol: -3.5e39 is beyond" },
+        { "order --equation 13 --to 1e39", "--to: 1e39 is beyond" },
+        { "table --equation 4 --start 1,0 --step 1e-30", "cannot move x from 1" },
+        { "table --equation 4 --tol 1e-45", "below the smallest normal float" },
+        { "order --equation 1 --to 1 --tol 1e-45 --halvings 20", "smallest normal float" },
+        { "order --equation 1 --to 1 --tol 1e-37 --halvings 20", "halved 20 times" },
+        { "order --equation 10 --to 1 --step 1e30", "more than twice the way to X1" },
+        { "table --equation 4 --csv ''", "--csv needs a file name" },
+        { "table --equation 4 --png ''", "--png needs a file name" },
+        { "order --equation 13 --to 0.5 --png ''", "--png needs a file name" },
+        { "table --equation 4 --data ''", "--data needs a directory" },
+        { "table --equation 4 --csv .", "it is a directory" },
+        { "table --equation 4 --csv nodir/t.csv", "nodir/t.csv: No such file or directory" },
+        { "--headless --keys F10 --out ''", "--out needs a file name" },
+        { "--headless --keys-file '' --out h.png", "--keys-file needs a file name" },
+        { "--headless --keys F10 --out nodir/h.png", "--out: cannot write" },
+        { "--headless --keys-file /dev/zero --out h.png", "not a regular file" },
+        { "--headless --keys-file . --out h.png", "it is a directory" },
+        { "--headless --keys-file fifo --out h.png", "not a regular file" },
+        { "--headless --keys-file big.txt --out h.png", "larger than 1 MB" },
+    };
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    write_file(dir + "/big.txt", std::string((1 << 20) + 1, ' '));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The second --data is the one the line ends with: the first problem
+        // is the one reported.
+        const RunResult r = run("timeout 20 " + odelab + " " + c.args + data);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        expect_one_line(r, c.named);
+        EXPECT_EQ(files(), (std::vector<std::string> { "big.txt", "fifo" }));
+    }
+}
+
+// A failed write to standard output is an error: status 1 and one line.
+TEST_F(NoHarmTest, FailedWriteToStandardOutputIsReported)
+{
+    const std::string cases[] = {
+        odelab + " --help",
+        odelab + " --version",
+        odelab + " table --help",
+        odelab + " table --equation 4" + data,
+        odelab + " order --equation 13 --to 0.5" + data,
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        const RunResult r = run(c + " >/dev/full");
+        EXPECT_EQ(r.status, 1);
+        expect_one_line(r, "cannot write to standard output: No space left on device");
+    }
+}
+
+// A damaged data directory: the record commands write nothing on standard
+// output, and their lines begin with the command's name and name the file.
+TEST_F(NoHarmTest, DataFileFaultsNameTheFileOnStandardError)
+{
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string command;
+        int status;
+    };
+    std::string catalogue = read_file(std::string(ODELAB_DATA_DIR) + "/data_eq.dat");
+    {
+        // Equation 1's tolerance (its seventh number) becomes 0.
+        const size_t line = catalogue.find('\n') + 1;
+        size_t at = line;
+        for (int field = 0; field < 6; ++field) {
+            at = catalogue.find_first_not_of(' ', at);
+            at = catalogue.find(' ', at);
+        }
+        at = catalogue.find_first_not_of(' ', at);
+        const size_t end = catalogue.find(' ', at);
+        catalogue.replace(at, end - at, "0");
+    }
+    const Case cases[] = {
+        { "bgi_way.dat", "garbage", "table --equation 1 --steps 2", 1 },
+        { "8x8.fnt", "xx", "table --equation 1 --steps 2", 1 },
+        { "8x14lab.fnt", "xx", "order --equation 13 --to 0.5", 1 },
+        { "data_eq.dat", catalogue, "order --equation 1 --to 1", 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bad = scratch.file("data");
+        fs::remove_all(bad);
+        testing_support::copy_dir(ODELAB_DATA_DIR, bad);
+        write_file(bad + "/" + c.file, c.bytes);
+        const std::string command = c.command.substr(0, c.command.find(' '));
+        const RunResult r = run(odelab + " " + c.command + " --data " + shell_quote(bad));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        expect_one_line(r, c.file);
+        EXPECT_EQ(r.err.rfind("odelab " + command + ": ", 0), 0u) << r.err;
+    }
+}
+
+// A picture on standard output stays a picture: an error report the
+// program prints goes to standard error beside it.
+TEST_F(NoHarmTest, ScreenOnStandardOutputIsAWholePicture)
+{
+    const std::string bad = scratch.file("data");
+    testing_support::copy_dir(ODELAB_DATA_DIR, bad);
+    write_file(bad + "/bgi_way.dat", "garbage");
+    struct Case {
+        std::string data;
+        int status;
+    };
+    const Case cases[] = { { ODELAB_DATA_DIR, 0 }, { bad, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const RunResult r = run(
+            odelab + " --headless --keys F10 --out - --data " + shell_quote(c.data) + " >s.png");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        IndexedImage image;
+        std::string error;
+        EXPECT_TRUE(read_indexed_png(dir + "/s.png", image, &error)) << error;
+        EXPECT_EQ(image.width, 640);
+        fs::remove(dir + "/s.png");
+    }
+}
+
+// SIGINT and SIGTERM stop a long table: its temporary file is gone and the
+// status is the signal's.
+TEST_F(NoHarmTest, StoppedRunLeavesNoTemporaryFile)
+{
+    for (int sig : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(sig);
+        const std::string csv = dir + "/big.csv";
+        std::vector<std::string> args = { ODELAB_BINARY, "table", "--equation", "11", "--method",
+            "controlled", "--steps", "1000000000", "--csv", csv, "--data", ODELAB_DATA_DIR };
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // Wait until the rows flow into the temporary file.
+        bool flowing = false;
+        for (int i = 0; i < 500 && !flowing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (const auto& e : fs::directory_iterator(dir))
+                flowing = flowing || fs::file_size(e.path()) > 0;
+        }
+        EXPECT_TRUE(flowing);
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(files(), std::vector<std::string> {});
+    }
+}
+
+// The scripted display on a full file system: the picture that was there
+// stays whole, and one line says why. Needs a tmpfs of its own (root);
+// skipped where it cannot be mounted.
+TEST_F(NoHarmTest, FullDiskKeepsTheOldPicture)
+{
+    const std::string small = dir + "/small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const RunResult first = run(odelab + " --headless --keys F10 --out small/h.png" + data);
+    EXPECT_EQ(first.status, 0) << first.err;
+    const std::string picture = read_file(small + "/h.png");
+    ASSERT_FALSE(picture.empty());
+    // Fill what is left.
+    run("cat /dev/zero > small/filler");
+    const RunResult r = run(odelab + " --headless --keys 'Enter' --out small/h.png" + data);
+    EXPECT_EQ(r.status, 1);
+    expect_one_line(r, "small/h.png: No space left on device");
+    EXPECT_EQ(r.err.find(".XXXXXX"), std::string::npos);
+    EXPECT_EQ(read_file(small + "/h.png"), picture);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(small))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "filler", "h.png" }));
+    umount(small.c_str());
+}
+
+} // namespace
