@@ -10,8 +10,8 @@
 #include "core/config.h"
 #include "experiment/lab.h"
 #include "experiment/param_entry.h"
-#include "experiment/reference.h"
 #include "experiment/rhs.h"
+#include "experiment/solution.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "plot/catalogue.h"
@@ -67,38 +67,21 @@ enum class Next {
     close_circle, // ends with the vertical segment from (xi, yi) down to y = 0
 };
 
-// The next point of a lab's equation: its exact formula restarted from the
-// last point, else the reference solution over the segment. The trace ends
-// where the right-hand side becomes undefined.
+// The next point of a lab's equation: its solution through the last point
+// as the records measure against it (the exact formula, else the
+// integration of the right-hand side, in long double), at the end of the
+// segment. The trace ends where the right-hand side becomes undefined.
 Next lab_next_point(const Trace& t, float& x, float& y)
 {
     const bool system = N_prim == lab_system;
-    const formula::Formula* exact = lab_exact();
-    if (exact != nullptr) {
-        ld v[3] = { system ? L(t.Dalta1) : 0, L(t.xi), L(t.yi) };
-        ld vx = 0;
-        ld vy = 0;
-        if (system) {
-            if (!formula::evaluate(exact->exprs[0], v, vx)
-                || !formula::evaluate(exact->exprs[1], v, vy))
-                return Next::end;
-        } else {
-            vx = F(L(t.xi) + t.Dalt);
-            v[0] = vx;
-            if (!formula::evaluate(exact->exprs[0], v, vy))
-                return Next::end;
-        }
-        x = F(vx);
-        y = F(vy);
-    } else {
-        ld s[2] = { L(t.xi), L(t.yi) };
-        ld time = system ? 0 : L(t.xi);
-        const ld target = system ? L(t.Dalta1) : L(F(L(t.xi) + t.Dalt));
-        if (!reference_integrate(reference_rhs, nullptr, time, s, target))
-            return Next::undefined;
-        x = F(s[0]);
-        y = F(s[1]);
-    }
+    true_solution solution(N_prim, L(t.xi), L(t.yi), t.forwards);
+    const ld target = system ? L(t.Dalta1) : L(F(L(t.xi) + t.Dalt));
+    ld sx = 0;
+    ld sy = 0;
+    if (!solution.at(target, sx, sy))
+        return lab_exact() != nullptr ? Next::end : Next::undefined;
+    x = F(sx);
+    y = F(sy);
     if (!std::isfinite(x) || !std::isfinite(y))
         return Next::end;
     rf(x, y);
