@@ -9,30 +9,16 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import * as h from "./harness.mjs";
 
-const webDir = process.env.ODELAB_WEB_DIR;
-const program = process.env.ODELAB_PROGRAM;
-const data = process.env.ODELAB_DATA;
-if (!webDir || !program || !data)
-  throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
+const suite = h.pageSuite();
+const { webDir, program, data, problems } = suite;
 
 const { down, equation } = h;
 // The start-point entry on equation 4 (the experiment menu's third item).
 const startEntry = [...equation(4), "Down", "Down", "Enter"];
 
-let server, browser;
-const problems = [];
-
-before(async () => {
-  server = await h.serve(webDir);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 function sameScreen(web, native, what) {
   const diff = h.compare(web, native);
@@ -65,7 +51,7 @@ const barRuns = [
 
 for (const run of barRuns) {
   test(`every key of the bar does what its key does: ${run.name}`, async () => {
-    const page = await h.openPage(browser, server.url, problems, run.device);
+    const page = await h.openPage(suite.browser, suite.server.url, problems, run.device);
     await h.typeKeys(page, run.start);
     const keys = [...run.start];
     for (const press of run.presses) {
@@ -113,7 +99,7 @@ const offered = [
 test("the bar follows the screen: keys not taken are dimmed, the legend is the help line",
   async () => {
     for (const s of offered) {
-      const page = await h.openPage(browser, server.url, problems, h.PHONE);
+      const page = await h.openPage(suite.browser, suite.server.url, problems, h.PHONE);
       await h.typeKeys(page, s.keys);
       const state = await page.evaluate(() => {
         const out = {};
@@ -175,7 +161,7 @@ const menuTaps = [
 for (const t of menuTaps) {
   test(`a ${t.touch ? "tap" : "click"} on an item chooses it: ${t.name}`, async () => {
     const centre = itemCentre(t.before, t.item);
-    const page = await h.openPage(browser, server.url, problems, t.device);
+    const page = await h.openPage(suite.browser, suite.server.url, problems, t.device);
     const before = t.marked ? [...t.before, ...down(t.item - 1)] : t.before;
     await h.typeKeys(page, before);
     await h.pointAt(page, centre.x, centre.y, t.touch);
@@ -219,7 +205,7 @@ test("a start point placed by a tap is the one the keys give", async () => {
   // 38 pixels right and 52 down: the keys reach it in steps of 2.
   const keys = [...startEntry, ...Array(19).fill("Right"), ...Array(26).fill("Down")];
   for (const [device, touch] of [[h.PHONE, true], [h.DESKTOP, false]]) {
-    const page = await h.openPage(browser, server.url, problems, device);
+    const page = await h.openPage(suite.browser, suite.server.url, problems, device);
     await h.typeKeys(page, startEntry);
     await h.pointAt(page, cursor.x + 38, cursor.y + 52, touch);
     await h.waitIdle(page);
@@ -238,7 +224,7 @@ test("a start point placed by a tap is the one the keys give", async () => {
 test("the picture and the bar fit a phone either way up, with buttons for a finger",
   async () => {
     for (const device of [h.PHONE, h.PHONE_SIDEWAYS]) {
-      const page = await h.openPage(browser, server.url, problems, device);
+      const page = await h.openPage(suite.browser, suite.server.url, problems, device);
       const box = await page.evaluate(() => {
         const rect = (e) => e.getBoundingClientRect();
         const parts = [document.getElementById("screen"), document.getElementById("keys"),
@@ -273,7 +259,7 @@ test("after its first load the page runs without a network, and a new version re
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-offline-"));
     fs.cpSync(webDir, dir, { recursive: true });
     let own = await h.serve(dir);
-    const context = await browser.newContext({ ...h.PHONE, locale: "ru-RU" });
+    const context = await suite.browser.newContext({ ...h.PHONE, locale: "ru-RU" });
     try {
       const page = await context.newPage();
       page.on("pageerror", (e) => problems.push("page error: " + e.message));
@@ -328,7 +314,7 @@ const saves = [
 
 for (const s of saves) {
   test(`the saved picture is 4:3 and sharp: ${s.name}`, async () => {
-    const page = await h.openPage(browser, server.url + (s.mono ? "?mono" : ""), problems);
+    const page = await h.openPage(suite.browser, suite.server.url + (s.mono ? "?mono" : ""), problems);
     const keys = [...equation(2), "Down", "Enter"];
     await h.typeKeys(page, keys);
     const [download] = await Promise.all([page.waitForEvent("download"), s.save(page)]);

@@ -6,6 +6,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 // The 16 EGA colours; on the monochrome display colour 1 is white.
@@ -257,3 +258,29 @@ export const equation = (e) => ["x", "Down", "Down", "Enter", ...down(e - 1), "E
 export const allRuns = ["Down", "Enter", ...down(4), "Enter", "Enter", "Esc"];
 for (let m = 2; m <= 5; m++)
   allRuns.push("Down", "Enter", "Enter", "Esc");
+
+// What every page test file shares: the built page, the native program and
+// its colour data directory from the environment (ODELAB_WEB_DIR,
+// ODELAB_PROGRAM, ODELAB_DATA), a server and a browser that live as long as
+// the file's tests, and the list of problems the page reports.
+export function pageSuite() {
+  const suite = {
+    webDir: process.env.ODELAB_WEB_DIR,
+    program: process.env.ODELAB_PROGRAM,
+    data: process.env.ODELAB_DATA,
+    server: null,
+    browser: null,
+    problems: [],
+  };
+  if (!suite.webDir || !suite.program || !suite.data)
+    throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
+  before(async () => {
+    suite.server = await serve(suite.webDir);
+    suite.browser = await launch();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+  });
+  return suite;
+}

@@ -7,31 +7,17 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import * as h from "./harness.mjs";
 
-const webDir = process.env.ODELAB_WEB_DIR;
-const program = process.env.ODELAB_PROGRAM;
-const data = process.env.ODELAB_DATA;
-if (!webDir || !program || !data)
-  throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
+const suite = h.pageSuite();
+const { program, data, problems } = suite;
 
 // The equation choice, then the experiment screen on the lab's first
 // equation with its field.
 const choice = ["x", "Down", "Down", "Enter"];
 const experiment = [...choice, "Enter", "Down", "Enter"];
 
-let server, browser;
-const problems = [];
-
-before(async () => {
-  server = await h.serve(webDir);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 function sameScreen(web, native) {
   const diff = h.compare(web, native);
@@ -49,7 +35,7 @@ const starts = (page) => page.evaluate(() => window.odelab.starts);
 test("?lab= loads a lab beside the page: its choice and experiment screens", async () => {
   const lab = path.join(data, "labs", "logistic.toml");
   for (const keys of [choice, experiment]) {
-    const page = await h.openPage(browser, server.url + "?lab=labs/logistic.toml", problems);
+    const page = await h.openPage(suite.browser, suite.server.url + "?lab=labs/logistic.toml", problems);
     await h.typeKeys(page, keys);
     sameScreen(await h.canvasColours(page), h.nativeColours(program, data, keys, ["--lab", lab]));
     await page.close();
@@ -59,7 +45,7 @@ test("?lab= loads a lab beside the page: its choice and experiment screens", asy
 
 test("?lab= from another site is refused, and the catalogue runs", async () => {
   const seen = [];
-  const page = await h.openPage(browser, server.url + "?lab=http://example.org/x.toml", seen);
+  const page = await h.openPage(suite.browser, suite.server.url + "?lab=http://example.org/x.toml", seen);
   assert.match(await page.textContent("#lab-message"), /read only from beside the page/);
   await h.typeKeys(page, choice);
   sameScreen(await h.canvasColours(page), h.nativeColours(program, data, choice));
@@ -67,7 +53,7 @@ test("?lab= from another site is refused, and the catalogue runs", async () => {
 });
 
 test("the form starts a typed equation; a bad one is named and the program goes on", async () => {
-  const page = await h.openPage(browser, server.url, problems);
+  const page = await h.openPage(suite.browser, suite.server.url, problems);
   await h.typeKeys(page, ["x"]);
   await page.click("#own summary");
   // A bad formula: the message beside the form, the program as it was.
@@ -102,9 +88,9 @@ test("the lab file button reads a file here; a bad file is named", async () => {
   try {
     const bad = path.join(dir, "bad.toml");
     fs.writeFileSync(bad, "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
-    const page = await h.openPage(browser, server.url, problems);
+    const page = await h.openPage(suite.browser, suite.server.url, problems);
     await h.typeKeys(page, ["x"]);
-    const requests = server.requests.length;
+    const requests = suite.server.requests.length;
     const before = await starts(page);
     await page.setInputFiles("#lab-file", bad);
     await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
@@ -116,7 +102,7 @@ test("the lab file button reads a file here; a bad file is named", async () => {
     await h.typeKeys(page, experiment);
     sameScreen(await h.canvasColours(page),
       h.nativeColours(program, data, experiment, ["--lab", good]));
-    assert.equal(server.requests.length, requests, "the file never leaves the browser");
+    assert.equal(suite.server.requests.length, requests, "the file never leaves the browser");
     assert.deepEqual(problems, []);
     await page.close();
   } finally {

@@ -9,14 +9,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import * as h from "./harness.mjs";
 
-const webDir = process.env.ODELAB_WEB_DIR;
-const program = process.env.ODELAB_PROGRAM;
-const data = process.env.ODELAB_DATA;
-if (!webDir || !program || !data)
-  throw new Error("set ODELAB_WEB_DIR, ODELAB_PROGRAM and ODELAB_DATA");
+const suite = h.pageSuite();
+const { webDir, program, data, problems } = suite;
 
 const { down, equation, allRuns } = h;
 
@@ -32,22 +29,11 @@ const screens = [
   { name: "monochrome experiment on equation 1", mono: true, keys: [...equation(1), ...allRuns] },
 ];
 
-let server, browser;
-const problems = [];
-
-before(async () => {
-  server = await h.serve(webDir);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 async function open(mono, query = "") {
-  const page = await h.openPage(browser, server.url + "?" + (mono ? "mono&" : "") + query,
+  const page = await h.openPage(suite.browser, suite.server.url + "?" + (mono ? "mono&" : "") + query,
     problems);
-  return { page, loaded: server.requests.length };
+  return { page, loaded: suite.server.requests.length };
 }
 
 for (const s of screens) {
@@ -59,7 +45,7 @@ for (const s of screens) {
     assert.equal(web.width, s.mono ? 720 : 640);
     const diff = h.compare(web, native);
     assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
-    assert.equal(server.requests.length, loaded, "no request after loading");
+    assert.equal(suite.server.requests.length, loaded, "no request after loading");
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -80,7 +66,7 @@ test("F10 ends the program; the page says so and starts it again from memory", a
   await h.typeKeys(page, ["x"]);
   const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"]));
   assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
-  assert.equal(server.requests.length, loaded, "the new start downloads nothing");
+  assert.equal(suite.server.requests.length, loaded, "the new start downloads nothing");
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -122,7 +108,7 @@ test("a start-up error shows its report as the text screen, as in the window", a
   const badServer = await h.serve(dir);
   try {
     const seen = [];
-    const page = await h.openPage(browser, badServer.url, seen);
+    const page = await h.openPage(suite.browser, badServer.url, seen);
     const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, empty, []));
     assert.equal(diff.count, 0, `${diff.count} pixels differ, the first at ${diff.first}`);
     assert.ok(seen.some((p) => p.includes("cannot open bgi_way.dat")), seen.join("; "));
@@ -152,7 +138,7 @@ test("?lang=en starts the English edition, and the page's switch restarts it in 
 
 test("without ?lang the page takes the browser's preferred language", async () => {
   for (const [locale, extra] of [["en-GB", ["--lang", "en"]], ["ru", []]]) {
-    const page = await h.openPage(browser, server.url, problems, h.DESKTOP, locale);
+    const page = await h.openPage(suite.browser, suite.server.url, problems, h.DESKTOP, locale);
     await h.typeKeys(page, ["x"]);
     const diff = h.compare(await h.canvasColours(page), h.nativeColours(program, data, ["x"],
       extra));
