@@ -27,6 +27,21 @@ shows_on_failure() {
     failure_files+=("$1" "$2")
 }
 
+# find_window [WHAT]: waits up to ten seconds for the visible window of the
+# program $pid (found with $xdotool); its id in $window. Fails, prefixed by
+# WHAT, when the program ends first or no window shows.
+find_window() {
+    local what=${1:+$1: }
+    window=
+    for _ in $(seq 200); do
+        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return
+        kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before its window appeared"
+        sleep 0.05
+    done
+    fail "${what}the window did not appear"
+}
+
 # wait_end WHEN: waits up to ten seconds for $pid to end, its exit status
 # in $status; fails with "the program did not end WHEN" if it runs on.
 wait_end() {

@@ -29,14 +29,7 @@ shows() {
 
 "$program" --data "$data" >out.txt 2>err.txt &
 pid=$!
-window=
-for _ in $(seq 200); do
-    window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "the window did not appear"
+find_window
 timeout 10 "$xdotool" windowfocus --sync "$window" || fail "cannot focus the window"
 
 "$xdotool" key x

@@ -30,13 +30,7 @@ for c in "${cases[@]}"; do
     IFS='|' read -r name dir action want_status want_err <<<"$c"
     "$program" --data "$dir" >out.txt 2>err.txt &
     pid=$!
-    window=
-    for _ in $(seq 100); do
-        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "$name: the window did not appear"
+    find_window "$name"
     # The program settles into its key wait (a loaded machine takes longer).
     sleep 1
     if [ "$action" = windowclose ]; then

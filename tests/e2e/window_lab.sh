@@ -30,14 +30,7 @@ for lab in "${labs[@]}"; do
     done
     "$program" --pace 0 --lab "$lab" --data "$data" >out.txt 2>err.txt &
     pid=$!
-    window=
-    for _ in $(seq 200); do
-        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "$name: the program ended before its window appeared"
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "$name: the window did not appear"
+    find_window "$name"
     timeout 10 "$xdotool" windowfocus --sync "$window" || fail "$name: cannot focus the window"
     for ((i = 0; i < ${#stops[@]}; i += 3)); do
         # shellcheck disable=SC2086 # the X keys are words
