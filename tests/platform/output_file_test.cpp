@@ -51,16 +51,6 @@ mode_t mode_of(const std::string& path)
     return st.st_mode & 07777;
 }
 
-// Names in `dir`, sorted.
-std::vector<std::string> names(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 bool write_through(const std::string& path, const std::string& bytes, std::string& error)
 {
     OutputFile out;
@@ -168,7 +158,7 @@ TEST(OutputFileTest, EachTargetKindIsWrittenByItsRule)
         if (c.make == make_hard_link) {
             EXPECT_EQ(read_file(dir.file("other")), "old\n");
         }
-        EXPECT_EQ(names(dir.path()), c.files_after);
+        EXPECT_EQ(testing_support::file_names(dir.path()), c.files_after);
     }
 }
 
@@ -200,7 +190,7 @@ TEST(OutputFileTest, DiscardedOrFailedOutputLeavesTheTargetAsItWas)
         std::fputs("half", out.stream());
     }
     EXPECT_EQ(read_file(t), "old\n");
-    EXPECT_EQ(names(dir.path()), std::vector<std::string> { "t" });
+    EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> { "t" });
     std::string error;
     EXPECT_FALSE(write_through(dir.file("no/t"), text, error));
     EXPECT_NE(error.find("no/t: No such file or directory"), std::string::npos) << error;
@@ -222,7 +212,7 @@ TEST(OutputFileTest, FullDiskKeepsTheOldFileWholeWithOneMessage)
     EXPECT_FALSE(write_through(t, std::string(200'000, 'q'), error));
     EXPECT_EQ(error, "cannot write " + t + ": No space left on device");
     EXPECT_EQ(read_file(t), std::string(1200, 'p'));
-    EXPECT_EQ(names(small), std::vector<std::string> { "h.png" });
+    EXPECT_EQ(testing_support::file_names(small), std::vector<std::string> { "h.png" });
     umount(small.c_str());
 }
 
@@ -252,7 +242,7 @@ TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
         }
         char c = 0;
         ASSERT_EQ(read(ready[0], &c, 1), 1);
-        EXPECT_EQ(names(dir.path()).size(), 1u); // the temporary file
+        EXPECT_EQ(testing_support::file_names(dir.path()).size(), 1u); // the temporary file
         kill(child, sig);
         int status = 0;
         waitpid(child, &status, 0);
@@ -260,7 +250,7 @@ TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
         close(ready[1]);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_EQ(names(dir.path()), std::vector<std::string> {});
+        EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> {});
     }
 }
 

@@ -24,25 +24,14 @@ protected:
     // own, so that `dir` holds only what the command wrote.
     RunResult run(const std::string& args)
     {
-        const std::string err = scratch.file("stderr.txt");
-        RunResult r = testing_support::run_command(shell_quote(ODELAB_BINARY) + " " + args
-            + " --data " + shell_quote(ODELAB_DATA_DIR) + " 2>" + shell_quote(err));
-        r.err = read_file(err);
-        fs::remove(err);
-        return r;
+        return testing_support::run_command_apart(
+            shell_quote(ODELAB_BINARY) + " " + args + " --data " + shell_quote(ODELAB_DATA_DIR));
     }
 
     // The files in the output directory.
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return testing_support::file_names(dir); }
 
-    TempDir output, scratch;
+    TempDir output;
     const fs::path dir = output.path();
 };
 

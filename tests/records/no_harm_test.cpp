@@ -38,22 +38,10 @@ protected:
     // Runs `command` in the output directory, standard error kept apart.
     RunResult run(const std::string& command)
     {
-        const std::string err = scratch.file("stderr.txt");
-        RunResult r = testing_support::run_command(
-            "cd " + shell_quote(dir) + " && " + command + " 2>" + shell_quote(err));
-        r.err = read_file(err);
-        fs::remove(err);
-        return r;
+        return testing_support::run_command_apart("cd " + shell_quote(dir) + " && " + command);
     }
 
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return testing_support::file_names(dir); }
 
     // One line of standard error holding `part`.
     static void expect_one_line(const RunResult& r, const std::string& part)
@@ -365,11 +353,7 @@ TEST_F(NoHarmTest, FullDiskKeepsTheOldPicture)
     expect_one_line(r, "small/h.png: No space left on device");
     EXPECT_EQ(r.err.find(".XXXXXX"), std::string::npos);
     EXPECT_EQ(read_file(small + "/h.png"), picture);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(small))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { "filler", "h.png" }));
+    EXPECT_EQ(testing_support::file_names(small), (std::vector<std::string> { "filler", "h.png" }));
     umount(small.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,24 @@ RunResult run_command(const std::string& command)
     if (raw != -1 && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);
     return result;
+}
+
+RunResult run_command_apart(const std::string& command)
+{
+    const TempDir apart;
+    const std::string err = apart.file("stderr.txt");
+    RunResult r = run_command(command + " 2>" + shell_quote(err));
+    r.err = read_file(err);
+    return r;
+}
+
+std::vector<std::string> file_names(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string shell_quote(const std::string& s)

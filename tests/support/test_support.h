@@ -41,6 +41,12 @@ struct RunResult {
 };
 // Runs a command line through the shell, capturing standard output.
 RunResult run_command(const std::string& command);
+// The same with standard error captured apart, in `err`; the command's
+// working directory sees no file of it.
+RunResult run_command_apart(const std::string& command);
+
+// The names of the entries of `dir`, sorted.
+std::vector<std::string> file_names(const std::string& dir);
 
 // Quotes a string for the shell.
 std::string shell_quote(const std::string& s);
