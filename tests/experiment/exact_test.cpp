@@ -19,6 +19,8 @@
 
 namespace {
 
+using harness::changed;
+using harness::Lit;
 using harness::Range;
 using keys::enter;
 using keys::esc;
@@ -45,25 +47,12 @@ struct Trace {
 
 // A trace on the screen: the message it ended with, the keys it left
 // unread, and the pixels it changed in the phase window.
-struct Lit {
-    int x, y, colour;
-};
 struct ScreenTrace {
     int message;
     size_t keys_left;
     long polls;
     std::vector<Lit> lit;
 };
-
-std::vector<Lit> changed(const IndexedImage& before, const IndexedImage& after)
-{
-    std::vector<Lit> lit;
-    for (int y = 0; y < before.height; ++y)
-        for (int x = 0; x < before.width; ++x)
-            if (before.at(x, y) != after.at(x, y))
-                lit.push_back({ x + kPhaseWindow.x0, y + kPhaseWindow.y0, after.at(x, y) });
-    return lit;
-}
 
 // The pixel of a model point by the window's scale: 374 pixels across the x
 // range and 210 down the y range, the origin (y = 1 for equation 8) at the

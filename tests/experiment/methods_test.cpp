@@ -19,6 +19,8 @@
 
 namespace {
 
+using harness::changed;
+using harness::Lit;
 using harness::Range;
 using keys::enter;
 using keys::esc;
@@ -34,21 +36,6 @@ constexpr int kPaused = 11; // stopped at a pause: the help line of the run
 constexpr int kInfinite = 13;
 constexpr int kUndefined = 15;
 constexpr int kLeftWindow = 17;
-
-// A pixel a run changed, at its screen place.
-struct Lit {
-    int x, y, colour;
-};
-
-std::vector<Lit> changed(const IndexedImage& before, const IndexedImage& after)
-{
-    std::vector<Lit> lit;
-    for (int y = 0; y < before.height; ++y)
-        for (int x = 0; x < before.width; ++x)
-            if (before.at(x, y) != after.at(x, y))
-                lit.push_back({ x + kPhaseWindow.x0, y + kPhaseWindow.y0, after.at(x, y) });
-    return lit;
-}
 
 struct ScreenRun {
     int message;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/config.h"
 #include "experiment/reset.h"
@@ -60,5 +61,23 @@ protected:
         UseWind(5);
     }
 };
+
+// A pixel a run changed, at its screen place.
+struct Lit {
+    int x, y, colour;
+};
+
+// The pixels that differ between two captures of the phase window, at their
+// screen places, with the colour of `after`.
+inline std::vector<Lit> changed(const IndexedImage& before, const IndexedImage& after)
+{
+    std::vector<Lit> lit;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.at(x, y) != after.at(x, y))
+                lit.push_back({ x + testing_support::kPhaseWindow.x0,
+                    y + testing_support::kPhaseWindow.y0, after.at(x, y) });
+    return lit;
+}
 
 } // namespace harness
