@@ -38,6 +38,11 @@ bool write_indexed_png(const std::string& path, const Framebuffer& fb, bool mono
 bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
     const PngCompression& compression = screen_png_compression);
 
+// Writes a picture of `width` x `height` RGB pixels (three bytes each, row
+// by row) to `path` through libpng. False with a message in `error`.
+bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+    std::string* error = nullptr);
+
 // A picture read back: its size, one palette index per pixel and the palette.
 struct IndexedImage {
     int width = 0;

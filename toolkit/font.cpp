@@ -256,14 +256,15 @@ int OutForxy(int x, int y, const char* ts)
         }
         if (p_font) {
             draw_cell(xmin, ymin, static_cast<unsigned char>(ts[i]), planes);
-            if (text_log::recording())
+            if (text_log::recording()) {
                 add_ink(ink, xmin, ymin, static_cast<unsigned char>(ts[i]));
-            letters += ts[i];
+                letters += ts[i];
+            }
             xmin += x_font + spacing;
         }
         ++i;
     }
-    if (text_log::recording() && !letters.empty())
+    if (!letters.empty())
         text_log::note_text(letters, ink);
     return 0;
 }
