@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "experiment/formula.h"
+#include "numeric/formula.h"
 #include "experiment/rhs.h"
 
 namespace {

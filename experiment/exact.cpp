@@ -11,7 +11,7 @@
 #include "experiment/lab.h"
 #include "experiment/param_entry.h"
 #include "experiment/rhs.h"
-#include "experiment/solution.h"
+#include "numeric/solution.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "plot/catalogue.h"
@@ -74,7 +74,7 @@ enum class Next {
 Next lab_next_point(const Trace& t, float& x, float& y)
 {
     const bool system = N_prim == lab_system;
-    true_solution solution(N_prim, L(t.xi), L(t.yi), t.forwards);
+    true_solution solution(current_model(), L(t.xi), L(t.yi), t.forwards);
     const ld target = system ? L(t.Dalta1) : L(F(L(t.xi) + t.Dalt));
     ld sx = 0;
     ld sy = 0;

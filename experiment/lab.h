@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "experiment/formula.h"
+#include "numeric/formula.h"
 
 struct LabEquation {
     std::string name; // its line in the equation choice, code page 866

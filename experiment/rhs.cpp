@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/config.h"
+#include "experiment/lab.h"
 #include "platform/graphics.h"
 #include "plot/catalogue.h"
 #include "plot/pixel.h"
@@ -19,79 +20,51 @@ int16_t FF = 0;
 
 formula::Formula rhs::lab;
 
+numeric::Model current_model()
+{
+    numeric::Model m;
+    m.number = N_prim;
+    if (N_prim == lab_equation || N_prim == lab_system) {
+        m.rhs = &rhs::lab;
+        m.exact = lab_exact();
+    }
+    m.ranges = { origin.minX, origin.maxX, origin.minY, origin.maxY };
+    return m;
+}
+
 float funcx(float x, float y)
 {
-    switch (N_prim) {
-    case 9:
-        return rhs::funcx_n<9>(x, y);
-    case 10:
-        return rhs::funcx_n<10>(x, y);
-    case 11:
-        return rhs::funcx_n<11>(x, y);
-    case 12:
-        return rhs::funcx_n<12>(x, y);
-    case lab_system:
-        return rhs::funcx_n<lab_system>(x, y);
-    default:
-        return 0;
-    }
+    const numeric::Model m = current_model();
+    return numeric::with_equation(N_prim, [&](auto n) -> float {
+        constexpr int N = decltype(n)::value;
+        if constexpr (N >= 9 && N != 13 && N != 14 && N != lab_equation)
+            return rhs::funcx_n<N>(m, x, y);
+        else
+            return 0;
+    });
 }
 
 float funcy(float x, float y)
 {
-    switch (N_prim) {
-    case 9:
-        return rhs::funcy_n<9>(x, y);
-    case 10:
-        return rhs::funcy_n<10>(x, y);
-    case 11:
-        return rhs::funcy_n<11>(x, y);
-    case 12:
-        return rhs::funcy_n<12>(x, y);
-    case lab_system:
-        return rhs::funcy_n<lab_system>(x, y);
-    default:
-        return 0;
-    }
+    const numeric::Model m = current_model();
+    return numeric::with_equation(N_prim, [&](auto n) -> float {
+        constexpr int N = decltype(n)::value;
+        if constexpr (N >= 9 && N != 13 && N != 14 && N != lab_equation)
+            return rhs::funcy_n<N>(m, x, y);
+        else
+            return 0;
+    });
 }
 
 float rf(float x, float y)
 {
-    switch (N_prim) {
-    case 1:
-        return rhs::rf_n<1>(x, y);
-    case 2:
-        return rhs::rf_n<2>(x, y);
-    case 3:
-        return rhs::rf_n<3>(x, y);
-    case 4:
-        return rhs::rf_n<4>(x, y);
-    case 5:
-        return rhs::rf_n<5>(x, y);
-    case 6:
-        return rhs::rf_n<6>(x, y);
-    case 7:
-        return rhs::rf_n<7>(x, y);
-    case 8:
-        return rhs::rf_n<8>(x, y);
-    case 9:
-        return rhs::rf_n<9>(x, y);
-    case 10:
-        return rhs::rf_n<10>(x, y);
-    case 11:
-        return rhs::rf_n<11>(x, y);
-    case 12:
-        return rhs::rf_n<12>(x, y);
-    case 13:
-        return rhs::rf_n<13>(x, y);
-    case lab_equation:
-        return rhs::rf_n<lab_equation>(x, y);
-    case lab_system:
-        return rhs::rf_n<lab_system>(x, y);
-    default:
-        // No formulas: a vertical direction, defined everywhere.
-        return rhs::rf_n<0>(x, y);
-    }
+    const numeric::Model m = current_model();
+    bool undefined = false;
+    // A number without formulas has a vertical direction, defined everywhere.
+    const float slope = numeric::with_equation(
+        N_prim, [&](auto n) { return rhs::rf_n<decltype(n)::value>(m, x, y, undefined); });
+    FF = undefined ? 1 : 0;
+    return slope;
 }
 
 void line_pict(float x, float y, float x1, float y1)

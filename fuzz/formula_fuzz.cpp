@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "experiment/formula.h"
+#include "numeric/formula.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 
 #include "experiment/lab.h"
 #include "experiment/methods.h"
-#include "experiment/solution.h"
+#include "experiment/rhs.h"
+#include "numeric/solution.h"
 #include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/picture.h"
@@ -55,7 +56,8 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
 {
     const bool forwards = !(origin.H0 < 0);
     const bool controlled = mt == 3;
-    Capture c { t.to, forwards, t.system, controlled, true_solution(N_prim, t.x0, t.y0, forwards) };
+    Capture c { t.to, forwards, t.system, controlled,
+        true_solution(current_model(), t.x0, t.y0, forwards) };
     record_run(mt, t.x0, t.y0, steps, { &Capture::on_point, &Capture::on_end, &c }, a);
     OrderCell cell;
     if (!c.any)

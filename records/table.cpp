@@ -8,7 +8,8 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
-#include "experiment/solution.h"
+#include "experiment/rhs.h"
+#include "numeric/solution.h"
 #include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/decimal.h"
@@ -276,8 +277,8 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
             long points = r.steps;
             if (r.to_given && !stop)
                 points = n;
-            RowWriter w { out, cols, mt, true_solution(N_prim, x0, y0, forwards), draw, origin.H0,
-                r.to, stop, forwards, {} };
+            RowWriter w { out, cols, mt, true_solution(current_model(), x0, y0, forwards), draw,
+                origin.H0, r.to, stop, forwards, {} };
             const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
             if (mt == 0)
                 exact_trace(x0, y0, points, sink);

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "experiment/formula.h"
 #include "experiment/lab.h"
 #include "experiment/reset.h"
 #include "experiment/rhs.h"
-#include "experiment/solution.h"
+#include "numeric/formula.h"
+#include "numeric/solution.h"
 #include "plot/catalogue.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(LabSolution, IntegrationMatchesClosedForms)
         ASSERT_TRUE(true_solution::known(n));
         const bool system = c.x_at != nullptr;
         const ld start = system ? 0 : c.x0;
-        true_solution s(n, c.x0, c.y0, c.to > start);
+        true_solution s(current_model(), c.x0, c.y0, c.to > start);
         for (int k = 1; k <= c.pieces; ++k) {
             const ld t = start + (c.to - start) * k / c.pieces;
             ld x = 0, y = 0;
@@ -87,7 +87,7 @@ TEST_F(LabSolution, IntegrationMatchesClosedForms)
 
 TEST_F(LabSolution, ExactFormulaFromTheStartPoint)
 {
-    const int n = use("y' = a*y*(1 - y)", { { "a", 1.5 } });
+    use("y' = a*y*(1 - y)", { { "a", 1.5 } });
     current_lab.equations.emplace_back();
     LabEquation& e = current_lab.equations.back();
     formula::Error error;
@@ -95,7 +95,7 @@ TEST_F(LabSolution, ExactFormulaFromTheStartPoint)
         { { "a", 1.5 } }, e.exact, error))
         << error.text;
     e.has_exact = true;
-    true_solution s(n, -1.5, 0.2, true);
+    true_solution s(current_model(), -1.5, 0.2, true);
     ld x = 0, y = 0;
     ASSERT_TRUE(s.at(0.5, x, y));
     EXPECT_EQ(x, 0.5L);
@@ -108,15 +108,16 @@ TEST_F(LabSolution, EndsWhereTheRightHandSideBecomesUndefined)
 {
     // y' = -1/(2y) from (0, 1) is y = sqrt(1 - x), whose slope is undefined
     // (a division by zero) at x = 1.
-    const int n = use("y' = -1/(2*y)");
-    true_solution s(n, 0, 1, true);
+    use("y' = -1/(2*y)");
+    true_solution s(current_model(), 0, 1, true);
     ld x = 0, y = 0;
     ASSERT_TRUE(s.at(0.99L, x, y));
     EXPECT_NEAR(static_cast<double>(y), 0.1, 1e-10);
     EXPECT_FALSE(s.at(2, x, y));
     // Without a lab formula there is nothing to integrate.
     rhs::lab = {};
-    true_solution none(lab_equation, 0, 1, true);
+    N_prim = lab_equation;
+    true_solution none(current_model(), 0, 1, true);
     EXPECT_FALSE(none.at(1, x, y));
 }
 

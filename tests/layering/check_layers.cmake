@@ -8,7 +8,7 @@
 # Each folder inside platform/ is one back end. No back end includes the
 # headers of another, and platform/start.cpp, which picks among them, is the
 # only file that includes the headers of more than one.
-set(LAYERS platform core toolkit plot experiment demo records app)
+set(LAYERS platform core toolkit plot numeric experiment demo records app)
 set(EXTRA_tools platform)
 
 if(NOT SOURCE_DIR)

@@ -177,7 +177,7 @@ TEST_F(TableTest, ErrorIsTheDistanceFromTheClosedForm)
 }
 
 // Errors that the screen's trace used to give wrongly, against the solution
-// computed independently (mpmath, tests/experiment/solution_data/values.py)
+// computed independently (mpmath, tests/numeric/solution_data/values.py)
 // at the row's own point: equation 1 past the row where the trace drops to
 // y = -1 (it gave 0.656), and backwards where it jumps to 1; equation 2 next
 // to x = 0 (5.3e-3 from the constant's cancellation); equation 8 where the

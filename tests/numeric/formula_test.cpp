@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "experiment/formula.h"
-#include "experiment/rhs.h"
+#include "numeric/equations.h"
+#include "numeric/formula.h"
+#include "numeric/model.h"
 #include "plot/catalogue.h"
 
 namespace {
@@ -33,23 +34,26 @@ bool same_bits(float a, float b)
 template <int N> void expect_restated(const char* text)
 {
     SCOPED_TRACE(text);
-    rhs::lab = parse_rhs(text);
+    const formula::Formula f = parse_rhs(text);
+    const numeric::Model catalogue { N };
+    const numeric::Model typed { is_system_equation(N) ? lab_system : lab_equation, &f };
     int checked = 0;
     for (int i = -40; i <= 40; ++i) {
         for (int j = -40; j <= 40; ++j) {
             const float x = static_cast<float>(i * 0.0537);
             const float y = static_cast<float>(j * 0.0491);
-            const float want = rhs::rf_n<N>(x, y);
-            const int want_ff = FF;
-            const float got = is_system_equation(N) ? rhs::rf_n<lab_system>(x, y)
-                                                    : rhs::rf_n<lab_equation>(x, y);
+            bool want_undefined = false, got_undefined = false;
+            const float want = rhs::rf_n<N>(catalogue, x, y, want_undefined);
+            const float got = is_system_equation(N)
+                ? rhs::rf_n<lab_system>(typed, x, y, got_undefined)
+                : rhs::rf_n<lab_equation>(typed, x, y, got_undefined);
             ASSERT_TRUE(same_bits(want, got)) << x << ", " << y << ": " << want << " " << got;
-            ASSERT_EQ(want_ff, FF);
+            ASSERT_EQ(want_undefined, got_undefined);
             if constexpr (is_system_equation(N)) {
                 float fx = 0, fy = 0;
-                ASSERT_TRUE(rhs::system_n<lab_system>(x, y, fx, fy));
-                ASSERT_TRUE(same_bits(rhs::funcx_n<N>(x, y), fx));
-                ASSERT_TRUE(same_bits(rhs::funcy_n<N>(x, y), fy));
+                ASSERT_TRUE(rhs::system_n<lab_system>(typed, x, y, fx, fy));
+                ASSERT_TRUE(same_bits(rhs::funcx_n<N>(catalogue, x, y), fx));
+                ASSERT_TRUE(same_bits(rhs::funcy_n<N>(catalogue, x, y), fy));
             }
             ++checked;
         }
@@ -151,14 +155,15 @@ TEST(Formula, UndefinedWhereTheCatalogueFlagsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(
             std::string(c.text) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
-        rhs::lab = parse_rhs(c.text);
-        const int n = rhs::lab.pair ? lab_system : lab_equation;
-        const float slope
-            = n == lab_system ? rhs::rf_n<lab_system>(c.x, c.y) : rhs::rf_n<lab_equation>(c.x, c.y);
-        EXPECT_EQ(FF, c.defined ? 0 : 1);
+        const formula::Formula f = parse_rhs(c.text);
+        const numeric::Model m { f.pair ? lab_system : lab_equation, &f };
+        bool undefined = false;
+        const float slope = f.pair ? rhs::rf_n<lab_system>(m, c.x, c.y, undefined)
+                                   : rhs::rf_n<lab_equation>(m, c.x, c.y, undefined);
+        EXPECT_EQ(undefined, !c.defined);
         // Undefined, and a vertical direction x' = 0, give the marker.
         if (!c.defined || std::strncmp(c.text, "x' = 0", 6) == 0) {
-            EXPECT_EQ(slope, vertical_slope);
+            EXPECT_EQ(slope, rhs::vertical_slope);
         }
     }
 }

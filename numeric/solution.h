@@ -6,14 +6,16 @@
 // screen's exact-solution trace is a drawing of it in float steps.
 #pragma once
 
+#include "numeric/model.h"
 #include "plot/catalogue.h"
 
 // Where a solution has a value and where it has none.
 class true_solution {
 public:
-    // The solution of equation n through (x0, y0), followed forwards (to
-    // larger x, or later time) or backwards.
-    true_solution(int n, long double x0, long double y0, bool forwards);
+    // The solution of equation m through (x0, y0), followed forwards (to
+    // larger x, or later time) or backwards. A lab's formulas are m's,
+    // which must outlive the solution.
+    true_solution(const numeric::Model& m, long double x0, long double y0, bool forwards);
 
     // The point at x = to (a system: at the time to from the start). False
     // where the solution has no value: it left the domain of the equation
@@ -35,6 +37,8 @@ private:
     bool slope(long double s, long double x, long double y, long double& dx, long double& dy) const;
 
     int m_n;
+    const formula::Formula* m_rhs;
+    const formula::Formula* m_exact;
     long double m_x0, m_y0;
     bool m_forwards;
     // The integration's last point: at s (x, or the time) the point (x, y).

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "experiment/solution.h"
+#include "numeric/solution.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_P(SolutionTest, AgreesWithFortyDigits)
     const Case& c = GetParam();
     const bool system = c.n >= 9 && c.n <= 12;
     const bool forwards = system || c.at >= c.x0;
-    true_solution s(c.n, c.x0, c.y0, forwards);
+    true_solution s(numeric::Model { c.n }, c.x0, c.y0, forwards);
     long double x = 0, y = 0;
     const long double ex = std::strtold(c.x, nullptr);
     // x is the float of a run's row, written out in full.
@@ -110,7 +110,7 @@ TEST(SolutionEnds, NoValueWhereTheSolutionHasEnded)
     for (const End& e : ends) {
         SCOPED_TRACE("equation " + std::to_string(e.n));
         const bool forwards = e.after > (e.n == 11 ? 0 : e.x0);
-        true_solution s(e.n, e.x0, e.y0, forwards);
+        true_solution s(numeric::Model { e.n }, e.x0, e.y0, forwards);
         long double x = 0, y = 0;
         EXPECT_TRUE(s.at(e.before, x, y));
         EXPECT_TRUE(std::isfinite(y));
@@ -129,7 +129,8 @@ TEST(SolutionIntegration, AlongARunAsAtOnce)
         const float y0 = n == 7 ? 0.5f : 1.08571434f;
         const long double from = n == 9 ? 0 : x0;
         const long double to = from + 0.2L;
-        true_solution along(n, x0, y0, true), once(n, x0, y0, true);
+        true_solution along(numeric::Model { n }, x0, y0, true),
+            once(numeric::Model { n }, x0, y0, true);
         long double x = 0, y = 0, ox = 0, oy = 0;
         for (int k = 1; k <= 100; ++k)
             ASSERT_TRUE(along.at(from + (to - from) * k / 100, x, y)) << k;

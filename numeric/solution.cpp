@@ -4,15 +4,13 @@
 // solution through a point is not unique as the screen's trace does: onto
 // y = -1 (1), y = 2 sign y (3), the envelope y = 2|x| sign y (2) and the
 // parabola y = -x^2/2 (6).
-#include "experiment/solution.h"
+#include "numeric/solution.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "experiment/formula.h"
-#include "experiment/lab.h"
-#include "experiment/rhs.h"
+#include "numeric/formula.h"
 
 using ld = long double;
 
@@ -54,13 +52,15 @@ ld solve_8(ld g, ld lo, ld hi, bool rising)
 
 } // namespace
 
-true_solution::true_solution(int n, ld x0, ld y0, bool forwards)
-    : m_n(n)
+true_solution::true_solution(const numeric::Model& m, ld x0, ld y0, bool forwards)
+    : m_n(m.number)
+    , m_rhs(m.rhs)
+    , m_exact(m.exact)
     , m_x0(x0)
     , m_y0(y0)
     , m_forwards(forwards)
 {
-    m_s = n == 9 || n == lab_system ? 0 : x0;
+    m_s = m_n == 9 || m_n == lab_system ? 0 : x0;
     m_x = x0;
     m_y = y0;
 }
@@ -68,7 +68,7 @@ true_solution::true_solution(int n, ld x0, ld y0, bool forwards)
 bool true_solution::at(ld to, ld& x, ld& y)
 {
     if (m_n == lab_equation || m_n == lab_system) {
-        const formula::Formula* exact = lab_exact();
+        const formula::Formula* exact = m_exact;
         if (exact == nullptr)
             return integrated(to, x, y);
         // The exact formula from the start point: in x (a system: in t), x0, y0.
@@ -261,7 +261,9 @@ bool true_solution::slope(ld, ld x, ld y, ld& dx, ld& dy) const
     case lab_system: {
         // A lab's formula, in its own long double arithmetic.
         const ld vars[2] = { x, y };
-        const formula::Formula& f = rhs::lab;
+        if (m_rhs == nullptr)
+            return false;
+        const formula::Formula& f = *m_rhs;
         if (f.exprs.size() != (m_n == lab_system ? 2u : 1u))
             return false;
         if (m_n == lab_system)

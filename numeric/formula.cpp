@@ -9,11 +9,12 @@
 //   unary     := ('-' | '+') unary | power
 //   power     := primary ['^' unary]        (so -x^2 is -(x^2), 2^3^2 is 2^9)
 //   primary   := NUMBER | NAME | FUNCTION '(' expr ')' | '(' expr ')'
-#include "experiment/formula.h"
+#include "numeric/formula.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <type_traits>
 
 namespace formula {
 
@@ -50,80 +51,129 @@ bool is_digit(char c)
 
 // The undefined cases and the functions: the functions and the power take
 // their arguments rounded to double and give the double result, as the
-// catalogue's formulas call them. Each is false where it is undefined.
+// catalogue's formulas call them. Each is false where it is undefined. V is
+// the number type of the evaluation: long double, or a long double dual
+// that carries the derivatives along (its comparisons see the value alone).
 //
 // A value that is not finite stays so through +, -, * and negation, so it
 // is looked for only where an operation could lose it (the division, the
 // power and the functions take finite operands only) and in the result.
-inline bool divide(ld a, ld b, ld& r)
+using numeric::value_of;
+
+template <typename V> bool finite(const V& a)
 {
-    if (!std::isfinite(a) || !std::isfinite(b) || b == 0)
+    return std::isfinite(value_of(a));
+}
+
+template <typename V> inline bool divide(const V& a, const V& b, V& r)
+{
+    if (!finite(a) || !finite(b) || value_of(b) == 0)
         return false;
     r = a / b;
     return true;
 }
 
-inline bool power(ld a, ld b, ld& r)
+template <typename V> inline bool power(const V& a, const V& b, V& r)
 {
-    if (!std::isfinite(a) || !std::isfinite(b))
+    if (!finite(a) || !finite(b))
         return false;
-    const double base = static_cast<double>(a);
-    const double exponent = static_cast<double>(b);
+    const double base = static_cast<double>(value_of(a));
+    const double exponent = static_cast<double>(value_of(b));
     if (base < 0 && exponent != std::trunc(exponent))
         return false;
     if (base == 0 && exponent < 0)
         return false;
-    r = std::pow(base, exponent);
+    if constexpr (std::is_same_v<V, ld>)
+        r = std::pow(base, exponent);
+    else
+        r = numeric::pow(a, b);
     return true;
 }
 
-inline bool function(Op op, ld a, ld& r)
+// The function of op at v: double's for long double, the dual's (the same
+// double function with its derivative) for a dual.
+inline ld apply(Op op, double v, ld)
 {
-    if (!std::isfinite(a))
+    switch (op) {
+    case Op::sqrt:
+        return std::sqrt(v);
+    case Op::exp:
+        return std::exp(v);
+    case Op::log:
+        return std::log(v);
+    case Op::sin:
+        return std::sin(v);
+    case Op::cos:
+        return std::cos(v);
+    case Op::tan:
+        return std::tan(v);
+    case Op::atan:
+        return std::atan(v);
+    case Op::asin:
+        return std::asin(v);
+    case Op::acos:
+        return std::acos(v);
+    default:
+        return std::fabs(v);
+    }
+}
+inline numeric::Dual<ld> apply(Op op, double, const numeric::Dual<ld>& a)
+{
+    switch (op) {
+    case Op::sqrt:
+        return numeric::sqrt(a);
+    case Op::exp:
+        return numeric::exp(a);
+    case Op::log:
+        return numeric::log(a);
+    case Op::sin:
+        return numeric::sin(a);
+    case Op::cos:
+        return numeric::cos(a);
+    case Op::tan:
+        return numeric::tan(a);
+    case Op::atan:
+        return numeric::atan(a);
+    case Op::asin:
+        return numeric::asin(a);
+    case Op::acos:
+        return numeric::acos(a);
+    default:
+        return numeric::fabs(a);
+    }
+}
+
+template <typename V> inline bool function(Op op, const V& a, V& r)
+{
+    if (!finite(a))
         return false;
-    const double v = static_cast<double>(a);
+    const double v = static_cast<double>(value_of(a));
     switch (op) {
     case Op::sqrt:
         if (v < 0)
             return false;
-        r = std::sqrt(v);
-        return true;
-    case Op::exp:
-        r = std::exp(v);
-        return true;
+        break;
     case Op::log:
         if (!(v > 0))
             return false;
-        r = std::log(v);
-        return true;
-    case Op::sin:
-        r = std::sin(v);
-        return true;
-    case Op::cos:
-        r = std::cos(v);
-        return true;
-    case Op::tan:
-        r = std::tan(v);
-        return true;
-    case Op::atan:
-        r = std::atan(v);
-        return true;
+        break;
     case Op::asin:
-        if (!(v >= -1 && v <= 1))
-            return false;
-        r = std::asin(v);
-        return true;
     case Op::acos:
         if (!(v >= -1 && v <= 1))
             return false;
-        r = std::acos(v);
-        return true;
+        break;
+    case Op::exp:
+    case Op::sin:
+    case Op::cos:
+    case Op::tan:
+    case Op::atan:
     case Op::abs:
-        r = std::fabs(v);
-        return true;
+        break;
     default:
         return false;
     }
+    r = apply(op, v, a);
+    return true;
 }
 
 // Binary operation op on a and b; false where undefined.
@@ -518,12 +568,14 @@ bool parse(std::string_view text, const Form& form, const Parameters& parameters
     return p.formula(form, out);
 }
 
-bool evaluate(const Expr& e, const long double* vars, long double& value)
+namespace {
+
+template <typename V> bool evaluate_in(const Expr& e, const V* vars, V& value)
 {
     // The top of the stack is held apart, below it the rest.
-    ld st[max_stack];
+    V st[max_stack];
     int sp = 0;
-    ld top = 0;
+    V top = 0;
     for (const Instr& in : e.code) {
         if (in.op == Op::number) {
             st[sp++] = top;
@@ -544,7 +596,7 @@ bool evaluate(const Expr& e, const long double* vars, long double& value)
                 return false;
             continue;
         }
-        ld a, b;
+        V a, b;
         switch (in.src) {
         case Src::stack:
             a = st[--sp];
@@ -580,7 +632,20 @@ bool evaluate(const Expr& e, const long double* vars, long double& value)
         }
     }
     value = top;
-    return std::isfinite(value);
+    return finite(value);
+}
+
+} // namespace
+
+bool evaluate(const Expr& e, const long double* vars, long double& value)
+{
+    return evaluate_in(e, vars, value);
+}
+
+bool evaluate(
+    const Expr& e, const numeric::Dual<long double>* vars, numeric::Dual<long double>& value)
+{
+    return evaluate_in(e, vars, value);
 }
 
 } // namespace formula

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/dual.h"
+
 namespace formula {
 
 // A formula longer than this, or nested deeper, is refused.
@@ -102,5 +104,8 @@ bool parse(std::string_view text, const Form& form, const Parameters& parameters
 // zero to a negative one, an arcsine or arccosine beyond [-1, 1], or any value
 // on the way that is not finite).
 bool evaluate(const Expr& e, const long double* vars, long double& value);
+// The same with its derivatives by the variables the duals carry.
+bool evaluate(
+    const Expr& e, const numeric::Dual<long double>* vars, numeric::Dual<long double>& value);
 
 } // namespace formula
