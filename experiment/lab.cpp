@@ -51,8 +51,8 @@ std::string lab_equation_problem(const LabEquation& e)
     if (p.empty())
         p = range_problem("y", e.min_y, e.max_y);
     if (p.empty()
-        && !(e.min_x < e.start_x && e.start_x < e.max_x && e.min_y < e.start_y
-            && e.start_y < e.max_y))
+        && !(e.min_x <= e.start_x && e.start_x <= e.max_x && e.min_y <= e.start_y
+            && e.start_y <= e.max_y))
         p = "start: (" + number_text(e.start_x) + ", " + number_text(e.start_y)
             + ") is not inside the ranges";
     if (p.empty())

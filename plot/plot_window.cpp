@@ -270,6 +270,58 @@ void place_lab_start_point()
     }
 }
 
+// The catalogue's start point of N_prim as the cursor's walk reaches it:
+// the cursor walks one pixel at a time, always at least once, and the start
+// point walks with it by one pixel's worth of the range. A range that is
+// empty or reversed gives no walk beyond the first pixel, which would
+// otherwise never reach its target.
+struct StartWalk {
+    double x = 0, y = 0;
+    int steps_x = 0, steps_y = 0; // pixels walked, each toward its target's side
+    int sax = 1, say = 1; // the sides: 1 or -1
+    bool walk_x = false, walk_y = false; // whether the ranges have a scale
+    double val_x = 0, val_y = 0; // a pixel's worth of each range
+};
+
+StartWalk walk_to_start()
+{
+    StartWalk s;
+    s.x = 0;
+    s.y = N_prim == 8 ? 1.0 : 0;
+    // An equation without a row of its own starts next to the origin.
+    const start_point target
+        = N_prim >= 1 && N_prim <= 13 ? start_points[N_prim] : start_point { 0.0, 0.0 };
+    s.sax = target.px >= 0 ? 1 : -1;
+    s.say = target.py >= 0 ? 1 : -1;
+
+    double val = static_cast<double>((static_cast<ld>(origin.maxX) - origin.minX) / kPhaseSpanX);
+    bool walk = val > 0 && std::isfinite(val);
+    s.val_x = val;
+    s.walk_x = walk;
+    for (int steps = 1;; ++steps) {
+        s.x = static_cast<double>(static_cast<ld>(s.x) + s.sax * val);
+        s.steps_x = steps;
+        const ld goal = static_cast<ld>(target.px) - val;
+        const bool more = s.sax > 0 ? goal > s.x : goal <= s.x;
+        if (!more || !walk || steps >= max_cursor_steps)
+            break;
+    }
+
+    val = static_cast<double>((static_cast<ld>(origin.maxY) - origin.minY) / kPhaseSpanY);
+    walk = val > 0 && std::isfinite(val);
+    s.val_y = val;
+    s.walk_y = walk;
+    for (int steps = 1;; ++steps) {
+        s.y = static_cast<double>(static_cast<ld>(s.y) + s.say * val);
+        s.steps_y = steps;
+        const ld goal = static_cast<ld>(target.py) - val;
+        const bool more = s.say > 0 ? goal > s.y : goal < s.y;
+        if (!more || !walk || steps >= max_cursor_steps)
+            break;
+    }
+    return s;
+}
+
 // Places the origin pixel, the start point and the cursor of the phase
 // window for equation N_prim.
 void place_start_point()
@@ -283,51 +335,23 @@ void place_start_point()
     w.middley = window_y_middle(kPhase);
     w.cursorx = w.middlex;
     w.cursory = w.middley;
-    origin.currentX = 0;
-    origin.currentY = N_prim == 8 ? 1.0 : 0;
+    const StartWalk s = walk_to_start();
+    origin.currentX = s.x;
+    origin.currentY = s.y;
 
-    // An equation without a row of its own starts next to the origin.
-    const start_point target
-        = N_prim >= 1 && N_prim <= 13 ? start_points[N_prim] : start_point { 0.0, 0.0 };
-    const int sax = target.px >= 0 ? 1 : -1;
-    const int say = target.py >= 0 ? 1 : -1;
-
-    // The cursor walks one pixel at a time, always at least once, and the
-    // start point walks with it by one pixel's worth of the range. A range
-    // that is empty or reversed gives no walk beyond the first pixel, which
-    // would otherwise never reach its target.
-    double val = static_cast<double>((static_cast<ld>(origin.maxX) - origin.minX) / kPhaseSpanX);
-    bool walk = val > 0 && std::isfinite(val);
-    if (N_prim == 13 && walk) {
+    if (N_prim == 13 && s.walk_x) {
         // Equation 13: the origin one world unit left of the right edge.
-        w.cursorx = trunc_px(static_cast<ld>(w.endx) - 1 / static_cast<ld>(val) + Dx);
+        w.cursorx = trunc_px(static_cast<ld>(w.endx) - 1 / static_cast<ld>(s.val_x) + Dx);
         w.middlex = w.cursorx;
     }
-    for (int steps = 1;; ++steps) {
-        origin.currentX = static_cast<double>(static_cast<ld>(origin.currentX) + sax * val);
-        w.cursorx += sax;
-        const ld goal = static_cast<ld>(target.px) - val;
-        const bool more = sax > 0 ? goal > origin.currentX : goal <= origin.currentX;
-        if (!more || !walk || steps >= max_cursor_steps)
-            break;
-    }
-
-    val = static_cast<double>((static_cast<ld>(origin.maxY) - origin.minY) / kPhaseSpanY);
-    walk = val > 0 && std::isfinite(val);
-    if (N_prim == 13 && walk) {
+    w.cursorx += s.sax * s.steps_x;
+    if (N_prim == 13 && s.walk_y) {
         // One world unit above the bottom edge.
-        w.cursory = trunc_px(static_cast<ld>(w.endy) - 1 / static_cast<ld>(val) + Dy);
+        w.cursory = trunc_px(static_cast<ld>(w.endy) - 1 / static_cast<ld>(s.val_y) + Dy);
         w.middley = w.cursory;
     }
     // Screen y grows downward.
-    for (int steps = 1;; ++steps) {
-        origin.currentY = static_cast<double>(static_cast<ld>(origin.currentY) + say * val);
-        w.cursory -= say;
-        const ld goal = static_cast<ld>(target.py) - val;
-        const bool more = say > 0 ? goal > origin.currentY : goal < origin.currentY;
-        if (!more || !walk || steps >= max_cursor_steps)
-            break;
-    }
+    w.cursory -= s.say * s.steps_y;
 
     window_bar_cursor(kPhase);
     if (N_Kadr == 1) {
@@ -361,6 +385,18 @@ int window_22_30(int n)
         break;
     }
     return 0;
+}
+
+void place_start_value()
+{
+    if (lab_equation_current()) {
+        origin.currentX = lab_start.px;
+        origin.currentY = lab_start.py;
+        return;
+    }
+    const StartWalk s = walk_to_start();
+    origin.currentX = s.x;
+    origin.currentY = s.y;
 }
 
 void place_phase_origin()

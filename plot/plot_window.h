@@ -70,6 +70,11 @@ extern const start_point start_points[14];
 // which window_22_30 places exactly, the cursor on its pixel.
 extern start_point lab_start;
 
+// The start point of the current equation in `origin`, as window_22_30
+// places it, with no window: the catalogue's cursor walk in model units, a
+// lab's start as it is given.
+void place_start_value();
+
 // The origin pixel of the phase window: its middle; for a lab's equation,
 // shifted so that the centre of the ranges shows at the middle.
 void place_phase_origin();

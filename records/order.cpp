@@ -481,7 +481,7 @@ int run_order(const OrderRequest& r, const std::string& data)
         error = { 2, "--csv and --png name the same file, " + png };
         return fail();
     }
-    if (!open_session(data, error, "order"))
+    if (!open_session(data, error, "order", session_needs(r)))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))

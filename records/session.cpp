@@ -212,7 +212,7 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     } else {
         current_lab = Lab {};
     }
-    take_equation(r.equation);
+    take_equation(r.equation, !r.png.empty());
     if (r.start_given) {
         origin.currentX = r.x0;
         origin.currentY = r.y0;
@@ -370,13 +370,26 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     return true;
 }
 
-bool open_session(const std::string& data, CommandError& error, const char* command)
+SessionNeeds session_needs(const RunRequest& r)
+{
+    if (!r.png.empty())
+        return SessionNeeds::screen;
+    return r.rhs_given || !r.lab.empty() ? SessionNeeds::nothing : SessionNeeds::catalogue;
+}
+
+bool open_session(
+    const std::string& data, CommandError& error, const char* command, SessionNeeds needs)
 {
     // A record command's output is its file: the PC's console report stays
     // off standard output, and its lines begin with the command's name.
     const std::string title = command ? std::string("odelab ") + command : "odelab";
     set_report_title(title.c_str());
     console::set_echo(nullptr);
+    // A typed equation with no picture reads no data file at all.
+    if (needs == SessionNeeds::nothing) {
+        platform_start_keyless(title + ": no data files are read");
+        return true;
+    }
     std::string message;
     if (!enter_data_dir(data, message)) {
         error = { 2, message };
@@ -384,8 +397,11 @@ bool open_session(const std::string& data, CommandError& error, const char* comm
     }
     // The configuration reports a missing file by waiting for a key; the
     // files are looked at first so that a missing one gets its own line.
-    for (const char* name :
-        { "bgi_way.dat", "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }) {
+    const bool screen = needs == SessionNeeds::screen;
+    const std::vector<const char*> files = screen ? std::vector<const char*> { "bgi_way.dat",
+        "kadr.dat", "data_eq.dat", "8x8.fnt", "8x14lab.fnt" }
+                                                  : std::vector<const char*> { "data_eq.dat" };
+    for (const char* name : files) {
         std::vector<uint8_t> bytes;
         if (read_dos_text(name, bytes) != DosReadResult::ok) {
             error = { 1, std::string("cannot read the data file ") + name + " in " + here() };
@@ -395,26 +411,29 @@ bool open_session(const std::string& data, CommandError& error, const char* comm
     // No keys ever: a blocking read can only come from a data file the
     // configuration could not take, which it has reported on standard error.
     platform_start_keyless(title + ": the data files in " + here() + " cannot be used");
-    if (configure() != 0) {
-        error = { 1,
-            "the configuration files bgi_way.dat and kadr.dat in " + here() + " cannot be used" };
-        return false;
-    }
-    int font = 0;
-    for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
-        if (LoadFont(name, font++) != 0) {
-            error
-                = { 1, std::string("the font file ") + name + " in " + here() + " cannot be used" };
+    if (screen) {
+        if (configure() != 0) {
+            error = { 1,
+                "the configuration files bgi_way.dat and kadr.dat in " + here()
+                    + " cannot be used" };
             return false;
         }
+        int font = 0;
+        for (const char* name : { "8x8.fnt", "8x14lab.fnt" }) {
+            if (LoadFont(name, font++) != 0) {
+                error = { 1,
+                    std::string("the font file ") + name + " in " + here() + " cannot be used" };
+                return false;
+            }
+        }
+        define_program_windows();
+        define_program_help_lines();
     }
-    define_program_windows();
-    define_program_help_lines();
     origin_conditions(13);
     return true;
 }
 
-void take_equation(int n)
+void take_equation(int n, bool screen)
 {
     N_Kadr = 1;
     if (lab_open()) {
@@ -422,6 +441,10 @@ void take_equation(int n)
     } else {
         N_prim = static_cast<int16_t>(n);
         init_current_conditions(N_prim);
+    }
+    if (!screen) {
+        place_start_value();
+        return;
     }
     window_22_30(kPhase);
     // As on the experiment screen: the run plots around the window's middle.

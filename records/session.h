@@ -87,17 +87,29 @@ bool usable_tolerance(float e);
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);
 
+// What a command reads from the data directory: the screen in memory with
+// the program's windows and fonts (for a picture), the catalogue alone (a
+// catalogue equation with no picture), or nothing (a typed equation or a
+// lab's, with no picture).
+enum class SessionNeeds { nothing, catalogue, screen };
+
+// The needs of a request: a picture needs the screen, a catalogue equation
+// the catalogue.
+SessionNeeds session_needs(const RunRequest& request);
+
 // Changes to the data directory (enter_data_dir: `data`, else where the
-// program finds its own), reads the catalogue, the fonts and the
-// configuration, and sets up the screen in memory with the program's
-// windows. Paths given on the command line must be made absolute first.
-// `command` ("table") begins the data files' report lines with its name.
-bool open_session(const std::string& data, CommandError& error, const char* command = nullptr);
+// program finds its own) and reads what `needs` asks for: the catalogue,
+// and for the screen the fonts and the configuration too, setting up the
+// screen in memory with the program's windows. Paths given on the command
+// line must be made absolute first. `command` ("table") begins the data
+// files' report lines with its name.
+bool open_session(const std::string& data, CommandError& error, const char* command = nullptr,
+    SessionNeeds needs = SessionNeeds::screen);
 
 // Makes equation n current as the experiment screen does: the catalogue's
-// ranges, step and tolerance, its start point and the phase window's
-// origin pixel.
-void take_equation(int n);
+// ranges, step and tolerance, its start point and, with `screen`, the phase
+// window's origin pixel.
+void take_equation(int n, bool screen = true);
 
 // The error of a method's point (x, y) against the solution's (ex, ey):
 // the distance between them, evaluated in long double.

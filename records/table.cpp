@@ -312,7 +312,7 @@ int run_table(const TableRequest& r, const std::string& data)
     }
     if (csv.stream() == stdout)
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    if (!open_session(data, error, "table"))
+    if (!open_session(data, error, "table", session_needs(r)))
         return fail();
     if (!write_table(r, csv.stream(), !png.empty(), error))
         return fail();

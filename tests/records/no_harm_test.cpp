@@ -255,10 +255,12 @@ TEST_F(NoHarmTest, DataFileFaultsNameTheFileOnStandardError)
         const size_t end = catalogue.find(' ', at);
         catalogue.replace(at, end - at, "0");
     }
+    // The windows' and fonts' files are read for a picture alone.
+    const std::string png = " --png " + shell_quote(scratch.file("p.png"));
     const Case cases[] = {
-        { "bgi_way.dat", "garbage", "table --equation 1 --steps 2", 1 },
-        { "8x8.fnt", "xx", "table --equation 1 --steps 2", 1 },
-        { "8x14lab.fnt", "xx", "order --equation 13 --to 0.5", 1 },
+        { "bgi_way.dat", "garbage", "table --equation 1 --steps 2" + png, 1 },
+        { "8x8.fnt", "xx", "table --equation 1 --steps 2" + png, 1 },
+        { "8x14lab.fnt", "xx", "order --equation 13 --to 0.5" + png, 1 },
         { "data_eq.dat", catalogue, "order --equation 1 --to 1", 2 },
     };
     for (const Case& c : cases) {

@@ -128,4 +128,57 @@ TEST(RhsTable, LabFileEquationsWithTheirExactFormula)
     EXPECT_NE(r.out.find("--equation: the lab has 2 equations"), std::string::npos) << r.out;
 }
 
+// A typed equation reads no data file: its rows come from an empty data
+// directory in either language; a catalogue equation needs only the
+// catalogue, a picture the screen's files. A start on the edge of the
+// ranges is a start like any other.
+TEST(RhsTable, NeedsOnlyTheDataItUses)
+{
+    testing_support::TempDir empty;
+    testing_support::TempDir catalogue;
+    testing_support::write_file(catalogue.file("data_eq.dat"),
+        testing_support::read_file(std::string(ODELAB_DATA_DIR) + "/data_eq.dat"));
+    struct Case {
+        std::string dir, args;
+        int status;
+        const char* says; // on standard error, or the rows' first method
+    };
+    const std::string typed = "--rhs \"y' = -y\" --x 0,2 --y 0,2 --start 0,1 --steps 2";
+    const Case cases[] = {
+        { empty.path(), typed, 0, "reference" },
+        { empty.path(), "--lang en " + typed + " --method rk4", 0, "rk4" },
+        { empty.path(), "--equation 4 --steps 1", 1, "cannot read the data file data_eq.dat" },
+        { catalogue.path(), "--equation 4 --steps 1", 0, "exact" },
+        { catalogue.path(), typed + " --png " + shell_quote(empty.file("p.png")), 1,
+            "cannot read the data file bgi_way.dat" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const testing_support::RunResult r = testing_support::run_command_apart(
+            shell_quote(ODELAB_BINARY) + " --data " + shell_quote(c.dir) + " table " + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            continue;
+        }
+        const csv::Table t = csv::parse(r.out);
+        ASSERT_FALSE(t.rows.empty());
+        EXPECT_EQ(t.cell(0, "method"), c.says);
+        // The same rows as with every data file at hand.
+        EXPECT_EQ(r.out,
+            testing_support::run_command_apart(shell_quote(ODELAB_BINARY) + " --data "
+                + shell_quote(ODELAB_DATA_DIR) + " table " + c.args)
+                .out);
+    }
+    // The edge start runs: x grows from 0, inside [0, 2].
+    const testing_support::RunResult r
+        = testing_support::run_command_apart(shell_quote(ODELAB_BINARY) + " --data "
+            + shell_quote(empty.path()) + " table " + typed + " --method euler");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const csv::Table t = csv::parse(r.out);
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.number(2, "x"), 0.2f);
+    EXPECT_EQ(t.cell(2, "end"), "steps");
+}
+
 } // namespace
