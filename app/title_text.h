@@ -6,24 +6,24 @@
 
 #include <cstring>
 
-#include "platform/texts.h"
+#include "app/title_texts.h"
 
 inline constexpr int kTitleLines = 13;
 
-inline constexpr Text title_lines[kTitleLines] = {
-    Text::title_institution_1, // font 1, spacing 2
-    Text::title_institution_2,
-    Text::title_faculty, // font 0
-    Text::title_department, // font 0
-    Text::title_cycle_heading, // spacing 30
-    Text::title_cycle_1,
-    Text::title_cycle_2,
-    Text::title_series_label,
-    Text::title_series_name, // spacing 5
-    Text::title_work_number,
-    Text::title_work_1, // spacing 7
-    Text::title_work_2, // spacing 7
-    Text::title_city_year,
+inline constexpr TitleText title_lines[kTitleLines] = {
+    TitleText::title_institution_1, // font 1, spacing 2
+    TitleText::title_institution_2,
+    TitleText::title_faculty, // font 0
+    TitleText::title_department, // font 0
+    TitleText::title_cycle_heading, // spacing 30
+    TitleText::title_cycle_1,
+    TitleText::title_cycle_2,
+    TitleText::title_series_label,
+    TitleText::title_series_name, // spacing 5
+    TitleText::title_work_number,
+    TitleText::title_work_1, // spacing 7
+    TitleText::title_work_2, // spacing 7
+    TitleText::title_city_year,
 };
 
 // Dots between two letters of each line.

@@ -7,9 +7,9 @@
 
 #include "core/config.h"
 #include "platform/graphics.h"
-#include "platform/texts.h"
 #include "toolkit/font.h"
 #include "toolkit/reset.h"
+#include "toolkit/toolkit_texts.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void start(int driver, int mode, int colour_display)
 }
 
 // A help line's worth of text: the methods screen's, in Russian.
-const char* const line = text(Text::help_methods, Language::ru);
+const char* const line = text(ToolkitText::help_methods, Language::ru);
 
 void BM_OutTextxy(benchmark::State& state)
 {

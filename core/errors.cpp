@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "core/config.h"
+#include "core/error_texts.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/texts.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Cause {
 Cause cause_of(int code)
 {
     if (code > 1000 && (code % 1000 == 21 || code % 1000 == 22))
-        return { text(Text::error_no_memory), "", false };
+        return { text(ErrorText::error_no_memory), "", false };
     switch (code) {
     case 4:
     case 10:
@@ -34,17 +34,17 @@ Cause cause_of(int code)
     case 48:
     case 100:
     case 500:
-        return { text(Text::error_cannot_open), "", true };
+        return { text(ErrorText::error_cannot_open), "", true };
     case 9:
-        return { "", text(Text::error_no_display_type), true };
+        return { "", text(ErrorText::error_no_display_type), true };
     case 31:
-        return { text(Text::error_no_length), "", true };
+        return { text(ErrorText::error_no_length), "", true };
     case 7:
     case 21:
     case 22:
     case 32:
     case 504:
-        return { text(Text::error_no_memory), "", false };
+        return { text(ErrorText::error_no_memory), "", false };
     case 26:
     case 27:
     case 33:
@@ -52,9 +52,9 @@ Cause cause_of(int code)
     case 50:
     case 501:
     case 502:
-        return { text(Text::error_malformed), "", true };
+        return { text(ErrorText::error_malformed), "", true };
     default:
-        return { text(Text::error_cannot_load), "", true };
+        return { text(ErrorText::error_cannot_load), "", true };
     }
 }
 
@@ -82,17 +82,17 @@ void report_file_error(int code, const char* file, bool ends)
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string dir
-        = ec ? std::string(text(Text::error_current_directory)) : printable(here.string());
+        = ec ? std::string(text(ErrorText::error_current_directory)) : printable(here.string());
     const Cause c = cause_of(code);
     std::string line = report_title;
     line += ": ";
     line += c.before;
     line += printable(file ? file : "?");
-    line += text(Text::error_in);
+    line += text(ErrorText::error_in);
     line += dir;
     line += c.after;
     if (c.data)
-        line += text(Text::error_data_hint);
+        line += text(ErrorText::error_data_hint);
     line += '\n';
     std::fflush(stdout);
     std::fputs(line.c_str(), stderr);
@@ -104,7 +104,7 @@ void report_file_error(int code, const char* file, bool ends)
 void Error(int i)
 {
     char line[32];
-    std::snprintf(line, sizeof line, "%s%d\n", text(Text::error_console), i);
+    std::snprintf(line, sizeof line, "%s%d\n", text(ErrorText::error_console), i);
     console::write(line);
     getch();
 }
@@ -118,7 +118,7 @@ void Errorg(int i)
     // The message box has room for 14 characters; snprintf cuts a longer
     // number instead of writing past the buffer.
     char box[15];
-    std::snprintf(box, sizeof box, "%s%d", text(Text::error_box), i);
+    std::snprintf(box, sizeof box, "%s%d", text(ErrorText::error_box), i);
 
     // Axis labels may have left a vertical or centred style behind: the
     // message is always in the horizontal default font, standing on row 168

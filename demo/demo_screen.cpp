@@ -8,12 +8,12 @@
 #include "core/errors.h"
 #include "core/navigation.h"
 #include "demo/afto_meth.h"
+#include "demo/demo_texts.h"
 #include "experiment/exact.h"
 #include "experiment/screen.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/pixel.h"
 #include "plot/plot_window.h"
@@ -228,8 +228,8 @@ ScreenResult Kadr7()
         Errorg(status);
         return kEnded;
     }
-    OutForxy(Dx + 460, Dy + m.title_y1, text(Text::demo_panel_1));
-    OutForxy(Dx + 460, Dy + m.title_y2, text(Text::demo_panel_2));
+    OutForxy(Dx + 460, Dy + m.title_y1, text(DemoText::demo_panel_1));
+    OutForxy(Dx + 460, Dy + m.title_y2, text(DemoText::demo_panel_2));
     NulStHelp();
     OutStHelp(kHelpDemoMenu);
     N_Kadr = 0;

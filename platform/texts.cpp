@@ -1,4 +1,4 @@
-// The language chosen and the lookup of the program's own texts.
+// The language chosen.
 #include "platform/texts.h"
 
 namespace {
@@ -31,15 +31,4 @@ bool language_named(const std::string& name, Language& l)
 const char* language_folder(Language l)
 {
     return l == Language::en ? "en" : "";
-}
-
-const char* text(Text key, Language l)
-{
-    const TextEntry* table = l == Language::en ? kTextsEn : kTextsRu;
-    return table[static_cast<size_t>(key)].text;
-}
-
-const char* text(Text key)
-{
-    return text(key, current);
 }

@@ -13,10 +13,10 @@
 #include "experiment/rhs.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
-#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/pixel.h"
 #include "plot/plot_window.h"
+#include "records/record_texts.h"
 #include "toolkit/background.h"
 #include "toolkit/font.h"
 #include "toolkit/window.h"
@@ -50,15 +50,15 @@ const char* method_title(int mt)
 {
     switch (mt) {
     case 1:
-        return text(Text::record_euler);
+        return text(RecordText::record_euler);
     case 2:
-        return text(Text::record_heun);
+        return text(RecordText::record_heun);
     case 3:
-        return text(Text::record_controlled);
+        return text(RecordText::record_controlled);
     case 4:
-        return text(Text::record_runge_kutta);
+        return text(RecordText::record_runge_kutta);
     default:
-        return text(Text::record_exact);
+        return text(RecordText::record_exact);
     }
 }
 
@@ -197,7 +197,7 @@ void draw_steps_panel()
     open_panel(steps_window, 10, 283, 440, 330);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
     const window_frame& w = frame[steps_window];
-    text(0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, text(Text::record_steps_title));
+    text(0, 1, (w.startx + Dx) + 8, (w.starty + Dy) + 14, text(RecordText::record_steps_title));
     // The line, and at its right the step values of its top and bottom.
     const int left = (w.startx + Dx) + 8, right = (w.endx + Dx) - 8 - step_ticks_width;
     const int top = (w.starty + Dy) + 19, bottom = (w.endy + Dy) - 5;
@@ -252,7 +252,7 @@ void draw_steps_panel()
     for (size_t i = 0; i < table.spans.size(); ++i)
         if (table.spans[i].halved)
             line(x_of(i * per), top, x_of(i * per), bottom);
-    text(0, 12, right - 66, (w.starty + Dy) + 14, text(Text::record_halved));
+    text(0, 12, right - 66, (w.starty + Dy) + 14, text(RecordText::record_halved));
 }
 
 } // namespace
@@ -291,7 +291,7 @@ void table_picture_begin(const std::vector<int>& methods)
     const bool lab = lab_open() && (N_prim == lab_equation || N_prim == lab_system);
     text(1, 4, (w.startx + Dx) + 10, y,
         lab ? current_lab.equations[static_cast<size_t>(current_lab_equation)].caption[0]
-            : std::string(text(Text::record_equation)) + std::to_string(N_prim));
+            : std::string(text(RecordText::record_equation)) + std::to_string(N_prim));
     y += 22;
     for (int mt : methods) {
         setfillstyle(SOLID_FILL, point_colour(mt));
@@ -305,10 +305,10 @@ void table_picture_begin(const std::vector<int>& methods)
     text(0, 1, (w.startx + Dx) + 10, y, "Y0 = "_cp866 + number("%.7g", origin.currentY));
     y += 14;
     text(0, 1, (w.startx + Dx) + 10, y,
-        std::string(text(Text::record_step)) + number("%.7g", origin.H0));
+        std::string(text(RecordText::record_step)) + number("%.7g", origin.H0));
     y += 14;
     text(0, 1, (w.startx + Dx) + 10, y,
-        std::string(text(Text::record_tolerance)) + number("%.7g", origin.E0));
+        std::string(text(RecordText::record_tolerance)) + number("%.7g", origin.E0));
     UseWind(kPhase);
 }
 
@@ -369,8 +369,8 @@ void order_picture(const OrderTable& t)
     const int left = (w.startx + Dx) + 56, right = (w.endx + Dx) - 16;
     const int top = (w.starty + Dy) + 44, bottom = (w.endy + Dy) - 36;
     text(1, 4, (w.startx + Dx) + 12, (w.starty + Dy) + 22,
-        std::string(text(Text::record_error_at)) + std::string(t.system ? "t = " : "x = ")
-            + number("%.6g", t.to) + text(Text::record_error_by_step));
+        std::string(text(RecordText::record_error_at)) + std::string(t.system ? "t = " : "x = ")
+            + number("%.6g", t.to) + text(RecordText::record_error_by_step));
     double h0 = 1e300, h1 = -1e300, e0 = 1e300, e1 = -1e300;
     for (size_t m = 0; m < t.cells.size(); ++m)
         for (size_t k = 0; k < t.cells[m].size(); ++k) {
@@ -383,7 +383,7 @@ void order_picture(const OrderTable& t)
             e1 = std::max(e1, std::log10(c.error));
         }
     if (h0 > h1) {
-        text(1, 4, left + 20, (top + bottom) / 2, text(Text::record_no_errors));
+        text(1, 4, left + 20, (top + bottom) / 2, text(RecordText::record_no_errors));
         return;
     }
     h0 = std::floor(h0);
@@ -419,7 +419,7 @@ void order_picture(const OrderTable& t)
         text(0, 1, left - 48, y + 5, number("1e%.0f", d));
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    text(0, 1, (left + right) / 2 - 32, bottom + 30, text(Text::record_step_axis));
+    text(0, 1, (left + right) / 2 - 32, bottom + 30, text(RecordText::record_step_axis));
     text(0, 1, left - 48, top - 6, "e"_cp866);
 
     // Each method's points (at the rounding floor in grey) and its fitted
@@ -449,7 +449,7 @@ void order_picture(const OrderTable& t)
     const window_frame& g = frame[legend_window];
     int y = (g.starty + Dy) + 24;
     text(1, 4, (g.startx + Dx) + 10, y,
-        std::string(text(Text::record_equation)) + std::to_string(t.equation));
+        std::string(text(RecordText::record_equation)) + std::to_string(t.equation));
     y += 22;
     for (size_t m = 0; m < t.cells.size(); ++m) {
         const int mt = order_methods[m];
@@ -457,16 +457,17 @@ void order_picture(const OrderTable& t)
         text(0, 1, (g.startx + Dx) + 28, y - 1, method_title(mt));
         y += 12;
         text(0, 1, (g.startx + Dx) + 28, y - 1,
-            std::string(text(Text::record_slope))
+            std::string(text(RecordText::record_slope))
                 + (t.fit[m].fitted ? number("%.2f", t.fit[m].slope) : std::string("-")));
         y += 18;
     }
     y += 6;
     floor_mark((g.startx + Dx) + 16, y - 5);
-    text(0, 1, (g.startx + Dx) + 28, y - 1, text(Text::record_rounding_floor));
+    text(0, 1, (g.startx + Dx) + 28, y - 1, text(RecordText::record_rounding_floor));
     y += 12;
     text(0, 1, (g.startx + Dx) + 28, y - 1,
-        text(t.double_precision ? Text::record_double_no_order : Text::record_float_no_order));
+        text(t.double_precision ? RecordText::record_double_no_order
+                                : RecordText::record_float_no_order));
     y += 24;
     text(0, 1, (g.startx + Dx) + 10, y, "X0 = "_cp866 + number("%.7g", t.x0));
     y += 14;

@@ -6,9 +6,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen_input.h"
-#include "platform/texts.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
+#include "toolkit/toolkit_texts.h"
 
 StHelp StH[30];
 StHelp* sss = &StH[0];
@@ -128,39 +128,43 @@ void define_program_help_lines()
     };
     // Colours come from the colour scheme, read when the lines are defined.
     const Line lines[] = {
-        { 0, text(Text::help_unknown), 1, 5, 1, { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpMenu, text(Text::help_menu), k1chf, k1ch, 4,
+        { 0, text(ToolkitText::help_unknown), 1, 5, 1, { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpMenu, text(ToolkitText::help_menu), k1chf, k1ch, 4,
             { kUp, kDown, kEnter, kF10, 0, 0, 0, 0 } },
-        { kHelpMethods, text(Text::help_methods), k2chf, k2ch, 6,
+        { kHelpMethods, text(ToolkitText::help_methods), k2chf, k2ch, 6,
             { kUp, kDown, kF1, kEnter, kF9, kEsc, 0, 0 } },
-        { kHelpProblems, text(Text::help_problems), k3chf, k3ch, 5,
+        { kHelpProblems, text(ToolkitText::help_problems), k3chf, k3ch, 5,
             { kUp, kDown, kEnter, kF9, kEsc, 0, 0, 0 } },
-        { kHelpExperimentMenu, text(Text::help_experiment_menu), k4chf, k4ch, 4,
+        { kHelpExperimentMenu, text(ToolkitText::help_experiment_menu), k4chf, k4ch, 4,
             { kUp, kDown, kEnter, kEsc, 0, 0, 0, 0 } },
-        { kHelpMethodText, text(Text::help_method_text), k6chf, k6ch, 6,
+        { kHelpMethodText, text(ToolkitText::help_method_text), k6chf, k6ch, 6,
             { kUp, kDown, kPgUp, kPgDn, kF9, kEsc, 0, 0 } },
-        { kHelpDemoMenu, text(Text::help_demo_menu), k7chf, k7ch, 4,
+        { kHelpDemoMenu, text(ToolkitText::help_demo_menu), k7chf, k7ch, 4,
             { kUp, kDown, kEnter, kEsc, 0, 0, 0, 0 } },
-        { kHelpProblemText, text(Text::help_problem_text), k3chf, k3ch, 6,
+        { kHelpProblemText, text(ToolkitText::help_problem_text), k3chf, k3ch, 6,
             { kUp, kDown, kPgUp, kPgDn, kF9, kEsc, 0, 0 } },
-        { kHelpPages, text(Text::help_pages), k2chf, k2ch, 5,
+        { kHelpPages, text(ToolkitText::help_pages), k2chf, k2ch, 5,
             { kUp, kDown, kPgUp, kPgDn, kEsc, 0, 0, 0 } },
-        { kHelpRunning, text(Text::help_running), k5chf, k5ch, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpInfinite, text(Text::help_infinite), k5chf, k5ch, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpNoSolution, text(Text::help_no_solution), k5chf, k5ch, 0,
+        { kHelpRunning, text(ToolkitText::help_running), k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpUndefined, text(Text::help_undefined), k5chf, k5ch, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpLeftWindow, text(Text::help_left_window), k5chf, k5ch, 0,
+        { kHelpInfinite, text(ToolkitText::help_infinite), k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpParameter, text(Text::help_parameter), k5chf, k5ch, 5,
+        { kHelpNoSolution, text(ToolkitText::help_no_solution), k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpUndefined, text(ToolkitText::help_undefined), k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpLeftWindow, text(ToolkitText::help_left_window), k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpParameter, text(ToolkitText::help_parameter), k5chf, k5ch, 5,
             { kLeft, kRight, kCtrlLeft, kCtrlRight, kEsc, 0, 0, 0 } },
-        { kHelpMove, text(Text::help_move), k5chf, k5ch, 8,
+        { kHelpMove, text(ToolkitText::help_move), k5chf, k5ch, 8,
             { kHome, kEnd, kPgUp, kPgDn, kLeft, kRight, kCtrlPgUp, kEsc } },
-        { kHelpDemoStep, text(Text::help_demo_step), k5chf, k5ch, 4,
+        { kHelpDemoStep, text(ToolkitText::help_demo_step), k5chf, k5ch, 4,
             { kPgUp, kPgDn, kEnter, kEsc, 0, 0, 0, 0 } },
-        { kHelpDemoRunning, text(Text::help_demo_running), k5chf, k5ch, 1,
+        { kHelpDemoRunning, text(ToolkitText::help_demo_running), k5chf, k5ch, 1,
             { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpStepSign, text(Text::help_step_sign), k5chf, k5ch, 5, { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpStepSign, text(ToolkitText::help_step_sign), k5chf, k5ch, 5,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
     };
     for (const Line& l : lines)
         LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],

@@ -3,8 +3,8 @@
 #include "core/config.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
-#include "platform/texts.h"
 #include "toolkit/font.h"
+#include "toolkit/toolkit_texts.h"
 
 window_frame frame[50];
 
@@ -100,7 +100,7 @@ void define_program_windows()
     };
     const Def defs[] = {
         { 1, " ", 25, 180, 615, 320, 1, 7, 8, 1, 1, 10, 6 },
-        { 2, text(Text::window_program), 25, 15, 615, 43, 1, 1, 7, 7, 7, 10, 6 },
+        { 2, text(ToolkitText::window_program), 25, 15, 615, 43, 1, 1, 7, 7, 7, 10, 6 },
         { 3, " ", 15, 50, 315, 320, 1, 7, 8, 1, 1, 5, 3 },
         { 5, " ", 10, 30, 400, 250, 1, 7, 8, 1, 1, 8, 5 },
         { 6, " ", 445, 255, 630, 325, 1, 7, 8, 1, 1, 5, 3 },
@@ -112,8 +112,8 @@ void define_program_windows()
         { 14, " ", 50, 20, 590, 310, 1, 7, 8, 5, 1, 5, 3 },
         { 15, " ", 10, 255, 400, 278, 1, 7, 8, 1, 1, 5, 3 },
         { 16, " ", 407, 30, 440, 250, 1, 7, 8, 1, 1, 5, 3 },
-        { 17, text(Text::window_x0), 445, 197, 630, 221, 1, 7, 8, 1, 1, 8, 3 },
-        { 18, text(Text::window_y0), 445, 226, 630, 250, 1, 7, 8, 1, 1, 8, 3 },
+        { 17, text(ToolkitText::window_x0), 445, 197, 630, 221, 1, 7, 8, 1, 1, 8, 3 },
+        { 18, text(ToolkitText::window_y0), 445, 226, 630, 250, 1, 7, 8, 1, 1, 8, 3 },
         { 19, " ", 510, 205, 620, 216, 1, 7, 0, 0, 1, 8, 3 },
         { 20, " ", 510, 230, 620, 245, 1, 7, 0, 0, 1, 8, 3 },
         { 21, " ", 100, 292, 190, 312, 1, 7, 8, 1, 1, 5, 3 },

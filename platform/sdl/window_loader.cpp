@@ -71,7 +71,7 @@ int host_keys_for_point(int x, int y, uint16_t* words, int capacity)
 
 const char* host_title()
 {
-    return text(Text::window_title);
+    return text(PlatformText::window_title);
 }
 
 const WindowHost host {

@@ -1,41 +1,21 @@
-// The tables of the program's own texts: every key has a text in both
-// languages, the English texts are free of Cyrillic letters, and the
-// language is named and found as the command line and the data directory
-// take it.
+// The platform layer's own texts pass the checks of every table of texts,
+// and the language is named and found as the command line and the data
+// directory take it.
 #include <gtest/gtest.h>
-#include <string>
 
 #include "platform/texts.h"
+#include "tests/support/text_tables.h"
 
 namespace {
 
-// Code page 866's Cyrillic letters: А..п, р..я and Ё..ў.
-bool cyrillic(unsigned char c)
-{
-    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF7);
-}
-
 TEST(Texts, EveryKeyHasATextInEachLanguageAndTheEnglishHaveNoCyrillic)
 {
-    for (int k = 0; k < static_cast<int>(Text::count); ++k) {
-        const Text key = static_cast<Text>(k);
-        const std::string ru = text(key, Language::ru);
-        const std::string en = text(key, Language::en);
-        EXPECT_FALSE(ru.empty()) << "key " << k;
-        EXPECT_FALSE(en.empty()) << "key " << k;
-        for (unsigned char c : en)
-            EXPECT_FALSE(cyrillic(c)) << "key " << k << ": " << en;
-    }
+    testing_support::expect_texts_in_both_languages<PlatformText>();
 }
 
 TEST(Texts, TheCurrentLanguageChoosesTheTable)
 {
-    for (Language l : { Language::en, Language::ru }) {
-        set_language(l);
-        EXPECT_EQ(language(), l);
-        EXPECT_STREQ(text(Text::help_menu), text(Text::help_menu, l));
-    }
-    EXPECT_STRNE(text(Text::help_menu, Language::ru), text(Text::help_menu, Language::en));
+    testing_support::expect_current_language_chooses_the_table<PlatformText>();
 }
 
 TEST(Texts, LanguagesAreNamedRuAndEnAndEnglishIsAFolderOfTheData)

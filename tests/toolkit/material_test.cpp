@@ -1,12 +1,11 @@
 // The teaching material as shipped in the build's data directory: every file
-// loads with the program's own loaders, and every menu, text, caption, title
-// line and picture fits the screen it appears on.
+// loads with the program's own loaders, and every menu, text, caption and
+// picture fits the screen it appears on.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "app/title_text.h"
 #include "core/config.h"
 #include "platform/graphics.h"
 #include "tests/support/screen_fixture.h"
@@ -305,25 +304,6 @@ TEST_F(Material, CaptionsFitTheirWindows)
         }
     }
     EXPECT_LE(lines, kEquPoolLines);
-}
-
-TEST(TitleText, LinesFitInsideTheInnerFrameInEachLanguage)
-{
-    for (Language lang : { Language::ru, Language::en }) {
-        set_language(lang);
-        int x[kTitleLines];
-        title_positions(x);
-        int right[kTitleLines];
-        for (int i = 0; i < kTitleLines; ++i) {
-            right[i] = x[i] + title_line_width(i) - 1;
-            // The thick inner frame covers columns 29..31 and 609..611.
-            EXPECT_GE(x[i], 36) << language_folder(lang) << " line " << i + 1;
-            EXPECT_LE(right[i], 604) << language_folder(lang) << " line " << i + 1;
-        }
-        // The series label and the series name share a row.
-        EXPECT_LT(right[7] + 8, x[8]);
-    }
-    set_language(Language::ru);
 }
 
 // Draws the screen under a picture with the program's own toolkit, puts the

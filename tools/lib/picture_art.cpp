@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/texts.h"
+#include "tools/lib/picture_texts.h"
 #include "tools/lib/pictures.h"
 
 namespace pictures {
@@ -241,9 +241,9 @@ void draw_overview(Canvas& c, Box b)
     // Beside it, what the pictures show and the colours of the methods.
     const int lx = panel.x1 + 14;
     const int cx = (lx + b.x1) / 2;
-    c.text_centred(cx, b.y0 + 1, text(Text::picture_problem_heading), 1, kHeading, 1);
+    c.text_centred(cx, b.y0 + 1, text(PictureText::picture_problem_heading), 1, kHeading, 1);
     c.text_centred(cx, b.y0 + 17, "y' = f(x, y),  y(x0) = y0"_cp866, 1, kText);
-    c.text_centred(cx, b.y0 + 33, text(Text::picture_example), 0, kText);
+    c.text_centred(cx, b.y0 + 33, text(PictureText::picture_example), 0, kText);
     struct Entry {
         const char* label;
         int colour;
@@ -252,11 +252,11 @@ void draw_overview(Canvas& c, Box b)
         bool bold;
     };
     const Entry entries[] = {
-        { text(Text::picture_exact), kExactColour, kSolid, Mark::dot, true },
-        { text(Text::picture_euler), kEulerColour, kDotted, Mark::square, false },
-        { text(Text::picture_heun), kHeunColour, kDashed, Mark::ring, false },
-        { text(Text::picture_controlled), kControlColour, kDashDot, Mark::cross, false },
-        { text(Text::picture_runge_kutta), kRungeColour, kSolid, Mark::dot, false },
+        { text(PictureText::picture_exact), kExactColour, kSolid, Mark::dot, true },
+        { text(PictureText::picture_euler), kEulerColour, kDotted, Mark::square, false },
+        { text(PictureText::picture_heun), kHeunColour, kDashed, Mark::ring, false },
+        { text(PictureText::picture_controlled), kControlColour, kDashDot, Mark::cross, false },
+        { text(PictureText::picture_runge_kutta), kRungeColour, kSolid, Mark::dot, false },
     };
     int y = b.y0 + 52;
     for (const Entry& e : entries) {
@@ -273,7 +273,7 @@ void draw_overview(Canvas& c, Box b)
 void draw_method_table(Canvas& c, Box b)
 {
     const int cx = (b.x0 + b.x1) / 2;
-    c.text_centred(cx, b.y0 + 1, text(Text::picture_table_heading), 1, kHeading, 1);
+    c.text_centred(cx, b.y0 + 1, text(PictureText::picture_table_heading), 1, kHeading, 1);
 
     // The table on white paper, black grid.
     const int top = b.y0 + 20;
@@ -286,8 +286,8 @@ void draw_method_table(Canvas& c, Box b)
         c.line(table.x0, top + r * row_h, table.x1, top + r * row_h, r == 1 ? kText : kFrame);
     for (int k = 1; k < 4; ++k)
         c.line(cols[k], table.y0, cols[k], table.y1, kFrame);
-    const char* head[] = { text(Text::picture_column_method), "p"_cp866, "f"_cp866,
-        text(Text::picture_column_step) };
+    const char* head[] = { text(PictureText::picture_column_method), "p"_cp866, "f"_cp866,
+        text(PictureText::picture_column_step) };
     for (int k = 0; k < 4; ++k)
         c.text_centred((cols[k] + cols[k + 1]) / 2, top + 4, head[k], 0, kHeading);
     struct Row {
@@ -299,14 +299,14 @@ void draw_method_table(Canvas& c, Box b)
         unsigned pattern;
     };
     const Row rows[] = {
-        { text(Text::picture_row_euler), "1", "1", text(Text::picture_step_constant), kEulerColour,
-            kDotted },
-        { text(Text::picture_row_heun), "2", "2", text(Text::picture_step_constant), kHeunColour,
-            kDashed },
-        { text(Text::picture_row_controlled), "1", "2", text(Text::picture_step_variable),
-            kControlColour, kDashDot },
-        { text(Text::picture_row_runge_kutta), "4", "4", text(Text::picture_step_constant),
-            kRungeColour, kSolid },
+        { text(PictureText::picture_row_euler), "1", "1", text(PictureText::picture_step_constant),
+            kEulerColour, kDotted },
+        { text(PictureText::picture_row_heun), "2", "2", text(PictureText::picture_step_constant),
+            kHeunColour, kDashed },
+        { text(PictureText::picture_row_controlled), "1", "2",
+            text(PictureText::picture_step_variable), kControlColour, kDashDot },
+        { text(PictureText::picture_row_runge_kutta), "4", "4",
+            text(PictureText::picture_step_constant), kRungeColour, kSolid },
     };
     for (int r = 0; r < 4; ++r) {
         const int ty = top + (r + 1) * row_h + 4;
@@ -322,12 +322,12 @@ void draw_method_table(Canvas& c, Box b)
         c.text_centred((cols[2] + cols[3]) / 2 + 1, ty, row.f, 0, kText);
         c.text_centred((cols[3] + cols[4]) / 2, ty, row.step, 0, kText);
     }
-    c.text(b.x0 + 2, table.y1 + 4, text(Text::picture_order_note), 0, kText);
-    c.text(b.x0 + 2, table.y1 + 14, text(Text::picture_evaluations_note), 0, kText);
+    c.text(b.x0 + 2, table.y1 + 4, text(PictureText::picture_order_note), 0, kText);
+    c.text(b.x0 + 2, table.y1 + 14, text(PictureText::picture_evaluations_note), 0, kText);
 
     // The global error against the step on logarithmic scales.
     const int ptop = table.y1 + 27;
-    c.text_centred(cx, ptop, text(Text::picture_error_heading), 0, kHeading);
+    c.text_centred(cx, ptop, text(PictureText::picture_error_heading), 0, kHeading);
     const Box panel { b.x0, ptop + 11, b.x1, b.y1 };
     c.fill_rect(panel, dark(0));
     c.frame_rect(panel, kFrame);
@@ -453,7 +453,7 @@ void bracket(Canvas& c, int x, int ya, int yb, const char* label)
 void draw_euler(Canvas& c, Box b)
 {
     const StepFigure f
-        = step_figure(c, b, text(Text::picture_euler_heading), "y1 = y0 + H·f(x0,y0)"_cp866);
+        = step_figure(c, b, text(PictureText::picture_euler_heading), "y1 = y0 + H·f(x0,y0)"_cp866);
     start_point(c, f);
     const Ink m = lit(1);
     const int y0 = f.p.py(1), y1 = f.p.py(2), ye = f.p.py(std::exp(1.0));
@@ -462,13 +462,13 @@ void draw_euler(Canvas& c, Box b)
     c.ring(f.x1, ye, 2, kExact);
     c.text(f.x1 + 4, y1 + 5, "y1"_cp866, 0, m);
     c.text((f.x0 + f.x1) / 2 + 2, (y0 + y1) / 2 + 6, "k1"_cp866, 0, m);
-    bracket(c, f.x1 + 6, ye, y1, text(Text::picture_error_bracket));
+    bracket(c, f.x1 + 6, ye, y1, text(PictureText::picture_error_bracket));
 }
 
 void draw_heun(Canvas& c, Box b)
 {
     const StepFigure f
-        = step_figure(c, b, text(Text::picture_heun_heading), "y1 = y0 + H(k1+k2)/2"_cp866);
+        = step_figure(c, b, text(PictureText::picture_heun_heading), "y1 = y0 + H(k1+k2)/2"_cp866);
     start_point(c, f);
     const Ink m = lit(2);
     const int xm = f.p.px(0.5);
@@ -492,8 +492,8 @@ void draw_heun(Canvas& c, Box b)
 
 void draw_euler_control(Canvas& c, Box b)
 {
-    const StepFigure f
-        = step_figure(c, b, text(Text::picture_controlled_heading), "D>5E: H/2  D<0.2E: 2H"_cp866);
+    const StepFigure f = step_figure(
+        c, b, text(PictureText::picture_controlled_heading), "D>5E: H/2  D<0.2E: 2H"_cp866);
     start_point(c, f);
     const Ink m = lit(5);
     const int xm = f.p.px(0.5);
@@ -502,11 +502,11 @@ void draw_euler_control(Canvas& c, Box b)
     c.line(f.x0, y0, xm, ym, kGuide, kDashed);
     c.line(xm, ym, f.x1, yh, kGuide, kDashed);
     c.ring(f.x1, yh, 2, kText);
-    c.text(f.x1 - 34, yh - 5, text(Text::picture_heun_value), 0, kText);
+    c.text(f.x1 - 34, yh - 5, text(PictureText::picture_heun_value), 0, kText);
     // The Euler step, which is kept when it passes the test.
     c.bold_line(f.x0, y0, f.x1, ye1, m);
     c.disc(f.x1, ye1, 2, m);
-    c.text(f.x1 + 4, ye1 + 5, text(Text::picture_euler_value), 0, m);
+    c.text(f.x1 + 4, ye1 + 5, text(PictureText::picture_euler_value), 0, m);
     bracket(c, f.x1 + 6, yh, ye1, "D"_cp866);
     // The end of the halved step, tried when D is too large: the point
     // x0 + H/2 of the axis.
@@ -518,7 +518,7 @@ void draw_euler_control(Canvas& c, Box b)
 void draw_runge_kutta(Canvas& c, Box b)
 {
     const StepFigure f = step_figure(
-        c, b, text(Text::picture_runge_kutta_heading), "y1=y0+H(k1+2k2+2k3+k4)/6"_cp866);
+        c, b, text(PictureText::picture_runge_kutta_heading), "y1=y0+H(k1+2k2+2k3+k4)/6"_cp866);
     start_point(c, f);
     const Ink m = lit(1);
     const int xm = f.p.px(0.5);
