@@ -240,11 +240,11 @@ bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, 
     return write_with_libpng(file, fb, monochrome, error, compression);
 }
 
-bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-    std::string* error)
+bool write_rgb_png(
+    std::FILE* file, int width, int height, const std::vector<uint8_t>& rgb, std::string* error)
 {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
-        set_error(error, "cannot write " + path + ": empty picture");
+        set_error(error, "empty picture");
         return false;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -253,24 +253,18 @@ bool write_rgb_png(const std::string& path, int width, int height, const std::ve
             = const_cast<png_bytep>(rgb.data()) + static_cast<size_t>(y) * width * 3;
     std::string message;
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
     png_structp png
         = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": out of memory");
+        set_error(error, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
+        const int write_error = std::ferror(file) ? errno : 0;
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        set_error(error, "cannot write " + path + ": " + message);
+        set_error(error, write_error != 0 ? std::strerror(write_error) : message);
         return false;
     }
     png_init_io(png, file);
@@ -280,10 +274,9 @@ bool write_rgb_png(const std::string& path, int width, int height, const std::ve
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        set_error(error, "cannot write " + path);
-        return false;
-    }
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file))
+        return write_failed(error);
     return true;
 }
 

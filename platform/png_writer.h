@@ -39,8 +39,9 @@ bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, 
     const PngCompression& compression = screen_png_compression);
 
 // Writes a picture of `width` x `height` RGB pixels (three bytes each, row
-// by row) to `path` through libpng. False with a message in `error`.
-bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+// by row) into an open stream through libpng; the stream stays open
+// (flushed). False with the reason alone in `error`.
+bool write_rgb_png(std::FILE* file, int width, int height, const std::vector<uint8_t>& rgb,
     std::string* error = nullptr);
 
 // A picture read back: its size, one palette index per pixel and the palette.

@@ -1,5 +1,6 @@
-// The window's saved picture (PrintScreen, F12): the screen in the 4:3
-// shape it has in the window, scaled as the window scales it, as an RGB PNG.
+// The window's saved picture (PrintScreen, F12): the screen's 4:3 picture
+// (platform/snapshot.h) as an RGB PNG file, written by the output rules of
+// platform/output_file.h.
 #pragma once
 
 #include <string>
@@ -7,6 +8,6 @@
 class Framebuffer;
 
 // Writes `fb` through the screen palette. False with a message in `error`
-// when the file cannot be written.
+// ("cannot write PATH: REASON") when the file cannot be written.
 bool write_snapshot_png(
     const std::string& path, const Framebuffer& fb, bool monochrome, std::string* error);

@@ -5,10 +5,10 @@
 // so a new version replaces the kept one on the first load that reaches it;
 // without a network the kept copy answers.
 const CACHE = "odelab";
-// The page and its script, kept at once; the program and its data files
-// (odelab.wasm, odelab.data) are kept as the page fetches them.
-const FILES = ["./", "index.html", "odelab.js", "manifest.webmanifest", "icon-128.png",
-  "icon-256.png"];
+// The page, its code and the program's script, kept at once; the program and
+// its data files (odelab.wasm, odelab.data) are kept as the page fetches them.
+const FILES = ["./", "index.html", "page.mjs", "page_logic.mjs", "odelab.js",
+  "manifest.webmanifest", "icon-128.png", "icon-256.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))

@@ -1,11 +1,12 @@
 # The web page, the browser build's back end: this folder is the display
 # layer's back end there (CMakeLists.txt takes it whole; platform/start.cpp
-# starts it). <build>/web/ holds index.html, odelab.js, odelab.wasm and
-# odelab.data, the data files of both displays (the colour set in /data, the
-# monochrome set in /data-mono, each with its English edition in en/) packed
-# by emscripten's file packager, and what installs the page and keeps it for
-# use without a network: the service worker sw.js, manifest.webmanifest and
-# the icon in two sizes. The
+# starts it). <build>/web/ holds index.html with the page's code (page.mjs,
+# page_logic.mjs), odelab.js (the program with its side of the page,
+# odelab_bridge.js), odelab.wasm and odelab.data, the data files of both
+# displays (the colour set in /data, the monochrome set in /data-mono, each
+# with its English edition in en/) packed by emscripten's file packager, and
+# what installs the page and keeps it for use without a network: the
+# service worker sw.js, manifest.webmanifest and the icon in two sizes. The
 # data files and the icon are made by the native tools: they come from a
 # native build.
 set(ODELAB_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
@@ -24,17 +25,25 @@ if(NOT EXISTS ${ODELAB_ICONS}/256x256/apps/odelab.png)
 endif()
 
 set(ODELAB_WEB_OUT ${CMAKE_BINARY_DIR}/web)
-set(ODELAB_PAGE_FILES index.html sw.js manifest.webmanifest)
+# The page: its markup, its code (page.mjs wires the document to the
+# program, page_logic.mjs holds what needs no document: the program's
+# arguments, the key bar's state, the legend, the picture's name, the lab
+# checks and the page's texts in both languages) and what installs it.
+set(ODELAB_PAGE_FILES index.html page.mjs page_logic.mjs sw.js manifest.webmanifest)
 list(TRANSFORM ODELAB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/platform/web/
   OUTPUT_VARIABLE ODELAB_PAGE_SOURCES)
+# The page's side of the program's display (web_canvas.cpp calls it); its
+# top comment is the contract between the page and the program.
+set(ODELAB_BRIDGE ${CMAKE_SOURCE_DIR}/platform/web/odelab_bridge.js)
 set_target_properties(odelab PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${ODELAB_WEB_OUT}
-  LINK_DEPENDS "${ODELAB_NATIVE_BUILD}/data-mono/data.stamp;${ODELAB_PAGE_SOURCES}")
+  LINK_DEPENDS "${ODELAB_NATIVE_BUILD}/data-mono/data.stamp;${ODELAB_PAGE_SOURCES};${ODELAB_BRIDGE}")
 target_link_options(odelab PRIVATE
   # Blocking key reads and delays give the browser its turn.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createOdelab -sENVIRONMENT=web
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--js-library ${ODELAB_BRIDGE}"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs
   # The page writes a lab file into the program's files and checks a lab
   # with the running program before it starts again on it.

@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/screen_input.h"
-#include "platform/window_layout.h"
+#include "platform/snapshot.h"
 
 namespace {
 
@@ -82,31 +82,35 @@ std::string named_key_words()
 
 } // namespace
 
-// The picture the page saves: what is shown, in the 4:3 shape of the page
-// and the window, scaled as the window scales it; its width and height, then
-// its pixels as the bytes R, G, B, A.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* odelab_snapshot()
+// The page's side, in odelab_bridge.js (linked with --js-library), which
+// documents what the page and the program exchange.
+extern "C" {
+// Starts the display with "Name:word " for every named key; ends it.
+void web_attach(const char* names);
+void web_detach();
+// Whether the page asked the program to end.
+int web_stop_asked();
+// The first key word (> 0) or tap (-(1 + x + y * tap_row)) waiting, 0 for
+// none; its removal.
+int web_peek_event();
+void web_drop_event();
+// The scripted-display names of the keys the screen takes (each followed
+// by a space) and its help line in UTF-8.
+void web_offer(const char* taken, const char* help);
+void web_set_idle(int idle);
+// Draws `w` x `h` colour numbers through 16 colours (48 bytes of R, G, B).
+void web_show(const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono);
+// The 4:3 picture for page.snapshot: `w` x `h` pixels of R, G, B.
+void web_take_snapshot(const uint8_t* rgb, int w, int h);
+}
+
+// The page's picture (page.snapshot): the 4:3 picture of what is shown,
+// handed to the bridge while it waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void odelab_snapshot()
 {
-    static std::vector<uint32_t> picture;
     bool monochrome = false;
-    const Framebuffer& fb = shown_screen(monochrome);
-    const std::array<PngRgb, 16> colours = screen_palette(monochrome);
-    std::vector<uint32_t> screen(fb.pixels().size());
-    for (size_t i = 0; i < screen.size(); ++i) {
-        const PngRgb& c = colours[fb.pixels()[i] & 0x0F];
-        screen[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-    }
-    const PictureSize size = snapshot_size(fb.width());
-    const std::vector<uint32_t> scaled
-        = sharp_picture(screen.data(), fb.width(), fb.height(), size.w, size.h);
-    picture.assign(2 + scaled.size(), 0);
-    picture[0] = static_cast<uint32_t>(scaled.empty() ? 0 : size.w);
-    picture[1] = static_cast<uint32_t>(scaled.empty() ? 0 : size.h);
-    for (size_t i = 0; i < scaled.size(); ++i) {
-        const uint32_t c = scaled[i];
-        picture[2 + i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-    return picture.data();
+    const SnapshotPicture picture = snapshot_picture(shown_screen(monochrome), monochrome);
+    web_take_snapshot(picture.rgb.data(), picture.width, picture.height);
 }
 
 // The BIOS word of a key pressed on the page (its KeyboardEvent.code and the
@@ -121,154 +125,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int odelab_key_word(const char* code, int mods)
     m.num_lock = (mods & mod_num) != 0;
     return keys::bios_word(keys::pc_key_from_dom_code(code ? code : ""), m);
 }
-
-// The page side. Key presses on the canvas are turned into BIOS words at
-// once (so that the browser's default action is suppressed exactly for the
-// keys the program takes) and wait in a queue until the program's next turn.
-// F5, F11, F12 and Ctrl with a letter or digit keep their browser actions.
-// The page's window.odelab object, when there is one, shows whether the
-// program waits for a key with none waiting (idle) and counts frames.
-// clang-format off
-// The page's key bar presses a key by its scripted-display name (page.press)
-// and a tap passes its screen point (page.tap); F12 and PrintScreen save the
-// picture (page.savePicture), page.snapshot gives it.
-EM_JS(void, web_attach, (const char* names), {
-    var canvas = Module['canvas'] || document.getElementById('screen');
-    var page = (typeof window !== 'undefined' && window.odelab) ? window.odelab : {};
-    Module.odelabPage = page;
-    Module.odelabCanvas = canvas;
-    Module.odelabKeys = [];
-    var words = {};
-    UTF8ToString(names).split(' ').forEach(function(pair) {
-        var i = pair.lastIndexOf(':');
-        if (i > 0)
-            words[pair.substring(0, i)] = +pair.substring(i + 1);
-    });
-    page.press = function(name) {
-        if (!words[name])
-            return false;
-        Module.odelabKeys.push(words[name]);
-        page.idle = false;
-        return true;
-    };
-    page.tap = function(x, y) {
-        if (x < 0 || y < 0 || x >= 4096)
-            return;
-        Module.odelabKeys.push(-(1 + x + y * 4096));
-        page.idle = false;
-    };
-    page.snapshot = function() {
-        var p = _odelab_snapshot() >> 2;
-        var w = HEAPU32[p], h = HEAPU32[p + 1];
-        var from = (p + 2) * 4;
-        return { width: w, height: h,
-            data: new Uint8ClampedArray(HEAPU8.buffer.slice(from, from + w * h * 4)) };
-    };
-    var kept = { 'F5': 1, 'F11': 1 };
-    var codeBuffer = _malloc(64);
-    function save(e) {
-        e.preventDefault();
-        if (page.savePicture)
-            page.savePicture();
-    }
-    function onKey(e) {
-        if (e.code === 'F12')
-            return save(e);
-        if (e.isComposing || !e.code || e.code.length > 60)
-            return;
-        for (var i = 0; i < e.code.length; i++)
-            HEAPU8[codeBuffer + i] = e.code.charCodeAt(i) & 0x7F;
-        HEAPU8[codeBuffer + e.code.length] = 0;
-        var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0)
-            | (e.getModifierState('CapsLock') ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0);
-        var word = _odelab_key_word(codeBuffer, mods);
-        if (!word)
-            return;
-        if (!kept[e.code] && !(e.ctrlKey && /^(Key|Digit)/.test(e.code)))
-            e.preventDefault();
-        Module.odelabKeys.push(word);
-        page.idle = false;
-    }
-    // The system often keeps PrintScreen's press to itself and lets its
-    // release through.
-    function onKeyUp(e) {
-        if (e.code === 'PrintScreen')
-            save(e);
-    }
-    canvas.addEventListener('keydown', onKey);
-    canvas.addEventListener('keyup', onKeyUp);
-    // The page ends the program to start it again on another lab.
-    Module.odelabStop = false;
-    page.stop = function() {
-        Module.odelabStop = true;
-        page.idle = false;
-    };
-    Module.odelabDetach = function() {
-        canvas.removeEventListener('keydown', onKey);
-        canvas.removeEventListener('keyup', onKeyUp);
-        page.press = page.tap = page.snapshot = page.stop = null;
-        page.idle = false;
-    };
-});
-
-// Whether the page asked the program to end (page.stop).
-EM_JS(int, web_stop_asked, (), {
-    return Module.odelabStop ? 1 : 0;
-});
-
-// The first key word or tap waiting (0 for none), and its removal.
-EM_JS(int, web_peek_event, (), {
-    return Module.odelabKeys.length ? Module.odelabKeys[0] : 0;
-});
-
-EM_JS(void, web_drop_event, (), {
-    Module.odelabKeys.shift();
-});
-
-// The keys the screen takes (scripted-display names) and its help line.
-EM_JS(void, web_offer, (const char* taken, const char* help), {
-    var page = Module.odelabPage;
-    page.taken = UTF8ToString(taken).split(' ').filter(function(n) { return n; });
-    page.help = UTF8ToString(help);
-    if (page.offer)
-        page.offer(page.taken, page.help);
-});
-
-EM_JS(void, web_set_idle, (int idle), {
-    Module.odelabPage.idle = idle != 0;
-});
-
-EM_JS(void, web_detach, (), {
-    if (Module.odelabDetach)
-        Module.odelabDetach();
-    Module.odelabDetach = null;
-});
-
-// Draws `w` x `h` colour numbers through the 16 colours (`rgb`: 48 bytes);
-// `mono` tells outside checks which palette the picture is in.
-EM_JS(void, web_show, (const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono), {
-    var canvas = Module.odelabCanvas;
-    if (canvas.width != w || canvas.height != h || !Module.odelabImage) {
-        canvas.width = w;
-        canvas.height = h;
-        Module.odelabContext = canvas.getContext('2d');
-        Module.odelabImage = Module.odelabContext.createImageData(w, h);
-    }
-    var lut = new Uint32Array(16);
-    for (var i = 0; i < 16; i++)
-        lut[i] = (0xFF000000 | HEAPU8[rgb + 3 * i + 2] << 16 | HEAPU8[rgb + 3 * i + 1] << 8
-            | HEAPU8[rgb + 3 * i]) >>> 0;
-    var image = Module.odelabImage;
-    var out = new Uint32Array(image.data.buffer);
-    var n = w * h;
-    for (var j = 0; j < n; j++)
-        out[j] = lut[HEAPU8[pixels + j] & 15];
-    Module.odelabContext.putImageData(image, 0, 0);
-    var page = Module.odelabPage;
-    page.frames = (page.frames | 0) + 1;
-    page.monochrome = mono != 0;
-});
-// clang-format on
 
 WebCanvas::WebCanvas(int pace)
     : m_pacer(pace)

@@ -14,6 +14,7 @@ const EGA = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa550
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
 
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+  ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".data": "application/octet-stream",
   ".webmanifest": "application/manifest+json", ".png": "image/png" };
 

@@ -43,14 +43,31 @@ test("?lab= loads a lab beside the page: its choice and experiment screens", asy
   assert.deepEqual(problems, []);
 });
 
-test("?lab= from another site is refused, and the catalogue runs", async () => {
-  const seen = [];
-  const page = await h.openPage(suite.browser, suite.server.url + "?lab=http://example.org/x.toml", seen);
-  assert.match(await page.textContent("#lab-message"), /read only from beside the page/);
-  await h.typeKeys(page, choice);
-  sameScreen(await h.canvasColours(page), h.nativeColours(program, data, choice));
-  await page.close();
-});
+// What the page says, in the page's language, of a lab it cannot take.
+const refusals = [
+  { lab: "http://example.org/x.toml", locale: "ru-RU",
+    message: "http://example.org/x.toml: работа читается только из файлов рядом со страницей" },
+  { lab: "//example.org/x.toml", locale: "en-GB",
+    message: "//example.org/x.toml: a lab is read only from beside the page" },
+  { lab: "labs/missing.toml", locale: "ru-RU",
+    message: "labs/missing.toml: файл работы не прочитан (404 Not Found)" },
+  { lab: "labs/missing.toml", locale: "en-GB",
+    message: "labs/missing.toml: the lab could not be read (404 Not Found)" },
+];
+
+test("?lab= from another site or missing is named in the page's language; the catalogue runs",
+  async () => {
+    for (const r of refusals) {
+      const seen = [];
+      const page = await h.openPage(suite.browser, suite.server.url + "?lab=" + r.lab, seen,
+        h.DESKTOP, r.locale);
+      assert.equal(await page.textContent("#lab-message"), r.message);
+      await h.typeKeys(page, choice);
+      const extra = r.locale.startsWith("ru") ? [] : ["--lang", "en"];
+      sameScreen(await h.canvasColours(page), h.nativeColours(program, data, choice, extra));
+      await page.close();
+    }
+  });
 
 test("the form starts a typed equation; a bad one is named and the program goes on", async () => {
   const page = await h.openPage(suite.browser, suite.server.url, problems);

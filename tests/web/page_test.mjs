@@ -99,11 +99,11 @@ test("a start-up error shows its report as the text screen, as in the window", a
   // A copy of the page that points the program at a directory without data.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-bad-"));
   fs.cpSync(webDir, dir, { recursive: true });
-  const index = path.join(dir, "index.html");
-  const html = fs.readFileSync(index, "utf8");
-  const pointed = html.replace(/\["--data", [^\]]*\]/, '["--data", "/tmp"]');
-  assert.notEqual(pointed, html, "the page names its data directory");
-  fs.writeFileSync(index, pointed);
+  const logic = path.join(dir, "page_logic.mjs");
+  const code = fs.readFileSync(logic, "utf8");
+  const pointed = code.replace(/\["--data", [^\]]*\]/, '["--data", "/tmp"]');
+  assert.notEqual(pointed, code, "the page names its data directory");
+  fs.writeFileSync(logic, pointed);
   const empty = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-no-data-"));
   const badServer = await h.serve(dir);
   try {
@@ -147,4 +147,42 @@ test("without ?lang the page takes the browser's preferred language", async () =
     await page.close();
   }
   assert.deepEqual(problems, []);
+});
+
+// A copy of the page that cannot run: its data file missing, or its
+// program damaged. The page says so beside the picture, in its language.
+const failures = [
+  { name: "no data file", locale: "ru-RU", spoil: (dir) => fs.rmSync(path.join(dir, "odelab.data")),
+    message: /^Программу не удалось загрузить: odelab\.data: 404 Not Found$/ },
+  { name: "no data file", locale: "en-GB", spoil: (dir) => fs.rmSync(path.join(dir, "odelab.data")),
+    message: /^The program could not be loaded: odelab\.data: 404 Not Found$/ },
+  { name: "a damaged program", locale: "ru-RU", ended: true,
+    spoil: (dir) => fs.writeFileSync(path.join(dir, "odelab.wasm"), "not a program"),
+    message: /^Программа остановилась: .*CompileError/ },
+  { name: "a damaged program", locale: "en-GB", ended: true,
+    spoil: (dir) => fs.writeFileSync(path.join(dir, "odelab.wasm"), "not a program"),
+    message: /^The program stopped: .*CompileError/ },
+];
+
+test("a page that cannot load or run its program says so in the page's language", async () => {
+  for (const f of failures) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-spoilt-"));
+    fs.cpSync(webDir, dir, { recursive: true });
+    f.spoil(dir);
+    const spoilt = await h.serve(dir);
+    const context = await suite.browser.newContext({ ...h.DESKTOP, locale: f.locale });
+    try {
+      const page = await context.newPage();
+      await page.goto(spoilt.url);
+      await page.waitForFunction(() => document.getElementById("message").textContent !== "",
+        null, { timeout: 60000 });
+      assert.match(await page.textContent("#message"), f.message, `${f.name}, ${f.locale}`);
+      if (f.ended)
+        assert.equal(await page.evaluate(() => window.odelab.status), -1);
+    } finally {
+      await context.close();
+      await spoilt.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
 });

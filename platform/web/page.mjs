@@ -1,0 +1,307 @@
+// The page's wiring: starts the program (odelab.js's createOdelab) on the
+// canvas, and joins the key bar, the legend, the picture's save, the
+// language switch and the labs to it. window.odelab is the page's side of
+// the contract that odelab_bridge.js documents; what needs no document
+// comes from page_logic.mjs.
+import * as logic from "./page_logic.mjs";
+
+const $ = (id) => document.getElementById(id);
+
+class OdelabPage {
+  constructor() {
+    this.options = logic.pageOptions(location.search, navigator.languages
+      || [navigator.language]);
+    this.lang = this.options.lang;
+    this.canvas = $("screen");
+    this.ctrl = $("ctrl");
+    this.keyButtons = Array.from(document.querySelectorAll("#keys button[data-key]"));
+    this.files = null; // the program and its data, fetched once
+    this.ctrlHeld = false;
+    // The lab the program runs on (page_logic's labArguments); the next one
+    // waits in `pending` while the running program ends.
+    this.lab = null;
+    this.pending = null;
+    this.state = window.odelab = { idle: false, ended: false, status: null, frames: 0, starts: 0,
+      monochrome: false, taken: null, help: "", program: null,
+      start: () => this.start(),
+      useLab: (lab) => this.useLab(lab),
+      offer: () => this.offer(),
+      savePicture: () => this.savePicture() };
+  }
+
+  // The page's words in its language; the language button names the other.
+  showTexts() {
+    const texts = logic.pageTexts(this.lang);
+    document.documentElement.lang = this.lang;
+    for (const [id, text] of Object.entries(texts.elements))
+      $(id).textContent = text;
+    for (const [selector, attribute, text] of texts.attributes)
+      document.querySelector(selector).setAttribute(attribute, text);
+    $("language").lang = this.lang === "ru" ? "en" : "ru";
+  }
+
+  message(key, values) {
+    return logic.message(this.lang, key, values);
+  }
+
+  // Starts the program again on `next`, first checked by the running
+  // program: a bad lab leaves it running and shows the problem.
+  useLab(next) {
+    const shown = $("lab-message");
+    shown.textContent = "";
+    const program = this.state.program;
+    if (program && !this.state.ended && this.state.stop) {
+      // Called straight, between the program's turns: a check never waits.
+      const { check, strings } = logic.labCheck(next);
+      const pointers = strings.map((text) => {
+        const size = program.lengthBytesUTF8(text) + 1;
+        const at = program._malloc(size);
+        program.stringToUTF8(text, at, size);
+        return at;
+      });
+      const call = check === "lab" ? program._odelab_check_lab : program._odelab_check_rhs;
+      const problem = program.UTF8ToString(call(...pointers));
+      pointers.forEach((at) => program._free(at));
+      if (problem) {
+        shown.textContent = problem;
+        return Promise.resolve(false);
+      }
+      this.pending = next;
+      this.state.stop();
+      return Promise.resolve(true);
+    }
+    this.lab = next;
+    this.start();
+    return Promise.resolve(true);
+  }
+
+  // The keys the screen does not take are dimmed, and stay pressable: a
+  // screen may take keys that its help line does not name.
+  showTaken() {
+    const bar = logic.keyBarState(this.keyButtons.map((b) => b.dataset), this.state.taken,
+      this.ctrlHeld);
+    this.keyButtons.forEach((b, i) => b.setAttribute("aria-disabled", String(bar.dimmed[i])));
+    this.ctrl.setAttribute("aria-disabled", String(bar.ctrlDimmed));
+    this.ctrl.setAttribute("aria-pressed", String(this.ctrlHeld));
+  }
+
+  showLegend() {
+    const list = $("legend-line");
+    list.textContent = "";
+    for (const part of logic.legendParts(this.state.help)) {
+      const item = document.createElement("li");
+      item.textContent = part;
+      list.appendChild(item);
+    }
+  }
+
+  offer() {
+    this.showTaken();
+    this.showLegend();
+  }
+
+  finished(status) {
+    if (this.pending) {
+      // Ended to start again on another lab.
+      this.lab = this.pending;
+      this.pending = null;
+      this.start();
+      return;
+    }
+    const page = this.state;
+    page.idle = false;
+    page.ended = true;
+    page.status = status;
+    $("ended-text").textContent = logic.endedMessage(this.lang, status);
+    $("ended").style.display = "inline";
+    $("again").focus();
+  }
+
+  // The first load waits until the service worker has the page, so that it
+  // keeps the program's files as they arrive; a page without one (served
+  // over plain http from another machine) starts at once.
+  async serviceWorker() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext)
+      return;
+    try {
+      await navigator.serviceWorker.register("sw.js");
+      if (navigator.serviceWorker.controller)
+        return;
+      await Promise.race([
+        new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange",
+          resolve, { once: true })),
+        new Promise((resolve) => setTimeout(resolve, 5000))]);
+    } catch (e) {
+      console.log("no offline copy: " + e.message);
+    }
+  }
+
+  async load() {
+    const bytes = async (url) => {
+      const response = await fetch(url);
+      if (!response.ok)
+        throw new Error(url + ": " + response.status + " " + response.statusText);
+      return response.arrayBuffer();
+    };
+    await this.serviceWorker();
+    if (typeof createOdelab !== "function")
+      throw new Error(this.message("noScript"));
+    const [wasm, data] = await Promise.all([bytes("odelab.wasm"), bytes("odelab.data")]);
+    return { wasm, data };
+  }
+
+  async start() {
+    const page = this.state;
+    const shown = $("message");
+    page.starts += 1;
+    $("ended").style.display = "none";
+    shown.textContent = "";
+    page.ended = false;
+    page.status = null;
+    page.idle = false;
+    try {
+      if (!this.files)
+        this.files = await this.load();
+    } catch (e) {
+      shown.textContent = this.message("loadFailed", { reason: e.message });
+      throw e;
+    }
+    const labText = this.lab && this.lab.text !== undefined ? this.lab.text : null;
+    this.canvas.focus();
+    const files = this.files;
+    // The runtime's own report of an abort ("Aborted(...)") follows the
+    // page's, and goes to the console only.
+    let aborted = false;
+    // Every start runs from the same bytes: no second download.
+    const module = {
+      arguments: logic.programArguments(this.options, this.lab),
+      // A lab file's text goes into the program's files before it starts.
+      preRun: [() => {
+        if (labText !== null)
+          module.FS.writeFile(logic.LAB_FILE, labText);
+      }],
+      canvas: this.canvas,
+      wasmBinary: files.wasm,
+      getPreloadedPackage: () => files.data.slice(0),
+      print: (text) => console.log(text),
+      printErr: (text) => {
+        console.error(text);
+        if (!aborted)
+          shown.textContent = text;
+      },
+      onExit: (status) => this.finished(status),
+      onAbort: (what) => {
+        aborted = true;
+        shown.textContent = this.message("aborted", { reason: what });
+        this.finished(-1);
+      },
+    };
+    page.program = await createOdelab(module);
+  }
+
+  // The picture in the 4:3 shape it has on the page, as the program scales it.
+  savePicture() {
+    const shot = this.state.snapshot && this.state.snapshot();
+    if (!shot || !shot.width)
+      return;
+    const picture = document.createElement("canvas");
+    picture.width = shot.width;
+    picture.height = shot.height;
+    picture.getContext("2d").putImageData(new ImageData(shot.data, shot.width, shot.height), 0, 0);
+    picture.toBlob((blob) => {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = logic.pictureName(new Date());
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, "image/png");
+  }
+
+  wire() {
+    const page = this.state;
+    $("save").addEventListener("click", () => this.savePicture());
+    $("again").addEventListener("click", () => this.start());
+    // The other language: the page again with ?lang=, which starts the
+    // program anew.
+    $("language").addEventListener("click", () => {
+      location.search = logic.otherLanguageSearch(location.search, this.lang);
+    });
+
+    // The key bar: a button presses its key (its Ctrl key after the Ctrl
+    // button) as the keyboard would. Buttons never take the focus from the
+    // picture, so that the keyboard goes on reaching the program.
+    for (const b of this.keyButtons.concat([this.ctrl]))
+      b.addEventListener("mousedown", (e) => e.preventDefault());
+    for (const b of this.keyButtons) {
+      b.addEventListener("click", () => {
+        const key = logic.buttonKey(b.dataset, this.ctrlHeld);
+        if (b.dataset.ctrl)
+          this.ctrlHeld = false;
+        if (page.press)
+          page.press(key);
+        this.showTaken();
+      });
+    }
+    this.ctrl.addEventListener("click", () => {
+      this.ctrlHeld = !this.ctrlHeld;
+      this.showTaken();
+    });
+
+    // A tap or click on the picture: the program turns its point into keys.
+    this.canvas.addEventListener("click", (e) => {
+      const point = logic.screenPoint(e.clientX, e.clientY, this.canvas.getBoundingClientRect(),
+        this.canvas.width, this.canvas.height);
+      if (point && page.tap)
+        page.tap(point.x, point.y);
+    });
+    // After any click the keys reach the program again.
+    document.addEventListener("click", () => {
+      if (!page.ended)
+        this.canvas.focus({ preventScroll: true });
+    });
+    // A lab file from the student's computer: read here, it never leaves
+    // the browser.
+    const labFile = $("lab-file");
+    $("open-lab").addEventListener("click", () => labFile.click());
+    labFile.addEventListener("change", () => {
+      const file = labFile.files[0];
+      labFile.value = "";
+      if (file)
+        file.text().then((text) => this.useLab({ text }));
+    });
+    $("own-form").addEventListener("submit", (e) => {
+      e.preventDefault();
+      this.useLab(logic.labFromForm(Object.fromEntries(new FormData(e.target))));
+    });
+  }
+
+  // The first start: on the lab of ?lab= when there is one.
+  run() {
+    const name = this.options.labName;
+    if (name === null) {
+      this.start();
+      return;
+    }
+    const shown = $("lab-message");
+    const beside = logic.labBesidePage(name, location.href, this.lang);
+    if (beside.problem) {
+      shown.textContent = beside.problem;
+      this.start();
+      return;
+    }
+    fetch(beside.url).then((response) => {
+      if (!response.ok)
+        throw new Error(response.status + " " + response.statusText);
+      return response.text();
+    }).then((text) => {
+      this.lab = { text };
+    }).catch((e) => {
+      shown.textContent = this.message("labUnread", { name, reason: e.message });
+    }).finally(() => this.start());
+  }
+}
+
+const odelabPage = new OdelabPage();
+odelabPage.showTexts();
+odelabPage.wire();
+odelabPage.run();
