@@ -9,6 +9,11 @@
 # headers of another, and platform/start.cpp, which picks among them, is the
 # only file that includes the headers of more than one.
 set(LAYERS platform core toolkit plot numeric experiment demo records app)
+# The numerical core draws nothing: though the screen's lower layers are
+# below it, it includes none of their drawing, window or key headers.
+set(SCREENLESS numeric)
+set(SCREEN_HEADERS "^toolkit/" "^platform/graphics" "^platform/keyboard" "^platform/console"
+  "^plot/plot_window")
 set(EXTRA_tools platform)
 
 if(NOT SOURCE_DIR)
@@ -68,6 +73,14 @@ foreach(folder ${LAYERS} tools)
         list(FIND allowed_${folder} ${target_folder} ok)
         if(ok EQUAL -1)
           list(APPEND failures "${rel} includes ${header}, a layer above ${folder}/")
+        endif()
+        list(FIND SCREENLESS ${folder} screenless)
+        if(NOT screenless EQUAL -1)
+          foreach(pattern ${SCREEN_HEADERS})
+            if(header MATCHES "${pattern}")
+              list(APPEND failures "${rel} includes ${header}: ${folder}/ has no screen code")
+            endif()
+          endforeach()
         endif()
       endif()
     endforeach()
