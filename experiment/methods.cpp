@@ -14,6 +14,7 @@
 #include "experiment/param_entry.h"
 #include "experiment/rhs.h"
 #include "numeric/run.h"
+#include "numeric/run_loop.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "plot/catalogue.h"
@@ -79,44 +80,38 @@ constexpr int help_of(run_end why)
     }
 }
 
-// The screen's run as a sink: every point after the start plotted (again,
-// for a rejected trial), a key pauses with the point shown and Esc then
-// ends the run; an end other than Esc shows its message.
-struct ScreenRun {
+// The screen's run as a sink, compiled into the loop: every point after
+// the start plotted (again, for a rejected trial), a key pauses with the
+// point shown and Esc then ends the run; an end other than Esc shows its
+// message.
+template <bool Eq8> struct ScreenRun {
     Plot plot;
     int16_t colour;
-    bool eq8;
 
     void draw(const run_point& p) const
     {
-        const float x = static_cast<float>(p.x);
-        const float y = static_cast<float>(p.y);
-        if (eq8)
-            plot_point<true>(plot, x, y, colour);
-        else
-            plot_point<false>(plot, x, y, colour);
+        plot_point<Eq8>(plot, static_cast<float>(p.x), static_cast<float>(p.y), colour);
     }
-
-    static bool on_point(void* c, const run_point& p)
+    bool point(const run_point& p)
     {
         if (p.step != 0)
-            static_cast<ScreenRun*>(c)->draw(p);
+            draw(p);
         return true;
     }
-    static void on_rejected(void* c, const run_point& p) { static_cast<ScreenRun*>(c)->draw(p); }
-    static bool before_step(void*, long double x, long double y)
+    void rejected(const run_point& p) { draw(p); }
+    bool before_step(float x, float y)
     {
         while (kbhit() != 0) {
             // A pause: the key that caused it is dropped, the point shown.
             bioskey(0);
-            display_digit(19, 3, 3, static_cast<float>(x));
-            display_digit(20, 3, 3, static_cast<float>(y));
+            display_digit(19, 3, 3, x);
+            display_digit(20, 3, 3, y);
             if (getch() == kEsc)
                 return false;
         }
         return true;
     }
-    static void on_end(void*, run_end why)
+    void end(run_end why)
     {
         if (why != run_end::stopped)
             message(help_of(why));
@@ -174,12 +169,15 @@ void meth(int mt)
     s.kkk = KKK;
     s.max_points = LONG_MAX;
     s.screen = true;
-    ScreenRun screen { phase_plot(phase_pixel_width(), phase_pixel_height()), method_colour(mt),
-        N_prim == 8 };
-    const point_sink sink { &ScreenRun::on_point, &ScreenRun::on_end, &screen,
-        &ScreenRun::before_step, &ScreenRun::on_rejected };
+    const Plot plot = phase_plot(phase_pixel_width(), phase_pixel_height());
     int kkk = KKK;
-    numeric::run(s, sink, &kkk);
+    if (N_prim == 8) {
+        ScreenRun<true> screen { plot, method_colour(mt) };
+        numeric::run_with<float, false, true>(s, screen, &kkk);
+    } else {
+        ScreenRun<false> screen { plot, method_colour(mt) };
+        numeric::run_with<float, false, true>(s, screen, &kkk);
+    }
     KKK = static_cast<int16_t>(kkk);
 }
 
