@@ -1,7 +1,5 @@
 #include "app/lab_start.h"
 
-#include <cmath>
-#include <cstdlib>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -11,39 +9,15 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/regular_file.h"
 
-bool open_start_lab(const Options& o, std::string& error)
+bool open_start_lab(const LabInput& input, std::string& error)
 {
-    if (!o.lab.empty()) {
-        Lab lab;
-        if (!read_lab_file(o.lab, lab, error))
-            return false;
-        current_lab = std::move(lab);
-        return true;
-    }
-    if (o.rhs.empty())
-        return true;
-    RhsOptions r;
-    r.rhs = o.rhs;
-    auto take_pair = [](const std::vector<double>& v, bool& given, double(&to)[2]) {
-        given = v.size() == 2;
-        if (given) {
-            to[0] = v[0];
-            to[1] = v[1];
-        }
-    };
-    take_pair(o.x, r.x_given, r.x);
-    take_pair(o.y, r.y_given, r.y);
-    take_pair(o.start, r.start_given, r.start);
-    r.step_given = o.step.size() == 1;
-    if (r.step_given)
-        r.step = o.step[0];
-    r.tol_given = o.tol.size() == 1;
-    if (r.tol_given)
-        r.tol = o.tol[0];
     Lab lab;
-    if (!rhs_lab(r, lab, error))
+    if (!build_program_lab(input, lab, error))
         return false;
+    if (lab.equations.empty())
+        return true;
     current_lab = std::move(lab);
     return true;
 }
@@ -62,63 +36,63 @@ void show_start_lab_error(const std::string& error)
     platform_exit(1);
 }
 
+std::string check_lab_arguments(const std::vector<std::string>& arguments)
+{
+    LabInput input;
+    const CommandLine line { "odelab", with_lab_options(Command {}, input), {} };
+    std::vector<std::string> args { "odelab" };
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    ParsedCommand parsed;
+    std::string error;
+    if (!parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error))
+        return error;
+    Lab lab;
+    build_program_lab(input, lab, error);
+    return error;
+}
+
+std::string check_lab_text(const std::string& text)
+{
+    // The page hands the file to the program as /lab.toml, which the
+    // program reads as any lab file: the same limit, the same words.
+    if (text.size() > max_lab_file)
+        return "lab.toml: cannot read the lab file: larger than " + size_text(max_lab_file);
+    Lab lab;
+    std::string error;
+    read_lab(text, "lab.toml", lab, error);
+    return error;
+}
+
 #ifdef __EMSCRIPTEN__
-// The page checks a lab before it ends the program to start it again on
-// it: the problem, or "" for a good lab. The running program answers
-// between its turns; nothing of its own state changes.
+// The page's calls: the running program answers between its turns, and
+// nothing of its own state changes.
 namespace {
 
 std::string checked;
-
-// "A,B" into two numbers; empty gives none.
-bool two_numbers(const char* name, const char* text, std::vector<double>& out)
-{
-    out.clear();
-    const std::string t = text ? text : "";
-    if (t.empty())
-        return true;
-    const size_t comma = t.find(',');
-    char* end = nullptr;
-    const std::string a = t.substr(0, comma),
-                      b = comma == std::string::npos ? "" : t.substr(comma + 1);
-    const double x = std::strtod(a.c_str(), &end);
-    const bool x_ok = !a.empty() && *end == '\0' && std::isfinite(x);
-    const double y = std::strtod(b.c_str(), &end);
-    const bool y_ok = !b.empty() && *end == '\0' && std::isfinite(y);
-    if (!x_ok || !y_ok) {
-        checked = std::string(name) + ": \"" + t + "\" is not two numbers A,B";
-        return false;
-    }
-    out = { x, y };
-    return true;
-}
 
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_check_lab(const char* text)
 {
-    Lab lab;
-    checked.clear();
-    read_lab(text ? text : "", "lab.toml", lab, checked);
+    checked = check_lab_text(text ? text : "");
     return checked.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_check_rhs(
     const char* rhs, const char* x, const char* y, const char* start)
 {
-    Options o;
-    o.rhs = rhs ? rhs : "";
-    checked.clear();
-    if (!two_numbers("--x", x, o.x) || !two_numbers("--y", y, o.y)
-        || !two_numbers("--start", start, o.start))
-        return checked.c_str();
-    if (o.rhs.empty()) {
-        checked = "--rhs: the formula is empty";
-        return checked.c_str();
-    }
-    const Lab kept = current_lab;
-    open_start_lab(o, checked);
-    current_lab = kept;
+    // The form's fields as the program's options; an empty range or start
+    // is the default.
+    std::vector<std::string> arguments { std::string("--rhs=") + (rhs ? rhs : "") };
+    const std::pair<const char*, const char*> fields[]
+        = { { "--x=", x }, { "--y=", y }, { "--start=", start } };
+    for (const auto& [option, value] : fields)
+        if (value && *value)
+            arguments.push_back(option + std::string(value));
+    checked = check_lab_arguments(arguments);
     return checked.c_str();
 }
 #endif

@@ -31,14 +31,14 @@ int flushed(int status)
 // line, --help, --version, a record command): returns its exit status, or
 // kRunProgram. The tables that read the line are gone before the program
 // runs, which it leaves through exit().
-int read_command_line(int argc, char** argv, Options& options)
+int read_command_line(int argc, char** argv, Options& options, LabInput& lab)
 {
 #ifdef __EMSCRIPTEN__
     // The web page has no lab-record commands: they write files.
-    const CommandLine line { "odelab", program_command(options), {} };
+    const CommandLine line { "odelab", with_lab_options(program_command(options), lab), {} };
 #else
     RecordRequests records;
-    const CommandLine line = odelab_command_line(options, records);
+    const CommandLine line = odelab_command_line(options, lab, records);
 #endif
     ParsedCommand parsed;
     std::string error;
@@ -65,18 +65,21 @@ int read_command_line(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    const int status = read_command_line(argc, argv, options);
+    LabInput lab;
+    const int status = read_command_line(argc, argv, options, lab);
     if (status != kRunProgram)
         return status;
     std::string error;
     // A bad lab ends the program before anything is drawn: on standard
     // error, and on the text screen until a key, as other start-up errors.
     std::string lab_error;
-    const bool lab_ok = open_start_lab(options, lab_error);
+    const bool lab_ok = open_start_lab(lab, lab_error);
     if (!lab_ok)
         std::fprintf(stderr, "odelab: %s\n", lab_error.c_str());
     if (!platform_start(options, error)) {
-        std::fprintf(stderr, "odelab: %s\n", error.c_str());
+        // Without a screen the lab's problem is the one line.
+        if (lab_ok)
+            std::fprintf(stderr, "odelab: %s\n", error.c_str());
         return 1;
     }
     if (!lab_ok)

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string_view>
 
 #include "platform/cp866.h"
+#include "platform/regular_file.h"
 
 // The parser is compiled here, whole, and reports problems as values.
 #define TOML_HEADER_ONLY 1
@@ -400,13 +399,10 @@ bool read_lab(const std::string& text, const std::string& name, Lab& lab, std::s
 
 bool read_lab_file(const std::string& path, Lab& lab, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (in)
-        ss << in.rdbuf();
-    if (!in || in.bad()) {
-        error = path + ": cannot read the lab file";
+    std::string text;
+    if (!read_regular_file(path, max_lab_file, text, error)) {
+        error = (path.empty() ? "" : path + ": ") + "cannot read the lab file: " + error;
         return false;
     }
-    return read_lab(ss.str(), path, lab, error);
+    return read_lab(text, path, lab, error);
 }

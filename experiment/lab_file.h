@@ -23,9 +23,13 @@
 constexpr size_t max_lab_name = 60;
 constexpr size_t max_caption_lines = 5;
 constexpr size_t max_caption_line = 21;
+// A lab file is a regular file of at most 1 MB (a dozen equations take a few
+// KB): a FIFO, a device or a directory is refused before it is read.
+constexpr size_t max_lab_file = 1 << 20;
 
 // Reads a lab from `text`; `name` stands for the file in the messages.
 // False with the one-line `error` when anything in it is wrong.
 bool read_lab(const std::string& text, const std::string& name, Lab& lab, std::string& error);
-// Reads the lab file at `path` (named so in the messages).
+// Reads the lab file at `path` (named so in the messages), a regular file
+// of at most max_lab_file bytes.
 bool read_lab_file(const std::string& path, Lab& lab, std::string& error);

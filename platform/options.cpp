@@ -1,10 +1,6 @@
 // The command line of the program.
 #include "platform/options.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <vector>
-
 #include "platform/start.h"
 #include "platform/texts.h"
 
@@ -54,42 +50,8 @@ TakeOption set(bool& target)
     };
 }
 
-// An option of `count` numbers separated by commas.
-TakeOption numbers(const char* name, size_t count, std::vector<double>& target)
-{
-    return [name, count, &target](const std::string& value, std::string& error) {
-        std::vector<double> v;
-        size_t at = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t comma = i + 1 < count ? value.find(',', at) : value.size();
-            const std::string part = value.substr(at, comma == std::string::npos ? 0 : comma - at);
-            char* end = nullptr;
-            const double d = std::strtod(part.c_str(), &end);
-            if (comma == std::string::npos || part.empty() || *end != '\0' || !std::isfinite(d)) {
-                error = std::string(name) + ": \"" + value + "\" is not "
-                    + (count == 1 ? "a number" : "two numbers A,B");
-                return false;
-            }
-            v.push_back(d);
-            at = comma + 1;
-        }
-        target = v;
-        return true;
-    };
-}
-
 bool check_options(Options& options, const ParsedCommand& parsed, std::string& error)
 {
-    if (!options.lab.empty() && !options.rhs.empty()) {
-        error = "--lab and --rhs cannot be used together";
-        return false;
-    }
-    for (const char* name : { "--x", "--y", "--start", "--step", "--tol" }) {
-        if (options.rhs.empty() && parsed.was_given(name)) {
-            error = std::string(name) + " belongs to --rhs";
-            return false;
-        }
-    }
     if (options.version)
         return true;
     const bool keys_given = parsed.was_given("--keys");
@@ -167,18 +129,6 @@ Command program_command(Options& o)
             "boxes and the windows under them",
             store_file(o.text_log, "--text-log", "a file name") },
         { "--version", "", "the program's version", set(o.version) },
-        { "--lab", "FILE", "the equations of a lab file in place of the catalogue's",
-            store(o.lab) },
-        { "--rhs", "FORMULA",
-            "a lab of one typed equation: \"y' = EXPR\" or\n\"x' = EXPR; y' = EXPR\"",
-            store(o.rhs) },
-        { "--x", "A,B", "its x range (default -2,2)", numbers("--x", 2, o.x) },
-        { "--y", "C,D", "its y range (default -2,2)", numbers("--y", 2, o.y) },
-        { "--start", "X,Y", "its start point (default: the centre of the ranges)",
-            numbers("--start", 2, o.start) },
-        { "--step", "H", "its step (default 0.1, within 0.01..1)", numbers("--step", 1, o.step) },
-        { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
-            numbers("--tol", 1, o.tol) },
     };
     c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"
               "PgUp PgDn F1 F9 F10 Grey+ Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End\n"

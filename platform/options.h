@@ -1,9 +1,9 @@
 // The program's command line: the back end, the key script, the data
-// directory and the pace of the window.
+// directory and the pace of the window. The lab options are the
+// experiment's (experiment/lab_options.h), added to these by the program.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/command_line.h"
 
@@ -16,12 +16,6 @@ struct Options {
     std::string data; // --data, which the sub-commands take too
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
     bool version = false;
-    // A lab in place of the catalogue's equations: a lab file (--lab), or one
-    // typed equation (--rhs) with its ranges, start, step and tolerance, each
-    // empty when not given.
-    std::string lab;
-    std::string rhs;
-    std::vector<double> x, y, start, step, tol;
 };
 
 // The program's own options, writing into `options`, and the checks of the

@@ -4,19 +4,13 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#ifndef __EMSCRIPTEN__
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/keyless/keyless_display.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_canvas.h"
 #else
@@ -30,50 +24,14 @@ namespace {
 #ifndef __EMSCRIPTEN__
 // A key script is a regular file of at most 1 MB: a device, a FIFO or a
 // directory is refused before it is read (it could be endless or block).
-constexpr off_t max_key_file = 1 << 20;
+constexpr size_t max_key_file = 1 << 20;
 
 bool read_key_file(const std::string& path, std::string& text, std::string& error)
 {
-    const std::string what = "--keys-file: cannot read the key script " + path;
-    struct stat st { };
-    if (stat(path.c_str(), &st) != 0) {
-        error = what + ": " + std::strerror(errno);
-        return false;
-    }
-    const int fd
-        = S_ISREG(st.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (S_ISREG(st.st_mode) && fd < 0) {
-        error = what + ": " + std::strerror(errno);
-        return false;
-    }
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = what + ": " + (S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file");
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    text.clear();
-    char buffer[1 << 14];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = what + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (static_cast<off_t>(text.size()) > max_key_file) {
-            error = what + ": larger than 1 MB";
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+    if (read_regular_file(path, max_key_file, text, error))
+        return true;
+    error = "--keys-file: cannot read the key script " + path + ": " + error;
+    return false;
 }
 #endif
 

@@ -2,6 +2,7 @@
 // commands, `odelab table` and `odelab order`.
 #pragma once
 
+#include "experiment/lab_options.h"
 #include "platform/options.h"
 #include "records/order.h"
 #include "records/table.h"
@@ -12,6 +13,6 @@ struct RecordRequests {
     OrderRequest order;
 };
 
-// The program's command line, writing into `options` and `records`; both
-// must outlive it.
-CommandLine odelab_command_line(Options& options, RecordRequests& records);
+// The program's command line, writing into `options`, the program's lab
+// options into `lab`, and `records`; all must outlive it.
+CommandLine odelab_command_line(Options& options, LabInput& lab, RecordRequests& records);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,24 +39,6 @@ bool defined_at(float x, float y)
     return ok;
 }
 
-// "X,Y".
-bool parse_point(
-    const std::string& name, const std::string& text, double& x, double& y, std::string& error)
-{
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) {
-        error = name + ": \"" + text + "\" is not a point X,Y";
-        return false;
-    }
-    if (text.find(',', comma + 1) != std::string::npos) {
-        error = name + ": \"" + text
-            + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
-        return false;
-    }
-    return parse_float(name, text.substr(0, comma), x, error)
-        && parse_float(name, text.substr(comma + 1), y, error);
-}
-
 // The data directory, for messages.
 std::string here()
 {
@@ -69,7 +50,7 @@ std::string here()
 
 std::vector<CommandOption> run_options(RunRequest& r)
 {
-    return {
+    std::vector<CommandOption> options {
         { "--equation", "N", "the equation, 1-13",
             [&r](const std::string& v, std::string& error) {
                 long n = 0;
@@ -79,65 +60,10 @@ std::vector<CommandOption> run_options(RunRequest& r)
                 return true;
             },
             true },
-        { "--rhs", "FORMULA",
-            "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = EXPR\"",
-            [&r](const std::string& v, std::string&) {
-                r.rhs.rhs = v;
-                r.rhs_given = true;
-                return true;
-            } },
-        { "--lab", "FILE", "a lab file: --equation K is its K-th equation",
-            [&r](const std::string& v, std::string&) {
-                r.lab = absolute_path(v);
-                return true;
-            } },
-        { "--x", "A,B", "the x range of --rhs (default -2,2)",
-            [&r](const std::string& v, std::string& error) {
-                r.rhs.x_given = parse_point("--x", v, r.rhs.x[0], r.rhs.x[1], error);
-                return r.rhs.x_given;
-            } },
-        { "--y", "C,D", "the y range of --rhs (default -2,2)",
-            [&r](const std::string& v, std::string& error) {
-                r.rhs.y_given = parse_point("--y", v, r.rhs.y[0], r.rhs.y[1], error);
-                return r.rhs.y_given;
-            } },
-        { "--start", "X,Y", "the start point (default: the catalogue's)",
-            [&r](const std::string& v, std::string& error) {
-                r.start_given = parse_point("--start", v, r.x0, r.y0, error);
-                return r.start_given;
-            } },
-        { "--step", "H", "the step (default: the catalogue's); again for more steps",
-            [&r](const std::string& v, std::string& error) {
-                double h = 0;
-                if (!parse_float("--step", v, h, error))
-                    return false;
-                if (static_cast<float>(h) == 0) {
-                    error = "--step: the step must not be zero";
-                    return false;
-                }
-                if (r.step_given)
-                    r.more_steps.push_back(h);
-                else
-                    r.step = h;
-                r.step_given = true;
-                return true;
-            } },
-        { "--tol", "E", "the controlled method's tolerance (default: the catalogue's)",
-            [&r](const std::string& v, std::string& error) {
-                if (!parse_float("--tol", v, r.tol, error))
-                    return false;
-                if (!(static_cast<float>(r.tol) > 0)) {
-                    error = "--tol: the tolerance must be above zero";
-                    return false;
-                }
-                if (!usable_tolerance(static_cast<float>(r.tol))) {
-                    error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
-                    return false;
-                }
-                r.tol_given = true;
-                return true;
-            } },
     };
+    for (CommandOption& o : lab_options(r, LabCommand::record))
+        options.push_back(std::move(o));
+    return options;
 }
 
 CommandOption png_option(RunRequest& r, const char* help)
@@ -150,10 +76,8 @@ CommandOption png_option(RunRequest& r, const char* help)
 
 bool check_run_request(const RunRequest& r, std::string& error)
 {
-    if (r.rhs_given && !r.lab.empty()) {
-        error = "--lab and --rhs cannot be used together";
+    if (!check_lab_input(r, LabCommand::record, error))
         return false;
-    }
     if (r.rhs_given && r.equation != 0) {
         error = "--equation and --rhs cannot be used together";
         return false;
@@ -196,7 +120,7 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
             return false;
         }
         current_lab = std::move(lab);
-    } else if (!r.lab.empty()) {
+    } else if (r.lab_given) {
         Lab lab;
         if (!read_lab_file(r.lab, lab, error.text)) {
             error.status = 2;
@@ -274,11 +198,6 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     return true;
 }
 
-bool usable_tolerance(float e)
-{
-    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
-}
-
 bool png_place(const RunRequest& r, std::string& path, CommandError& error)
 {
     path.clear();
@@ -321,34 +240,6 @@ int command_failed(const char* command, const CommandError& error)
 {
     std::fprintf(stderr, "odelab %s: %s\n", command, error.text.c_str());
     return error.status;
-}
-
-bool parse_number(
-    const std::string& name, const std::string& text, double& value, std::string& error)
-{
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
-        || !std::isfinite(v)) {
-        error = name + ": \"" + text + "\" is not a number";
-        if (text.find(',') != std::string::npos)
-            error += " (write a decimal point, not a comma: 0.1)";
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-bool parse_float(
-    const std::string& name, const std::string& text, double& value, std::string& error)
-{
-    if (!parse_number(name, text, value, error))
-        return false;
-    if (std::fabs(value) <= std::numeric_limits<float>::max())
-        return true;
-    error = name + ": " + text + " is beyond the range of float";
-    return false;
 }
 
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,

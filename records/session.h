@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "experiment/lab.h"
+#include "experiment/lab_options.h"
 #include "platform/command_line.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
@@ -16,32 +17,22 @@ struct CommandError {
     std::string text;
 };
 
-// The options both commands take; each command's request adds its own.
-struct RunRequest {
+// The options both commands take; each command's request adds its own. The
+// lab options (--rhs with --x and --y, --lab, --start, --step, --tol) are
+// the experiment's, read as the program reads them.
+struct RunRequest : LabInput {
     int equation = 0;
-    bool start_given = false;
-    double x0 = 0, y0 = 0;
-    bool step_given = false;
-    double step = 0;
-    std::vector<double> more_steps; // --step given again: the steps after the first
     bool double_precision = false; // --precision double
-    bool tol_given = false;
-    double tol = 0;
     std::string png;
-    // A typed equation (--rhs, with --x and --y) in place of the catalogue's.
-    bool rhs_given = false;
-    RhsOptions rhs;
-    // A lab file (--lab, made absolute), whose equation --equation picks.
-    std::string lab;
 };
 
 // The command's choice of equation is one: --equation (of the catalogue or
-// of --lab) or --rhs.
+// of --lab) or --rhs; and the lab options together are right
+// (check_lab_input).
 bool check_run_request(const RunRequest& request, std::string& error);
 
-// The options of both commands, writing into `request`: --equation (needed),
-// --start, --step and --tol; and --png, which each command lists after its
-// own.
+// The options of both commands, writing into `request`: --equation (needed)
+// and the lab options; and --png, which each command lists after its own.
 std::vector<CommandOption> run_options(RunRequest& request);
 CommandOption png_option(RunRequest& request, const char* help);
 // --precision float|double.
@@ -74,15 +65,8 @@ bool output_name(const std::string& name, const std::string& value, std::string&
 // Reports a command's problem on standard error; returns its exit status.
 int command_failed(const char* command, const CommandError& error);
 
-// Reads the value of option `name`: a decimal number, finite.
-bool parse_number(
-    const std::string& name, const std::string& text, double& value, std::string& error);
-// The same, within the range of float (a larger value would run as inf).
-bool parse_float(
-    const std::string& name, const std::string& text, double& value, std::string& error);
-// Whether the controlled method can halve and compare against tolerance
-// e: finite and at least the smallest normal float.
-bool usable_tolerance(float e);
+// The numbers of the options are read by parse_number, parse_float and
+// parse_point of experiment/lab_options.h.
 // A whole number within [lo, hi].
 bool parse_count(const std::string& name, const std::string& text, long lo, long hi, long& value,
     std::string& error);

@@ -3,9 +3,11 @@
 // one-line message naming the file, line and column.
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "experiment/lab_file.h"
 #include "platform/cp866.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -156,10 +158,43 @@ TEST(LabFile, EachProblemIsOneLineWithItsPlace)
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(error.substr(0, c.message.size()), c.message);
     }
-    Lab lab;
-    std::string error;
-    EXPECT_FALSE(read_lab_file("/no/such/lab.toml", lab, error));
-    EXPECT_EQ(error, "/no/such/lab.toml: cannot read the lab file");
+}
+
+// Only a regular file of at most max_lab_file bytes is read: anything else
+// is refused at once (a FIFO without a writer too), in one line.
+TEST(LabFile, OnlyARegularFileWithinTheLimitIsRead)
+{
+    testing_support::TempDir dir;
+    // A comment fills the file to the byte: what is read is then parsed.
+    const std::string head = "# ";
+    dir.write("full.toml", head + std::string(max_lab_file - head.size() - 1, 'x') + "\n");
+    dir.write("over.toml", head + std::string(max_lab_file - head.size(), 'x') + "\n");
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("dir").c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        { dir.file("full.toml"), dir.file("full.toml") + ":1:1: the lab has no [[equation]]" },
+        { dir.file("over.toml"),
+            dir.file("over.toml") + ": cannot read the lab file: larger than 1 MB" },
+        { "/no/such/lab.toml",
+            "/no/such/lab.toml: cannot read the lab file: No such file or "
+            "directory" },
+        { dir.file("fifo"),
+            dir.file("fifo") + ": cannot read the lab file: it is a FIFO, not a regular file" },
+        { dir.file("dir"), dir.file("dir") + ": cannot read the lab file: it is a directory" },
+        { "/dev/null", "/dev/null: cannot read the lab file: it is a device, not a regular file" },
+        { "", "cannot read the lab file: the file name is empty" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Lab lab;
+        std::string error;
+        EXPECT_FALSE(read_lab_file(c.path, lab, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_TRUE(lab.equations.empty());
+    }
 }
 
 } // namespace

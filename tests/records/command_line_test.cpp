@@ -51,8 +51,9 @@ std::string outcome(const std::string& argv_line)
         argv.push_back(a.data());
     set_language(Language::ru);
     Options o;
+    LabInput lab;
     RecordRequests records;
-    const CommandLine line = odelab_command_line(o, records);
+    const CommandLine line = odelab_command_line(o, lab, records);
     ParsedCommand parsed;
     std::string error;
     if (!parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error))
@@ -204,8 +205,9 @@ TEST(CommandLine, ReadsEachArgvOrSaysWhyNot)
 TEST(CommandLine, HelpListsEveryOptionOfItsCommand)
 {
     Options o;
+    LabInput lab;
     RecordRequests records;
-    const CommandLine line = odelab_command_line(o, records);
+    const CommandLine line = odelab_command_line(o, lab, records);
     std::vector<const Command*> commands { nullptr };
     for (const Command& c : line.commands)
         commands.push_back(&c);

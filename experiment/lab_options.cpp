@@ -1,0 +1,231 @@
+// The lab options and the reading of their numbers.
+#include "experiment/lab_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "experiment/lab_file.h"
+#include "platform/paths.h"
+
+namespace {
+
+// The help of each option on the program's and on a record command's line.
+struct LabHelp {
+    const char* name;
+    const char* value;
+    const char* program;
+    const char* record;
+};
+
+constexpr LabHelp helps[] = {
+    { "--lab", "FILE", "the equations of a lab file in place of the catalogue's",
+        "a lab file: --equation K is its K-th equation" },
+    { "--rhs", "FORMULA", "a lab of one typed equation: \"y' = EXPR\" or\n\"x' = EXPR; y' = EXPR\"",
+        "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = EXPR\"" },
+    { "--x", "A,B", "its x range (default -2,2)", "the x range of --rhs (default -2,2)" },
+    { "--y", "C,D", "its y range (default -2,2)", "the y range of --rhs (default -2,2)" },
+    { "--start", "X,Y", "its start point (default: the centre of the ranges)",
+        "the start point (default: the catalogue's)" },
+    { "--step", "H", "its step (default 0.1, within 0.01..1)",
+        "the step (default: the catalogue's); again for more steps" },
+    { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
+        "the controlled method's tolerance (default: the catalogue's)" },
+};
+
+CommandOption option(const char* name, LabCommand command, TakeOption take)
+{
+    for (const LabHelp& h : helps)
+        if (std::string(h.name) == name)
+            return { h.name, h.value, command == LabCommand::program ? h.program : h.record,
+                std::move(take) };
+    return { name, "", "", std::move(take) };
+}
+
+} // namespace
+
+std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
+{
+    const bool record = command == LabCommand::record;
+    CommandOption lab = option("--lab", command, [&in, record](const std::string& v, std::string&) {
+        // An empty name stays empty: the reading refuses it.
+        in.lab = record && !v.empty() ? absolute_path(v) : v;
+        in.lab_given = true;
+        return true;
+    });
+    CommandOption rhs = option("--rhs", command, [&in](const std::string& v, std::string&) {
+        in.rhs.rhs = v;
+        in.rhs_given = true;
+        return true;
+    });
+    std::vector<CommandOption> options;
+    // The program names its lab file first, a record command its formula,
+    // which stands in for --equation.
+    if (record) {
+        options.push_back(std::move(rhs));
+        options.push_back(std::move(lab));
+    } else {
+        options.push_back(std::move(lab));
+        options.push_back(std::move(rhs));
+    }
+    options.push_back(option("--x", command, [&in](const std::string& v, std::string& error) {
+        in.rhs.x_given = parse_point("--x", v, in.rhs.x[0], in.rhs.x[1], error);
+        return in.rhs.x_given;
+    }));
+    options.push_back(option("--y", command, [&in](const std::string& v, std::string& error) {
+        in.rhs.y_given = parse_point("--y", v, in.rhs.y[0], in.rhs.y[1], error);
+        return in.rhs.y_given;
+    }));
+    options.push_back(option("--start", command, [&in](const std::string& v, std::string& error) {
+        in.start_given = parse_point("--start", v, in.x0, in.y0, error);
+        return in.start_given;
+    }));
+    options.push_back(
+        option("--step", command, [&in, record](const std::string& v, std::string& error) {
+            double h = 0;
+            if (!parse_float("--step", v, h, error))
+                return false;
+            if (static_cast<float>(h) == 0) {
+                error = "--step: the step must not be zero";
+                return false;
+            }
+            if (in.step_given && !record) {
+                error = "--step: the program takes one step";
+                return false;
+            }
+            if (in.step_given)
+                in.more_steps.push_back(h);
+            else
+                in.step = h;
+            in.step_given = true;
+            return true;
+        }));
+    options.push_back(option("--tol", command, [&in](const std::string& v, std::string& error) {
+        double e = 0;
+        if (!parse_float("--tol", v, e, error))
+            return false;
+        if (!(static_cast<float>(e) > 0)) {
+            error = "--tol: the tolerance must be above zero";
+            return false;
+        }
+        if (!usable_tolerance(static_cast<float>(e))) {
+            error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
+            return false;
+        }
+        in.tol = e;
+        in.tol_given = true;
+        return true;
+    }));
+    return options;
+}
+
+bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
+{
+    if (in.lab_given && in.rhs_given) {
+        error = "--lab and --rhs cannot be used together";
+        return false;
+    }
+    if (in.rhs_given)
+        return true;
+    const bool program = command == LabCommand::program;
+    const std::pair<const char*, bool> given[] = {
+        { "--x", in.rhs.x_given },
+        { "--y", in.rhs.y_given },
+        { "--start", program && in.start_given },
+        { "--step", program && in.step_given },
+        { "--tol", program && in.tol_given },
+    };
+    for (const auto& [name, is_given] : given) {
+        if (is_given) {
+            error = std::string(name) + " belongs to --rhs";
+            return false;
+        }
+    }
+    return true;
+}
+
+Command with_lab_options(Command program, LabInput& in)
+{
+    for (CommandOption& o : lab_options(in, LabCommand::program))
+        program.options.push_back(std::move(o));
+    program.check = [&in, own = std::move(program.check)](
+                        const ParsedCommand& parsed, std::string& error) {
+        return check_lab_input(in, LabCommand::program, error) && (!own || own(parsed, error));
+    };
+    return program;
+}
+
+bool build_program_lab(const LabInput& in, Lab& lab, std::string& error)
+{
+    lab = Lab {};
+    if (in.lab_given)
+        return read_lab_file(in.lab, lab, error);
+    if (!in.rhs_given)
+        return true;
+    RhsOptions r = in.rhs;
+    r.start_given = in.start_given;
+    r.start[0] = in.x0;
+    r.start[1] = in.y0;
+    r.step_given = in.step_given;
+    r.step = in.step;
+    r.tol_given = in.tol_given;
+    r.tol = in.tol;
+    return rhs_lab(r, lab, error);
+}
+
+bool parse_number(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
+        || !std::isfinite(v)) {
+        error = name + ": \"" + text + "\" is not a number";
+        if (text.find(',') != std::string::npos)
+            error += " (write a decimal point, not a comma: 0.1)";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parse_float(
+    const std::string& name, const std::string& text, double& value, std::string& error)
+{
+    if (!parse_number(name, text, value, error))
+        return false;
+    if (std::fabs(value) <= std::numeric_limits<float>::max())
+        return true;
+    error = name + ": " + text + " is beyond the range of float";
+    return false;
+}
+
+bool parse_point(
+    const std::string& name, const std::string& text, double& x, double& y, std::string& error)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        error = name + ": \"" + text + "\" is not a point X,Y";
+        return false;
+    }
+    if (text.find(',', comma + 1) != std::string::npos) {
+        error = name + ": \"" + text
+            + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
+        return false;
+    }
+    double a = 0, b = 0;
+    if (!parse_float(name, text.substr(0, comma), a, error)
+        || !parse_float(name, text.substr(comma + 1), b, error))
+        return false;
+    x = a;
+    y = b;
+    return true;
+}
+
+bool usable_tolerance(float e)
+{
+    return std::isfinite(e) && e >= std::numeric_limits<float>::min();
+}
