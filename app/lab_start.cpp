@@ -5,7 +5,7 @@
 #endif
 
 #include "experiment/lab.h"
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "platform/paths.h"
 
 namespace {

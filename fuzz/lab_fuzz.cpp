@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

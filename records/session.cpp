@@ -11,7 +11,7 @@
 
 #include "core/config.h"
 #include "core/errors.h"
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "experiment/rhs.h"
 #include "platform/console.h"
 #include "platform/data_dir.h"

@@ -9,7 +9,7 @@
 
 #include "app/lab_start.h"
 #include "experiment/lab.h"
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "plot/catalogue.h"
 #include "tests/support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "experiment/lab.h"
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "plot/catalogue.h"
 #include "records/session.h"
 #include "tests/support/test_support.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 #include "platform/cp866.h"
 #include "tests/support/test_support.h"
 

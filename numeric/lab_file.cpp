@@ -1,4 +1,4 @@
-#include "experiment/lab_file.h"
+#include "numeric/lab_file.h"
 
 #include <cmath>
 #include <cstdio>

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "experiment/lab.h"
+#include "numeric/lab.h"
 
 // The longest equation name (the width of the equation choice's items) and
 // the caption window's room, in characters of the screen's fonts.

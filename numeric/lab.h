@@ -1,0 +1,55 @@
+// A lab: a teacher's own equations, each a typed right-hand side with its
+// ranges, start point, step and tolerance and their bounds, an optional exact
+// solution and the lines of its caption; and the lab of one equation typed on
+// the command line. Its formulas make the models (numeric/model.h) that the
+// methods, the solutions and the records take as they take the catalogue's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "numeric/formula.h"
+
+struct LabEquation {
+    std::string name; // its line in the equation choice, code page 866
+    std::string rhs_text; // as typed
+    formula::Parameters parameters;
+    formula::Formula rhs;
+    double min_x = -2, max_x = 2, min_y = -2, max_y = 2;
+    double start_x = 0, start_y = 0;
+    float step = 0.1f, step_min = 0.01f, step_max = 1, step_by = 0.01f;
+    float tol = 0.05f, tol_min = 0.001f, tol_max = 0.5f;
+    bool has_exact = false;
+    std::string exact_text;
+    formula::Formula exact;
+    std::vector<std::string> caption; // code page 866
+};
+
+struct Lab {
+    std::string title; // code page 866
+    std::vector<LabEquation> equations;
+};
+
+// A lab holds at most this many equations.
+constexpr size_t max_lab_equations = 12;
+
+// The options of a lab of one typed equation, as --rhs and its companions
+// give them; a value not given keeps the default.
+struct RhsOptions {
+    std::string rhs;
+    bool x_given = false, y_given = false, start_given = false, step_given = false,
+         tol_given = false;
+    double x[2] = { -2, 2 }, y[2] = { -2, 2 };
+    double start[2] = { 0, 0 };
+    double step = 0.1, tol = 0.05;
+};
+
+// Makes the lab of one equation of `o`: its name and caption the formula's
+// text, the start at the centre of the ranges unless given. False with a
+// one-line `error` ("--rhs: column 6: unknown name ...") when the formula or
+// a value is wrong.
+bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error);
+
+// What is wrong with e's numbers (ranges, start, step and tolerance within
+// their bounds), or empty.
+std::string lab_equation_problem(const LabEquation& e);
