@@ -7,6 +7,8 @@
 #   scripts/packages.sh test    all of these and the test tools, with the npm
 #                               package of the browser test (tests/web)
 set -e
+# zlib1g-dev: the font converter (tools/) reads gzipped console fonts; the
+# pictures are compressed by libdeflate.
 RUN_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev \
 libtomlplusplus-dev"
 # Debian's emscripten and node; python3 serves the page on this machine.
