@@ -1,16 +1,12 @@
 // The PNG compression of the program's screens: the time to write a screen
-// and the size of the file for libdeflate's levels and for zlib's levels,
-// strategies and row filters through libpng, on a set of screens the
-// program draws (colour and monochrome). The figures
-// and the choice made from them (screen_png_compression) are in
-// bench/README.md.
+// and the size of the file for libdeflate's levels, on a set of screens the
+// program draws (colour and monochrome). The figures and the choice made
+// from them (screen_png_compression) are in bench/README.md.
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <png.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include <zlib.h>
 
 #include "bench/quiet_program.h"
 #include "platform/framebuffer.h"
@@ -99,32 +95,9 @@ void write_screens(benchmark::State& state, PngCompression how)
 }
 
 const bool registered = [] {
-    const struct {
-        const char* name;
-        int strategy;
-    } strategies[] = { { "default", Z_DEFAULT_STRATEGY }, { "filtered", Z_FILTERED },
-        { "rle", Z_RLE }, { "huffman", Z_HUFFMAN_ONLY } };
-    const struct {
-        const char* name;
-        int filters;
-    } filters[] = { { "none", PNG_FILTER_NONE }, { "sub", PNG_FILTER_SUB }, { "up", PNG_FILTER_UP },
-        { "paeth", PNG_FILTER_PAETH }, { "adaptive", PNG_ALL_FILTERS } };
-    for (int level : { 1, 2, 3, 4, 6, 9 })
-        for (const auto& s : strategies) {
-            if (s.strategy == Z_HUFFMAN_ONLY && level != 1)
-                continue; // the level does not matter
-            for (const auto& f : filters) {
-                const std::string name
-                    = "png/level:" + std::to_string(level) + "/" + s.name + "/" + f.name;
-                benchmark::RegisterBenchmark(name.c_str(), write_screens,
-                    PngCompression { PngDeflater::zlib, level, s.strategy, f.filters })
-                    ->Unit(benchmark::kMillisecond);
-            }
-        }
     for (int level : { 1, 2, 3, 4, 5, 6, 7, 9, 12 }) {
         const std::string name = "png/libdeflate:" + std::to_string(level);
-        benchmark::RegisterBenchmark(name.c_str(), write_screens,
-            PngCompression { PngDeflater::libdeflate, level, 0, PNG_FILTER_NONE })
+        benchmark::RegisterBenchmark(name.c_str(), write_screens, PngCompression { level })
             ->Unit(benchmark::kMillisecond);
     }
     return true;

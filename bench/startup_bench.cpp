@@ -58,8 +58,11 @@ bool write_raw(const std::string& path, const IndexedImage& image)
     return std::fclose(f) == 0 && ok;
 }
 
-// The yardstick's compression.
-constexpr PngCompression yardstick_compression { PngDeflater::zlib, 4, Z_DEFAULT_STRATEGY, 0 };
+// The yardstick's compression: zlib's level, strategy and libpng's row
+// filters (none).
+constexpr struct {
+    int level, strategy, filters;
+} yardstick_compression { 4, Z_DEFAULT_STRATEGY, 0 };
 
 // The same pixels and palette.
 bool same_picture(const IndexedImage& a, const IndexedImage& b)
@@ -88,7 +91,7 @@ void beside_libpng_alone(benchmark::State& state, const std::string& keys)
     const std::string raw = dir.file("screen.raw");
     const std::vector<std::string> program = { ODELAB_BINARY, "--headless", "--keys", keys,
         "--data", ODELAB_DATA_DIR, "--out", program_png };
-    const PngCompression& how = yardstick_compression;
+    const auto& how = yardstick_compression;
     const std::vector<std::string> yardstick = { ODELAB_PNG_ONLY, raw, yardstick_png,
         std::to_string(how.level), std::to_string(how.strategy), std::to_string(how.filters) };
 

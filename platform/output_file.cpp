@@ -115,6 +115,28 @@ int write_errno()
     return errno != 0 ? errno : EIO;
 }
 
+// Whether what was written to `fd` is on the disk. A file system that
+// cannot sync (EINVAL) is taken at its word.
+bool synced(int fd)
+{
+    return fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Whether the directory's entries (a rename in it) are on the disk. A
+// directory that cannot be opened for reading cannot be synced and is left
+// as it is.
+bool directory_synced(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool ok = synced(fd);
+    const int sync_error = errno;
+    ::close(fd);
+    errno = sync_error;
+    return ok;
+}
+
 } // namespace
 
 OutputFile::~OutputFile()
@@ -203,7 +225,10 @@ bool OutputFile::commit(std::string& error)
         }
         return true;
     }
-    const bool written = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+    // A temporary file is on the disk before it replaces the target, so that
+    // a crash after the rename cannot leave the target empty or short.
+    const bool written = std::fflush(m_file) == 0 && std::ferror(m_file) == 0
+        && (m_temp.empty() || synced(fileno(m_file)));
     const int write_error = write_errno();
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
@@ -212,13 +237,20 @@ bool OutputFile::commit(std::string& error)
         discard();
         return false;
     }
-    if (!m_temp.empty() && std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (m_temp.empty())
+        return true;
+    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         error = reason(m_path, errno);
         discard();
         return false;
     }
     unregister_temp(m_slot);
     m_temp.clear();
+    // The rename is on the disk once its directory is.
+    if (!directory_synced(directory_of(m_target))) {
+        error = reason(m_path, write_errno());
+        return false;
+    }
     return true;
 }
 

@@ -5,8 +5,10 @@
 // - "-" is standard output; it is flushed, never closed.
 // - A target that does not exist, or is a regular file, is written to a
 //   temporary file beside it (NAME.XXXXXX in the same directory), which is
-//   renamed onto it only when every byte is written and closed: the target
-//   is either whole or as it was, also on a full disk.
+//   renamed onto it only when every byte is written, on the disk (fsync)
+//   and closed: the target is either whole or as it was, also on a full
+//   disk. The directory is synced after the rename; should that fail, the
+//   target holds the new contents and the failure is reported all the same.
 // - A regular target keeps its permission bits (and, as root, its owner and
 //   group); a new one gets 0666 less the umask.
 // - A symbolic link is followed: the file it points to (found by reading the
@@ -41,8 +43,9 @@ public:
     // written (an empty name, a directory, a missing or read-only directory).
     bool open(const std::string& path, std::string& error);
     std::FILE* stream() const { return m_file; }
-    // Flushes and closes; a temporary file is renamed onto the target. False
-    // with a message when any write failed (the target is then untouched).
+    // Flushes, syncs and closes; a temporary file is renamed onto the target.
+    // False with a message when any write or sync failed (the target is then
+    // untouched, unless only its directory's sync after the rename failed).
     bool commit(std::string& error);
     // Closes; a temporary file is removed.
     void discard();

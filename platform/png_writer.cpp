@@ -1,5 +1,6 @@
-// PNG files: written whole in memory and compressed by libdeflate, or
-// through libpng's classic interface, which also reads them. libpng reports
+// PNG files: the screens written whole in memory and compressed by
+// libdeflate; the RGB pictures written, and every picture read, through
+// libpng's classic interface. libpng reports
 // errors by longjmp, so each of its routines keeps every C++ object it
 // needs alive from before the setjmp to its end, and the file handle is
 // closed on every path.
@@ -39,7 +40,7 @@ void keep_error(png_structp png, png_const_charp message)
 // libdeflate at level 3 on unfiltered rows: about half the time of zlib's
 // level 4 through libpng for files of the same size; row filters gain
 // nothing on pictures of flat colour.
-const PngCompression screen_png_compression { PngDeflater::libdeflate, 3, 0, PNG_FILTER_NONE };
+const PngCompression screen_png_compression { 3 };
 
 namespace {
 
@@ -149,56 +150,6 @@ bool write_with_libdeflate(
     return true;
 }
 
-bool write_with_libpng(std::FILE* file, const Framebuffer& fb, bool monochrome, std::string* error,
-    const PngCompression& compression)
-{
-    const int width = fb.width();
-    const int height = fb.height();
-    // Every row as palette indices, masked to the 16 colours.
-    std::vector<uint8_t> pixels(fb.pixels());
-    for (uint8_t& p : pixels)
-        p &= 0x0F;
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = pixels.data() + static_cast<size_t>(y) * width;
-    const std::array<PngRgb, 16> colours = screen_palette(monochrome);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i)
-        palette[i] = { colours[i].r, colours[i].g, colours[i].b };
-    std::string message;
-
-    png_structp png
-        = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keep_error, ignore_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        set_error(error, "out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        // A failed write of the stream: its own reason (a full disk).
-        const int write_error = std::ferror(file) ? errno : 0;
-        png_destroy_write_struct(&png, &info);
-        set_error(error, write_error != 0 ? std::strerror(write_error) : message);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-        PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 16);
-    png_set_compression_level(png, compression.level);
-    png_set_compression_strategy(png, compression.strategy);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    errno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file))
-        return write_failed(error);
-    return true;
-}
-
 } // namespace
 
 bool write_indexed_png(
@@ -235,9 +186,7 @@ bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, 
         set_error(error, "empty screen");
         return false;
     }
-    if (compression.deflater == PngDeflater::libdeflate)
-        return write_with_libdeflate(file, fb, monochrome, error, compression.level);
-    return write_with_libpng(file, fb, monochrome, error, compression);
+    return write_with_libdeflate(file, fb, monochrome, error, compression.level);
 }
 
 bool write_rgb_png(

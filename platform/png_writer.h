@@ -12,16 +12,10 @@
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
 
-// How a picture is compressed: by libdeflate at `level` (1-12) on rows
-// without a filter, or by libpng with zlib's level (0-9) and strategy
-// (Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE) and the row
-// filters libpng may choose from (PNG_FILTER_NONE ... PNG_ALL_FILTERS).
-enum class PngDeflater { libdeflate, zlib };
+// How a picture is compressed: by libdeflate at `level` (1-12), on rows
+// without a row filter.
 struct PngCompression {
-    PngDeflater deflater;
     int level;
-    int strategy; // zlib only
-    int filters; // zlib only
 };
 // What the program writes with, chosen by measurement on its own screens
 // (bench/png_bench.cpp; figures in bench/README.md).

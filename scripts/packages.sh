@@ -7,15 +7,17 @@
 #   scripts/packages.sh test    all of these and the test tools, with the npm
 #                               package of the browser test (tests/web)
 set -e
+# zlib1g-dev: the font converter (tools/) reads gzipped console fonts; the
+# pictures are compressed by libdeflate.
 RUN_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev \
 libtomlplusplus-dev"
 # Debian's emscripten and node; python3 serves the page on this machine.
 WEB_PACKAGES="emscripten nodejs python3"
 # GoogleTest, Google Benchmark, clang (fuzzing), valgrind (memory-checked
-# tours), Xvfb with xauth, xdotool and the X11 tools (window tests), the
+# tours), Xvfb, xdotool and the X11 tools (window tests), the
 # package checks (dpkg-dev for the dependencies, lintian,
 # desktop-file-validate, man) and chromium for the page's test.
-TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang valgrind xvfb xauth xdotool \
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev clang valgrind xvfb xdotool \
 x11-apps dpkg-dev lintian desktop-file-utils man-db chromium"
 case "${1:-}" in
 run) PACKAGES="$RUN_PACKAGES" ;;

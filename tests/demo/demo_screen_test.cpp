@@ -105,18 +105,24 @@ protected:
 
 TEST_F(DemoScreenTest, EscAsTheFirstKeyDrawsNothingAndWaitsForASecondEsc)
 {
-    // Demo item, Esc at once, a letter the wait ignores, the wait's Esc,
-    // then Esc on the menu.
-    script({ down, enter, esc, testing_support::letter('a'), esc, esc });
-    Seen first, last;
-    look_before(2, first);
-    look_before(5, last);
-    EXPECT_EQ(run(), kLeftDemonstration);
-    EXPECT_EQ(first.help, 23);
-    EXPECT_TRUE(keys().delays.empty());
-    EXPECT_TRUE(same_picture(last.screen, first.screen, kUpperScreen.x0, kUpperScreen.y0));
-    EXPECT_EQ(last.help, 7);
-    EXPECT_EQ(Fl, 2);
+    for (const int method : { 1, 2, 3, 4 }) {
+        SCOPED_TRACE(method);
+        N_met = method;
+        // Demo item, Esc at once, a letter the wait ignores, the wait's Esc,
+        // then Esc on the menu.
+        script({ down, enter, esc, testing_support::letter('a'), esc, esc });
+        Seen first, last;
+        look_before(2, first);
+        look_before(5, last);
+        EXPECT_EQ(run(), kLeftDemonstration);
+        EXPECT_EQ(first.help, 23);
+        EXPECT_TRUE(keys().delays.empty());
+        EXPECT_TRUE(same_picture(last.screen, first.screen, kUpperScreen.x0, kUpperScreen.y0));
+        EXPECT_EQ(last.help, 7);
+        EXPECT_EQ(Fl, 2);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(DemoScreenTest, TheFirstKeySetsTheModeAndThePace)
@@ -203,6 +209,34 @@ TEST_F(DemoScreenTest, AnyKeyPausesAndEnterSwitchesToSingleSteps)
     // One automatic step; the step after the switch keeps the fast pace,
     // the next one, asked for with Enter, is slow.
     EXPECT_EQ(keys().delays, (std::vector<unsigned> { 500, 500, 500, 500, 2000, 2000 }));
+}
+
+TEST_F(DemoScreenTest, APausedRunGoesOnAutomaticallyOnPgUpOrPgDnOrTheirLetters)
+{
+    // Paused after its first step, the run goes on to the edge at the pace
+    // of the key that resumes it: ten Euler steps in all, as in one run.
+    const struct {
+        const char* what;
+        uint16_t resume;
+        unsigned pace;
+    } cases[] = { { "PgUp", pgup, 500 }, { "letter I", testing_support::letter('I'), 500 },
+        { "PgDn", pgdn, 1500 }, { "letter Q", testing_support::letter('Q'), 1500 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script({ down, enter, pgup, c.resume, esc, esc });
+        keys().at_poll[1] = testing_support::letter('a');
+        EXPECT_EQ(run(), kLeftDemonstration);
+        const std::vector<unsigned>& d = keys().delays;
+        ASSERT_EQ(d.size(), 20u);
+        // The first step at the pace of PgUp, every later one at the new pace
+        // (unlike Enter, which lets the next step keep the old one).
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(d[i], 500u) << i;
+        for (size_t i = 2; i < d.size(); ++i)
+            EXPECT_EQ(d[i], c.pace) << i;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(DemoScreenTest, StepControlLeavesItsStepInTheStepPanel)

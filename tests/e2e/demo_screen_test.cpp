@@ -1,6 +1,8 @@
-// The demonstration screen driven through the whole program: its first
-// key, single-step and automatic modes and their keys, the stops, the step
-// control's read-outs of method 3, and the start point it puts back.
+// The demonstration screen driven through the whole program: single steps
+// drawing what the automatic run draws, the step control's read-outs of
+// method 3, and the start point it puts back. Its keys one by one (the first
+// key, pausing, stopping, the letters I and Q) are the screen's own tests,
+// tests/demo/demo_screen_test.cpp.
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,26 +35,6 @@ size_t points(const IndexedImage& img)
     return markers(img, 1).size();
 }
 
-TEST(Demonstration, EscAsTheFirstKeyDrawsNothingAndASecondEscFreesTheMenu)
-{
-    for (int m = 1; m <= 4; ++m) {
-        SCOPED_TRACE(m);
-        const IndexedImage before = screen(demo(m));
-        EXPECT_EQ(help_line(before), 7);
-        EXPECT_EQ(marked_item(before, kDemoMenu), 1);
-
-        const IndexedImage stopped = screen(started(m) + " Esc");
-        EXPECT_TRUE(same_phase_window(stopped, before));
-        EXPECT_EQ(help_line(stopped), 23);
-        // Until Esc comes, keys go nowhere: the marker stays on item 2.
-        const IndexedImage back = screen(started(m) + " Esc Down Up x Esc");
-        EXPECT_EQ(help_line(back), 7);
-        EXPECT_EQ(marked_item(back, kDemoMenu), 2);
-        EXPECT_EQ(marked_item(screen(started(m) + " Esc Esc Down"), kDemoMenu), 3);
-        EXPECT_EQ(screen_of(screen(started(m) + " Esc Esc Esc")), Screen::Methods);
-    }
-}
-
 TEST(Demonstration, SingleStepModeTakesOneStepPerEnter)
 {
     // Method 1 from the start point: one new point per step.
@@ -70,65 +52,6 @@ TEST(Demonstration, SingleStepModeTakesOneStepPerEnter)
     EXPECT_GT(points(automatic), 5u);
     EXPECT_TRUE(same_picture(screen(started(1) + " Enter Enter PgUp"), automatic));
     EXPECT_TRUE(same_picture(screen(started(1) + " Enter PgDn"), automatic));
-}
-
-TEST(Demonstration, AutomaticModeRunsToTheEdgeOrUntilAKey)
-{
-    for (int m = 1; m <= 4; ++m) {
-        SCOPED_TRACE(m);
-        for (const char* first : { " PgUp", " PgDn" }) {
-            const IndexedImage img = screen(started(m) + first);
-            EXPECT_EQ(help_line(img), 17);
-            EXPECT_GT(phase_window_difference(img, screen(demo(m))), 100);
-        }
-    }
-    // A key seen by the fourth poll (one poll after each step) pauses after
-    // step 4 and is used up; the pause shows help line 23 and waits.
-    const std::string paused = started(1) + " PgUp poll:3 x";
-    EXPECT_EQ(points(screen(paused)), 5u);
-    EXPECT_EQ(help_line(screen(paused)), 23);
-    // Enter there goes to single-step mode: one more step, then a wait.
-    EXPECT_EQ(points(screen(paused + " Enter")), 6u);
-    EXPECT_EQ(help_line(screen(paused + " Enter")), 23);
-    // PgUp or PgDn there goes on automatically.
-    EXPECT_EQ(help_line(screen(paused + " PgDn")), 17);
-    EXPECT_EQ(help_line(screen(paused + " Enter PgUp")), 17);
-}
-
-TEST(Demonstration, FromAutomaticModeStoppingTakesThreeEscs)
-{
-    const std::string run = started(1) + " PgUp poll:3";
-    // The first Esc only pauses, the second stops, the third leaves the wait.
-    EXPECT_EQ(help_line(screen(run + " Esc")), 23);
-    EXPECT_EQ(points(screen(run + " Esc Esc")), 5u);
-    EXPECT_EQ(help_line(screen(run + " Esc Esc")), 23);
-    EXPECT_EQ(help_line(screen(run + " Esc Esc Esc")), 7);
-    EXPECT_EQ(marked_item(screen(run + " Esc Esc Esc"), kDemoMenu), 2);
-    EXPECT_EQ(screen_of(screen(run + " Esc Esc Esc Esc")), Screen::Methods);
-}
-
-TEST(Demonstration, IAndQActAsPgUpAndPgDn)
-{
-    // The letters have the codes 73 and 81; the 0 before an extended key's
-    // scan code matches nothing.
-    struct Case {
-        const char* letters;
-        const char* keys;
-    };
-    const Case cases[] = {
-        { " I", " PgUp" },
-        { " Q", " PgDn" },
-        { " Enter I", " Enter PgUp" },
-        { " PgUp poll:3 x Q", " PgUp poll:3 x PgDn" },
-        { " PgUp poll:3 x I", " PgUp poll:3 x PgUp" },
-        { " Q poll:3 x Enter", " PgDn poll:3 x Enter" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.letters);
-        const IndexedImage letters = screen(started(1) + c.letters);
-        EXPECT_TRUE(same_picture(letters, screen(started(1) + c.keys)));
-        EXPECT_GT(phase_window_difference(letters, screen(demo(1))), 100);
-    }
 }
 
 // Method 3 on equation 13 from its start point, computed here from the

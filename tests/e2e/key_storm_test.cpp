@@ -120,7 +120,7 @@ std::string storm_script(uint32_t seed, int keys, int burst)
     for (int done = 0; done < keys;) {
         const int n = std::min(burst, keys - done);
         for (int i = 0; i < n; ++i)
-            s += " " + random_key(draw);
+            s += ' ' + random_key(draw);
         done += n;
         s += back_to_main_menu();
     }

@@ -4,23 +4,50 @@
 # background, ended at exit if it still runs (asked first, then killed).
 # fail MESSAGE: says FAIL with the message, shows the files named by
 # shows_on_failure that exist, and ends the script with status 1.
+# own_display SCREEN: a virtual X server of the script's own (below).
 
 work=$(mktemp -d)
 pid=
+display_pid=
 failure_files=()
 
+# end_process PID: asks the process to end, then kills it if it still runs.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null
+}
+
 cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        for _ in $(seq 20); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL "$pid" 2>/dev/null
-    fi
+    [ -n "$pid" ] && end_process "$pid"
+    [ -n "$display_pid" ] && end_process "$display_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# own_display SCREEN: starts a virtual X server (Xvfb, or the program in
+# $XVFB) with one screen of SCREEN (WIDTHxHEIGHTxDEPTH) and points DISPLAY at
+# it; it ends at exit. The server takes the first free display number itself
+# and writes it once it accepts clients (-displayfd), so that scripts started
+# side by side, by one test run or by several, never pick the same display or
+# talk to a server that is not ready.
+own_display() {
+    local number=
+    mkfifo "$work/display" || fail "cannot make a pipe for the display number"
+    "${XVFB:-Xvfb}" -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.txt" 2>&1 </dev/null &
+    display_pid=$!
+    # The pipe ends (no number) if the server fails before it is ready.
+    read -r -t 20 number <"$work/display"
+    if ! [[ "$number" =~ ^[0-9]+$ ]]; then
+        shows_on_failure "virtual X server" "$work/xvfb.txt"
+        fail "the virtual X server did not start"
+    fi
+    export DISPLAY=":$number"
+}
 
 # shows_on_failure LABEL FILE: fail shows FILE under "--- LABEL:".
 shows_on_failure() {

@@ -27,9 +27,16 @@ std::string valgrind_path()
 // reading the command line (the option strings of `main` live until exit,
 // which the program leaves through) nor from the emergency exception pool of
 // the C++ library linked into the program (made before main, kept to the end;
-// valgrind frees it only in a shared libstdc++).
+// valgrind frees it only in a shared libstdc++). The command line is known by
+// the parser and by the scripted display's check of its options, which reads
+// the key file into them (the parser calls it, often as a tail call that
+// leaves no frame of its own): both are functions of another library, so
+// that their names are in the stack in any build, with or without debugging
+// information, where main's own helpers are inlined away.
 std::string unexpected_loss_records(const std::string& report)
 {
+    const char* const exempt_frames[] = { "parse_command_line(", "check_scripted_display_options(",
+        "_GLOBAL__sub_I_eh_alloc.cc" };
     std::istringstream in(report);
     std::string line, record, unexpected;
     bool from_options = false;
@@ -50,9 +57,9 @@ std::string unexpected_loss_records(const std::string& report)
                 continue;
             }
             record += line + "\n";
-            if (line.find("read_command_line") != std::string::npos
-                || line.find("_GLOBAL__sub_I_eh_alloc.cc") != std::string::npos)
-                from_options = true;
+            for (const char* frame : exempt_frames)
+                if (line.find(frame) != std::string::npos)
+                    from_options = true;
         }
     }
     finish();

@@ -140,7 +140,7 @@ std::string self_naming_texts()
 {
     std::string file;
     for (int n = 1; n <= 10; ++n) {
-        file += "%" + std::to_string(n) + " 25\n";
+        file += '%' + std::to_string(n) + " 25\n";
         for (int k = 0; k < 25; ++k)
             file += "#1001T" + std::to_string(n) + " L" + std::to_string(k) + "@\n";
     }

@@ -9,10 +9,10 @@
 # carries starts too; and, given a virtual X display, the unpacked program
 # opens its window.
 #   package_test.sh CPACK DPKG_DEB BUILD_DIR ODELAB_BINARY VERSION MAINTAINER \
-#       [DESKTOP_FILE_VALIDATE] [XVFB_RUN WINDOW_TEST X11_WINDOW XDOTOOL]
+#       [DESKTOP_FILE_VALIDATE] [XVFB WINDOW_TEST X11_WINDOW XDOTOOL]
 set -u
 cpack=$1 dpkg_deb=$2 build=$3 binary=$4 version=$5 maintainer=$6
-validate=${7:-} xvfb_run=${8:-} window_test=${9:-} x11=${10:-} xdotool=${11:-}
+validate=${7:-} xvfb=${8:-} window_test=${9:-} x11=${10:-} xdotool=${11:-}
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -128,8 +128,8 @@ grep -q "Error number" "$work/log.txt" && fail "the monochrome data set reported
 cmp -s ../mono.png ../title.png && fail "the monochrome title page is the colour one"
 
 window="no virtual X display here, window not tried"
-if [ -n "$xvfb_run" ]; then
-    "$xvfb_run" -a -s "-screen 0 1280x1024x24" "$window_test" odelab "$program" \
+if [ -n "$xvfb" ]; then
+    XVFB=$xvfb "$window_test" odelab "$program" \
         "$usr/share/odelab" "$x11" "$xdotool" >"$work/log.txt" 2>&1 ||
         fail "the unpacked program's window test failed"
     window="its window opened"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# A mouse click in the window (run under xvfb-run) does what the keys it
+# A mouse click in the window (on its own Xvfb) does what the keys it
 # stands for do, as on the web page: a click on the main menu's second item
 # marks and chooses it (Down, Enter), and the keyboard goes on working.
 # Each step must show exactly the scripted display's picture of those keys.
@@ -11,6 +11,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1280x1024x24
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
 cd "$work" || exit 1

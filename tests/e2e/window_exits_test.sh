@@ -1,5 +1,5 @@
 #!/bin/bash
-# How the window ends, under xvfb-run: each case starts the program, does
+# How the window ends, on its own Xvfb: each case starts the program, does
 # one thing to its window and expects an exit status and what standard
 # error holds afterwards.
 #   window_exits_test.sh PROGRAM DATA_DIR XDOTOOL
@@ -14,6 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1280x1024x24
 shows_on_failure "program errors" "$work/err.txt"
 cd "$work" || exit 1
 cp -r "$data" good

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The installed program and its window module (run under xvfb-run): the build
+# The installed program and its window module (on its own Xvfb): the build
 # tree is installed into a scratch prefix; the program started from an
 # unrelated directory finds its module in lib/odelab/window/ and opens the window.
 # A start-up error shows its report in the window as the scripted display's
@@ -13,6 +13,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1280x1024x24
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
 # Starts the installed program in a window and waits for the window.

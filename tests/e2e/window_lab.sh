@@ -1,5 +1,5 @@
 #!/bin/bash
-# Every example lab in the window (run under xvfb-run): the program started
+# Every example lab in the window (on its own Xvfb): the program started
 # with --lab shows the lab's equations on the equation choice and the first
 # one's experiment screen with its direction field, each exactly the picture
 # the scripted display writes for the same keys.
@@ -11,6 +11,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1280x1024x24
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
 cd "$work" || exit 1

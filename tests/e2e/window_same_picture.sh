@@ -1,6 +1,6 @@
 #!/bin/bash
 # The window and the scripted display give the same picture for the same
-# keys (run under xvfb-run): the program is started in a window and led by
+# keys (on its own Xvfb): the program is started in a window and led by
 # key presses through the title page, the main menu, the methods with their
 # general information and the experiment with its direction field, the start
 # point moved with Ctrl and Shift held on the cursor keys (Ctrl+Right must
@@ -44,6 +44,7 @@ sc_enter=40 sc_esc=41 sc_print=70
 start_dir=$PWD
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1280x1024x24
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
 # Keeps the two pictures of a stop that differ, in $ODELAB_TEST_OUTPUT (the

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The window back end on a virtual X display (run under xvfb-run): the
+# The window back end on a virtual X display of its own (Xvfb): the
 # window opens, takes a key, shows the picture, saves it with PrintScreen and
 # with F12 in the start directory (not the data directory) and ends cleanly
 # with status 0 when it is closed. The probe's picture fills the largest 4:3
@@ -17,6 +17,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+own_display 1600x1200x24
 shows_on_failure "program output" "$work/out.txt"
 shows_on_failure "program errors" "$work/err.txt"
 polls=

@@ -23,7 +23,7 @@ std::string page(int n)
     const std::string all
         = testing_support::read_file(std::string(ODELAB_SOURCE_DIR) + "/data/text/pgtext.dat");
     // The page starts at its header line "%n count".
-    const std::string head = "%" + std::to_string(n) + " ";
+    const std::string head = '%' + std::to_string(n) + " ";
     size_t at = all.rfind(head, 0) == 0 ? 0 : all.find("\n" + head);
     if (at == std::string::npos)
         return {};

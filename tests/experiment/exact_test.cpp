@@ -379,7 +379,7 @@ TEST_F(ExactTest, Equation10SpiralsClockwiseInwardsByItsDecayPerTurn)
         }
         std::string listed;
         for (double v : seen)
-            listed += " " + std::to_string(v);
+            listed += ' ' + std::to_string(v);
         ASSERT_EQ(seen.size(), want.size()) << "crossings at" << listed;
         for (size_t i = 0; i < want.size(); ++i)
             EXPECT_NEAR(seen[seen.size() - 1 - i], want[i], 2.0) << "crossing " << i;

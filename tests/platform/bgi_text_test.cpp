@@ -1,8 +1,8 @@
 // The graphics layer's own text: metrics, placement by justification, the
 // vertical direction, the small font and clipping.
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -103,7 +103,7 @@ TEST_F(Text, SmallFontDrawsAxisLabels)
     settextstyle(SMALL_FONT, HORIZ_DIR, 0);
     EXPECT_EQ(textheight("1"), 6);
     EXPECT_EQ(textwidth("-1.5"), 4 + 5 + 2 + 5);
-    std::set<std::vector<uint8_t>> shapes;
+    std::vector<std::vector<uint8_t>> shapes;
     for (char c : std::string("0123456789.-+e")) {
         const char s[2] = { c, 0 };
         cleardevice();
@@ -113,7 +113,8 @@ TEST_F(Text, SmallFontDrawsAxisLabels)
         EXPECT_GE(b.y0, 20);
         EXPECT_LE(b.y1, 25);
         EXPECT_LT(b.x1, 20 + textwidth(s) - 1) << c; // a blank column follows
-        shapes.insert(screen().pixels());
+        if (std::find(shapes.begin(), shapes.end(), screen().pixels()) == shapes.end())
+            shapes.push_back(screen().pixels());
     }
     EXPECT_EQ(shapes.size(), 14u);
     // Centred labels sit centred on their tick.

@@ -224,12 +224,12 @@ TEST(KeyTables, PageKeysGiveTheWindowWords)
     for (int i = 0; i < 26; ++i)
         pairs.push_back({ std::string("Key") + char('A' + i), SDL_SCANCODE_A + i });
     for (int i = 0; i < 9; ++i)
-        pairs.push_back({ "Digit" + std::to_string(i + 1), SDL_SCANCODE_1 + i });
+        pairs.push_back({ std::string("Digit") + char('1' + i), SDL_SCANCODE_1 + i });
     pairs.push_back({ "Digit0", SDL_SCANCODE_0 });
     for (int i = 0; i < 12; ++i)
-        pairs.push_back({ "F" + std::to_string(i + 1), SDL_SCANCODE_F1 + i });
+        pairs.push_back({ 'F' + std::to_string(i + 1), SDL_SCANCODE_F1 + i });
     for (int i = 0; i < 9; ++i)
-        pairs.push_back({ "Numpad" + std::to_string(i + 1), SDL_SCANCODE_KP_1 + i });
+        pairs.push_back({ std::string("Numpad") + char('1' + i), SDL_SCANCODE_KP_1 + i });
     const Pair named[] = { { "Numpad0", SDL_SCANCODE_KP_0 }, { "Escape", SDL_SCANCODE_ESCAPE },
         { "Minus", SDL_SCANCODE_MINUS }, { "Equal", SDL_SCANCODE_EQUALS },
         { "Backspace", SDL_SCANCODE_BACKSPACE }, { "Tab", SDL_SCANCODE_TAB },

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
@@ -19,6 +20,37 @@
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What the writer asks fsync for: each file synced, by the name it has at
+// that moment, and the error a sync of a file or of a directory is to fail
+// with (0: none).
+struct SyncLog {
+    std::vector<std::string> synced;
+    int file_error = 0;
+    int directory_error = 0;
+};
+SyncLog g_sync;
+
+} // namespace
+
+// The test's own fsync, which the writer's calls reach (a definition in the
+// program comes before the C library's): logged, then done or failed.
+extern "C" int fsync(int fd)
+{
+    char name[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
+    g_sync.synced.push_back(n > 0 ? std::string(name, static_cast<size_t>(n)) : "?");
+    struct stat st { };
+    const int fail
+        = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? g_sync.directory_error : g_sync.file_error;
+    if (fail != 0) {
+        errno = fail;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -252,6 +284,60 @@ TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> {});
     }
+}
+
+// A file is on the disk before its rename and the rename after it: the
+// temporary file is synced under its own name, then the directory. A sync
+// that fails is a failed write, except where the file system cannot sync.
+TEST(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
+{
+    struct SyncCase {
+        const char* name;
+        int file_error, directory_error;
+        bool written;
+        const char* read_back;
+        size_t syncs; // the file's, then the directory's
+    };
+    const SyncCase sync_cases[] = {
+        { "both synced", 0, 0, true, "method,step\neuler,0\n", 2 },
+        { "file system cannot sync", EINVAL, EINVAL, true, "method,step\neuler,0\n", 2 },
+        { "file sync fails", EIO, 0, false, "old\n", 1 },
+        // The file is in place; that the rename may not last is said.
+        { "directory sync fails", 0, EIO, false, "method,step\neuler,0\n", 2 },
+    };
+    for (const SyncCase& c : sync_cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string t = dir.file("t");
+        write_file(t, "old\n");
+        g_sync = SyncLog { {}, c.file_error, c.directory_error };
+        std::string error;
+        EXPECT_EQ(write_through(t, text, error), c.written) << error;
+        const std::vector<std::string> synced = g_sync.synced;
+        g_sync = SyncLog {};
+        if (!c.written) {
+            EXPECT_EQ(error, "cannot write " + t + ": Input/output error");
+        }
+        EXPECT_EQ(read_file(t), c.read_back);
+        EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> { "t" });
+        ASSERT_EQ(synced.size(), c.syncs);
+        const std::string real_dir = fs::canonical(dir.path()).string();
+        EXPECT_EQ(synced[0].rfind(real_dir + "/t.", 0), 0u) << synced[0];
+        if (c.syncs > 1) {
+            EXPECT_EQ(synced[1], real_dir);
+        }
+    }
+    // Standard output, a FIFO and a device are written as they are: nothing
+    // of theirs is synced.
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] { read_file(fifo); });
+    std::string error;
+    for (const std::string& target : { std::string("/dev/null"), fifo, std::string("-") })
+        EXPECT_TRUE(write_through(target, "", error)) << target << ": " << error;
+    reader.join();
+    EXPECT_EQ(g_sync.synced, std::vector<std::string> {});
 }
 
 TEST(OutputFileTest, SameFileIsFoundThroughLinksAndSpellings)

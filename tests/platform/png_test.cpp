@@ -72,13 +72,7 @@ TEST(Png, ValuesBeyondSixteenColoursStayInsideThePalette)
 // multiple of eight; libpng checks the chunks' checksums as it reads.
 TEST(Png, EveryCompressionReadsBackTheSamePicture)
 {
-    const PngCompression compressions[] = {
-        screen_png_compression,
-        { PngDeflater::libdeflate, 1, 0, PNG_FILTER_NONE },
-        { PngDeflater::libdeflate, 12, 0, PNG_FILTER_NONE },
-        { PngDeflater::zlib, 4, 0, PNG_FILTER_NONE },
-        { PngDeflater::zlib, 6, 0, PNG_ALL_FILTERS },
-    };
+    const PngCompression compressions[] = { screen_png_compression, { 1 }, { 12 } };
     TempDir dir;
     for (const auto& [w, h] : { std::pair { 640, 350 }, { 13, 3 }, { 1, 1 } }) {
         Framebuffer fb(w, h);
@@ -90,9 +84,7 @@ TEST(Png, EveryCompressionReadsBackTheSamePicture)
             for (int x = 0; x < w; ++x)
                 masked.set(x, y, fb.at(x, y) & 0x0F);
         for (const PngCompression& how : compressions) {
-            SCOPED_TRACE(testing::Message()
-                << w << " x " << h << ", deflater " << static_cast<int>(how.deflater) << " level "
-                << how.level);
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", level " << how.level);
             const std::string path = dir.file("c.png");
             std::string error;
             ASSERT_TRUE(write_indexed_png(path, fb, true, &error, how)) << error;

@@ -126,7 +126,7 @@ TEST_F(CatalogueTest, UnreadNumbersKeepTheLastValueRead)
     };
     std::string numbers = "w1 w2";
     for (int i = 1; i <= 30; ++i)
-        numbers += " " + std::to_string(i);
+        numbers += ' ' + std::to_string(i);
     const Case cases[] = {
         { "file ends early", numbers, 30, 30 },
         { "a word among the numbers", numbers + " x 31 32", 30, 30 },

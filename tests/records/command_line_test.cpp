@@ -22,8 +22,11 @@ std::vector<std::string> words(const std::string& line)
 std::string methods_of(const std::vector<int>& methods)
 {
     std::string text;
-    for (int mt : methods)
-        text += (text.empty() ? "" : ",") + std::string(method_name(mt));
+    for (int mt : methods) {
+        if (!text.empty())
+            text += ',';
+        text += method_name(mt);
+    }
     return text;
 }
 

@@ -165,7 +165,7 @@ testing::AssertionResult same_picture(
     for (char& ch : stem)
         if (ch == '/')
             ch = '_';
-    stem += "-" + std::to_string(comparisons);
+    stem += '-' + std::to_string(comparisons);
     const PictureComparison c
         = compare_pictures(actual, expected, test_output_dir(), stem, left, top);
     if (c.differing == 0)

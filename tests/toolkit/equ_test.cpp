@@ -26,7 +26,7 @@ constexpr int kYmin = 101;
 // A record of `count` one-letter lines.
 std::string record(int number, int count)
 {
-    std::string r = "%" + std::to_string(number) + " " + std::to_string(count) + "\n";
+    std::string r = '%' + std::to_string(number) + " " + std::to_string(count) + "\n";
     for (int i = 0; i < count; ++i)
         r += "#1001A@\n";
     return r;

@@ -137,8 +137,8 @@ TEST_F(FontTest, RefusedReloadEmptiesTheSlotAndTheCurrentFont)
 TEST_F(FontTest, FontFileIsReadAsDosText)
 {
     std::string f = font_file(8, 8);
-    f.insert(2, "\r"); // between the header and glyph 0
-    f.insert(2 + 'A' * 8 + 1 + 3, "\r"); // inside the glyph of "A"
+    f.insert(2, 1, '\r'); // between the header and glyph 0
+    f.insert(2 + 'A' * 8 + 1 + 3, 1, '\r'); // inside the glyph of "A"
     dir.write("cr.fnt", f);
     ASSERT_EQ(LoadFont("cr.fnt", 0), 0);
     for (int r = 0; r < 8; ++r)

@@ -33,7 +33,7 @@ TEST(Cp866Encoder, EveryUpperHalfCodeComesFromItsCharacter)
 {
     for (int b = 0x80; b <= 0xFF; ++b) {
         const char32_t cp = cp866::upper_half[b - 0x80];
-        const Cp866Result r = encode_cp866("<" + utf8_of(cp) + ">");
+        const Cp866Result r = encode_cp866('<' + utf8_of(cp) + ">");
         ASSERT_TRUE(r.ok) << std::hex << b;
         EXPECT_EQ(r.bytes, std::string("<") + static_cast<char>(b) + ">") << std::hex << b;
     }

@@ -250,7 +250,7 @@ TEST(Pictures, OverviewChartLabelsTheHeightsItsAxisMeasures)
                 ticks.push_back(y);
         std::string rows;
         for (int y : ticks)
-            rows += " " + std::to_string(y);
+            rows += ' ' + std::to_string(y);
         SCOPED_TRACE("axis row " + std::to_string(ay) + ", ticks at" + rows);
         ASSERT_GE(ticks.size(), 3u);
         // One unit: the mean tick spacing; every spacing, and the lowest
