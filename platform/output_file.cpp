@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,42 +23,65 @@ volatile std::sig_atomic_t g_temp_used[temp_slots];
 
 constexpr int stop_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGPIPE };
 
+// What each stop signal did before the first temporary file, put back once
+// the last one is gone, so that a program's own handling of the signals
+// (the window's Ctrl+C) is as it was between outputs.
+struct sigaction g_previous[std::size(stop_signals)];
+bool g_replaced[std::size(stop_signals)];
+
+bool any_temp()
+{
+    for (int i = 0; i < temp_slots; ++i)
+        if (g_temp_used[i])
+            return true;
+    return false;
+}
+
+void restore_handlers()
+{
+    for (size_t k = 0; k < std::size(stop_signals); ++k) {
+        if (g_replaced[k])
+            sigaction(stop_signals[k], &g_previous[k], nullptr);
+        g_replaced[k] = false;
+    }
+}
+
 extern "C" void remove_temps_and_stop(int sig)
 {
     for (int i = 0; i < temp_slots; ++i)
         if (g_temp_used[i])
             unlink(g_temp_paths[i]);
-    // Ends by the same signal, as without this handler.
-    std::signal(sig, SIG_DFL);
+    // The signal then does what it did without this handler.
+    for (size_t k = 0; k < std::size(stop_signals); ++k)
+        if (stop_signals[k] == sig && g_replaced[k])
+            sigaction(sig, &g_previous[k], nullptr);
     std::raise(sig);
 }
 
-// Once, before the first temporary file: a signal the program ignores
-// (nohup) stays ignored.
+// Before the first temporary file: a signal the program ignores (nohup)
+// stays ignored.
 void install_handlers()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    for (int sig : stop_signals) {
-        struct sigaction old { };
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+    for (size_t k = 0; k < std::size(stop_signals); ++k) {
+        const int sig = stop_signals[k];
+        if (g_replaced[k] || sigaction(sig, nullptr, &g_previous[k]) != 0
+            || g_previous[k].sa_handler == SIG_IGN)
             continue;
         struct sigaction action { };
         action.sa_handler = remove_temps_and_stop;
         sigemptyset(&action.sa_mask);
         for (int other : stop_signals)
             sigaddset(&action.sa_mask, other);
-        sigaction(sig, &action, nullptr);
+        g_replaced[k] = sigaction(sig, &action, nullptr) == 0;
     }
 }
 
 int register_temp(const std::string& path)
 {
-    install_handlers();
     if (path.size() >= temp_path_size)
         return -1;
+    if (!any_temp())
+        install_handlers();
     for (int i = 0; i < temp_slots; ++i) {
         if (g_temp_used[i])
             continue;
@@ -65,6 +89,8 @@ int register_temp(const std::string& path)
         g_temp_used[i] = 1;
         return i;
     }
+    if (!any_temp())
+        restore_handlers();
     return -1;
 }
 
@@ -73,6 +99,8 @@ void unregister_temp(int& slot)
     if (slot >= 0)
         g_temp_used[slot] = 0;
     slot = -1;
+    if (!any_temp())
+        restore_handlers();
 }
 
 std::string reason(const std::string& path, int error)

@@ -289,6 +289,43 @@ TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
 // A file is on the disk before its rename and the rename after it: the
 // temporary file is synced under its own name, then the directory. A sync
 // that fails is a failed write, except where the file system cannot sync.
+// The stop signals are taken only while a temporary file exists: the
+// program's own handler (the window's Ctrl+C) is back after every output,
+// whether it was committed or discarded.
+TEST(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
+{
+    static volatile std::sig_atomic_t seen = 0;
+    auto own = [](int) { seen = 1; };
+    struct sigaction mine { };
+    mine.sa_handler = own;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction before { };
+    ASSERT_EQ(sigaction(SIGINT, &mine, &before), 0);
+    auto handler = [] {
+        struct sigaction now { };
+        sigaction(SIGINT, nullptr, &now);
+        return now.sa_handler;
+    };
+    TempDir dir;
+    for (bool commit : { true, false }) {
+        SCOPED_TRACE(commit ? "committed" : "discarded");
+        {
+            OutputFile out;
+            std::string error;
+            ASSERT_TRUE(out.open(dir.file("out.csv"), error)) << error;
+            EXPECT_NE(handler(), mine.sa_handler);
+            if (commit) {
+                ASSERT_TRUE(out.commit(error)) << error;
+            }
+        }
+        EXPECT_EQ(handler(), mine.sa_handler);
+    }
+    seen = 0;
+    std::raise(SIGINT);
+    EXPECT_EQ(seen, 1);
+    sigaction(SIGINT, &before, nullptr);
+}
+
 TEST(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
 {
     struct SyncCase {
