@@ -25,14 +25,8 @@ enum class TitleText {
 extern const TextEntry<TitleText> kTitleTextsRu[static_cast<size_t>(TitleText::count)];
 extern const TextEntry<TitleText> kTitleTextsEn[static_cast<size_t>(TitleText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(TitleText key, Language l)
-{
-    return table_text(kTitleTextsRu, kTitleTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(TitleText key)
-{
-    return text(key, language());
-}
+// The tables of TitleText, for text().
+template <> struct TextTables<TitleText> {
+    static constexpr const TextEntry<TitleText>* ru = kTitleTextsRu;
+    static constexpr const TextEntry<TitleText>* en = kTitleTextsEn;
+};

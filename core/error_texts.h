@@ -23,14 +23,8 @@ enum class ErrorText {
 extern const TextEntry<ErrorText> kErrorTextsRu[static_cast<size_t>(ErrorText::count)];
 extern const TextEntry<ErrorText> kErrorTextsEn[static_cast<size_t>(ErrorText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(ErrorText key, Language l)
-{
-    return table_text(kErrorTextsRu, kErrorTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(ErrorText key)
-{
-    return text(key, language());
-}
+// The tables of ErrorText, for text().
+template <> struct TextTables<ErrorText> {
+    static constexpr const TextEntry<ErrorText>* ru = kErrorTextsRu;
+    static constexpr const TextEntry<ErrorText>* en = kErrorTextsEn;
+};

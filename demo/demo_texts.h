@@ -14,14 +14,8 @@ enum class DemoText {
 extern const TextEntry<DemoText> kDemoTextsRu[static_cast<size_t>(DemoText::count)];
 extern const TextEntry<DemoText> kDemoTextsEn[static_cast<size_t>(DemoText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(DemoText key, Language l)
-{
-    return table_text(kDemoTextsRu, kDemoTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(DemoText key)
-{
-    return text(key, language());
-}
+// The tables of DemoText, for text().
+template <> struct TextTables<DemoText> {
+    static constexpr const TextEntry<DemoText>* ru = kDemoTextsRu;
+    static constexpr const TextEntry<DemoText>* en = kDemoTextsEn;
+};

@@ -46,6 +46,22 @@ const char* table_text(const TextEntry<Key>* ru, const TextEntry<Key>* en, Key k
     return (l == Language::en ? en : ru)[static_cast<size_t>(key)].text;
 }
 
+// The two tables of a layer's keys: each layer that shows texts declares
+// its key type's specialisation beside its tables, and text() finds them.
+template <class Key> struct TextTables;
+
+// The text of `key` in language `l`.
+template <class Key> const char* text(Key key, Language l)
+{
+    return table_text(TextTables<Key>::ru, TextTables<Key>::en, key, l);
+}
+
+// The text of `key` in the current language.
+template <class Key> const char* text(Key key)
+{
+    return text(key, language());
+}
+
 // The texts the platform layer shows itself.
 enum class PlatformText {
     // The window's title bar.
@@ -57,14 +73,8 @@ enum class PlatformText {
 extern const TextEntry<PlatformText> kTextsRu[static_cast<size_t>(PlatformText::count)];
 extern const TextEntry<PlatformText> kTextsEn[static_cast<size_t>(PlatformText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(PlatformText key, Language l)
-{
-    return table_text(kTextsRu, kTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(PlatformText key)
-{
-    return text(key, language());
-}
+// The tables of PlatformText, for text().
+template <> struct TextTables<PlatformText> {
+    static constexpr const TextEntry<PlatformText>* ru = kTextsRu;
+    static constexpr const TextEntry<PlatformText>* en = kTextsEn;
+};

@@ -29,14 +29,8 @@ enum class RecordText {
 extern const TextEntry<RecordText> kRecordTextsRu[static_cast<size_t>(RecordText::count)];
 extern const TextEntry<RecordText> kRecordTextsEn[static_cast<size_t>(RecordText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(RecordText key, Language l)
-{
-    return table_text(kRecordTextsRu, kRecordTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(RecordText key)
-{
-    return text(key, language());
-}
+// The tables of RecordText, for text().
+template <> struct TextTables<RecordText> {
+    static constexpr const TextEntry<RecordText>* ru = kRecordTextsRu;
+    static constexpr const TextEntry<RecordText>* en = kRecordTextsEn;
+};

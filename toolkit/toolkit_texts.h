@@ -36,14 +36,8 @@ enum class ToolkitText {
 extern const TextEntry<ToolkitText> kToolkitTextsRu[static_cast<size_t>(ToolkitText::count)];
 extern const TextEntry<ToolkitText> kToolkitTextsEn[static_cast<size_t>(ToolkitText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(ToolkitText key, Language l)
-{
-    return table_text(kToolkitTextsRu, kToolkitTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(ToolkitText key)
-{
-    return text(key, language());
-}
+// The tables of ToolkitText, for text().
+template <> struct TextTables<ToolkitText> {
+    static constexpr const TextEntry<ToolkitText>* ru = kToolkitTextsRu;
+    static constexpr const TextEntry<ToolkitText>* en = kToolkitTextsEn;
+};

@@ -37,14 +37,8 @@ enum class PictureText {
 extern const TextEntry<PictureText> kPictureTextsRu[static_cast<size_t>(PictureText::count)];
 extern const TextEntry<PictureText> kPictureTextsEn[static_cast<size_t>(PictureText::count)];
 
-// The text of `key` in language `l`.
-inline const char* text(PictureText key, Language l)
-{
-    return table_text(kPictureTextsRu, kPictureTextsEn, key, l);
-}
-
-// The text of `key` in the current language.
-inline const char* text(PictureText key)
-{
-    return text(key, language());
-}
+// The tables of PictureText, for text().
+template <> struct TextTables<PictureText> {
+    static constexpr const TextEntry<PictureText>* ru = kPictureTextsRu;
+    static constexpr const TextEntry<PictureText>* en = kPictureTextsEn;
+};
