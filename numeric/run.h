@@ -32,6 +32,9 @@ struct run_point {
     double t;
     int halvings;
     bool doubled;
+    // The controlled method's estimate |Heun - Euler| of the step that gave
+    // the point (accepted or, for a rejected trial, refused); 0 for others.
+    double estimate = 0;
 };
 
 // Receives the points of a run in order, then once the reason it ended,

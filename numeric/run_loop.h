@@ -105,7 +105,8 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
                 // Rejected: the point stays where it was.
                 ++halvings;
                 if (v.shown) {
-                    const run_point q { n, r.x, r.y, r.H, static_cast<double>(t), halvings, false };
+                    const run_point q { n, r.x, r.y, r.H, static_cast<double>(t), halvings, false,
+                        static_cast<double>(r.estimate) };
                     sink.rejected(q);
                 }
                 const run_end end = record_end(v.end, !inside(m.ranges, r), true);
@@ -119,7 +120,7 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
         bool more = true;
         if (v.shown) {
             p = { n, r.x, r.y, h, static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)),
-                halvings, doubled };
+                halvings, doubled, static_cast<double>(r.estimate) };
             more = sink.point(p);
         }
         halvings = 0;

@@ -29,7 +29,8 @@ constexpr int max_halvings = 30;
 // The state of one run: the current point, the step of the controlled
 // method with its net number of halvings (each halving adds 1, each
 // doubling subtracts 1), and the values that a run does not change: H0, E0
-// of the tolerance band.
+// of the tolerance band. After each step of the controlled method: the
+// estimate it compared with the band and whether it accepted the step.
 template <typename T> struct RunOf {
     T x;
     T y;
@@ -37,6 +38,8 @@ template <typename T> struct RunOf {
     T H0;
     T E0;
     int kkk = 0;
+    T estimate = 0;
+    bool accepted = true;
 };
 
 // A long double formula stored in the number type of a run.
@@ -155,6 +158,8 @@ bool controlled_euler(const Model& m, RunOf<T>& r)
     }
 
     const T E0 = r.E0;
+    r.estimate = di;
+    r.accepted = true;
     if (static_cast<ld>(al) * E0 > di) {
         r.H = R<T>(2 * static_cast<ld>(r.H));
         --r.kkk;
@@ -164,6 +169,7 @@ bool controlled_euler(const Model& m, RunOf<T>& r)
         r.y = yi;
         r.H = R<T>(static_cast<ld>(r.H) / 2);
         ++r.kkk;
+        r.accepted = false;
     }
     return true;
 }

@@ -99,6 +99,12 @@ TEST(Run, RejectedTrialsReachTheSinkAtTheirStartPoint)
     EXPECT_EQ(c.rejected.front().y, c.points[0].y);
     EXPECT_EQ(c.rejected.front().h, 0.5L);
     EXPECT_NE(kkk, 0);
+    // Each trial carries the estimate that decided it: above the band's top
+    // 5E for a rejected one, within it for an accepted one.
+    for (const run_point& q : c.rejected)
+        EXPECT_GT(q.estimate, 5 * 1e-3f);
+    for (size_t i = 1; i < c.points.size(); ++i)
+        EXPECT_LE(c.points[i].estimate, 5 * 1e-3f) << i;
 }
 
 TEST(Run, ASinkThatSaysStopEndsTheRun)
