@@ -151,6 +151,19 @@ std::vector<double> equilibrium_solutions(const Model& m, int columns)
         return true;
     };
     const double x_mid = (r.min_x + r.max_x) / 2;
+    // A bisected root as the round number it stands for where that is an
+    // exact zero (y = 0 rather than -3e-64).
+    auto snap = [&](double c) {
+        for (int digits = 0; digits <= 12; ++digits) {
+            const double scale = std::pow(10.0, digits);
+            const double round = std::round(c * scale) / scale + 0.0;
+            double v = 0;
+            if (std::fabs(round - c) <= 1e-12 * std::max(1.0, std::fabs(c)) && f(x_mid, round, v)
+                && v == 0)
+                return round;
+        }
+        return c;
+    };
     // The roots of f(x_mid, y) on a fine grid of y, each bisected, then held
     // against every column.
     constexpr int rows = 1024;
@@ -182,7 +195,7 @@ std::vector<double> equilibrium_solutions(const Model& m, int columns)
                     b = mid;
                 }
             }
-            c = a + (b - a) / 2;
+            c = snap(a + (b - a) / 2);
             root = true;
         }
         if (root && (found.empty() || c - found.back() > dy) && holds(c))

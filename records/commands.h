@@ -1,9 +1,10 @@
 // The whole command line of the program: its own options and the lab-record
-// commands, `odelab table` and `odelab order`.
+// commands, `odelab table`, `odelab order` and `odelab equilibria`.
 #pragma once
 
 #include "experiment/lab_options.h"
 #include "platform/options.h"
+#include "records/equilibria.h"
 #include "records/order.h"
 #include "records/table.h"
 
@@ -11,6 +12,7 @@
 struct RecordRequests {
     TableRequest table;
     OrderRequest order;
+    EquilibriaRequest equilibria;
 };
 
 // The program's command line, writing into `options`, the program's lab

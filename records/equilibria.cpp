@@ -1,0 +1,187 @@
+#include "records/equilibria.h"
+
+#include <algorithm>
+
+#include "experiment/rhs.h"
+#include "platform/output_file.h"
+#include "platform/paths.h"
+#include "plot/catalogue.h"
+#include "plot/plot_window.h"
+
+namespace {
+
+// The options that say which equation: a start, step or tolerance means
+// nothing to the phase plane.
+bool takes(const CommandOption& o)
+{
+    for (const char* name : { "--start", "--step", "--tol" })
+        if (o.name == name)
+            return false;
+    return true;
+}
+
+} // namespace
+
+const char* type_name(numeric::EquilibriumType t)
+{
+    switch (t) {
+    case numeric::EquilibriumType::saddle:
+        return "saddle";
+    case numeric::EquilibriumType::stable_node:
+        return "stable_node";
+    case numeric::EquilibriumType::unstable_node:
+        return "unstable_node";
+    case numeric::EquilibriumType::stable_focus:
+        return "stable_focus";
+    case numeric::EquilibriumType::unstable_focus:
+        return "unstable_focus";
+    case numeric::EquilibriumType::centre:
+        return "centre";
+    default:
+        return "degenerate";
+    }
+}
+
+PhasePlane find_phase_plane()
+{
+    PhasePlane p;
+    const numeric::Model m = current_model();
+    p.equation = N_prim;
+    p.system = m.system();
+    if (p.system)
+        p.equilibria = numeric::equilibria(m);
+    else
+        p.solutions = numeric::equilibrium_solutions(m);
+    p.nullclines = numeric::nullclines(m, kPhaseSpanX, kPhaseSpanY);
+    return p;
+}
+
+void print_phase_plane(const PhasePlane& p, std::FILE* out)
+{
+    if (!p.system) {
+        std::fprintf(out, "equation in x: y' = 0 on %zu curve%s\n", p.nullclines.y_zero.size(),
+            p.nullclines.y_zero.size() == 1 ? "" : "s");
+        if (p.solutions.empty())
+            std::fprintf(out, "no equilibrium solution y = c in the window\n");
+        for (double c : p.solutions)
+            std::fprintf(out, "equilibrium solution y = %.10g\n", c);
+        return;
+    }
+    std::fprintf(out, "system: x' = 0 on %zu curve%s, y' = 0 on %zu curve%s\n",
+        p.nullclines.x_zero.size(), p.nullclines.x_zero.size() == 1 ? "" : "s",
+        p.nullclines.y_zero.size(), p.nullclines.y_zero.size() == 1 ? "" : "s");
+    if (p.equilibria.empty())
+        std::fprintf(out, "no equilibrium in the window\n");
+    bool centre = false;
+    for (const numeric::Equilibrium& e : p.equilibria) {
+        std::fprintf(out,
+            "(%.10g, %.10g)  %-14s  eigenvalues %.10g%+.10gi, %.10g%+.10gi  trace %.10g, det "
+            "%.10g\n",
+            e.x + 0.0, e.y + 0.0, type_name(e.type), e.lambda[0].real() + 0.0,
+            e.lambda[0].imag() + 0.0, e.lambda[1].real() + 0.0, e.lambda[1].imag() + 0.0,
+            e.trace + 0.0, e.det + 0.0);
+        centre = centre || e.type == numeric::EquilibriumType::centre;
+    }
+    std::fprintf(out,
+        "The type is the linearisation's: det < 0 saddle; det > 0 with tr^2 - 4 det >= 0 a node,\n"
+        "< 0 a focus, stable for tr < 0 and unstable for tr > 0; tr = 0 a centre; det = 0 "
+        "degenerate.\n");
+    if (centre)
+        std::fprintf(out,
+            "A centre of the linearisation may be a centre, a stable or an unstable focus of the\n"
+            "system: the nonlinear terms decide.\n");
+}
+
+void print_phase_plane_csv(const PhasePlane& p, std::FILE* out)
+{
+    std::fprintf(out, "kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det\n");
+    for (const numeric::Equilibrium& e : p.equilibria)
+        std::fprintf(out, "equilibrium,,,%.17g,%.17g,%s,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n",
+            e.x + 0.0, e.y + 0.0, type_name(e.type), e.lambda[0].real() + 0.0,
+            e.lambda[0].imag() + 0.0, e.lambda[1].real() + 0.0, e.lambda[1].imag() + 0.0,
+            e.trace + 0.0, e.det + 0.0);
+    for (double c : p.solutions)
+        std::fprintf(out, "equilibrium_solution,,,,%.17g,,,,,,,\n", c);
+    auto curves = [out](const char* kind, const std::vector<numeric::Polyline>& lines) {
+        for (size_t k = 0; k < lines.size(); ++k)
+            for (size_t i = 0; i < lines[k].size(); ++i)
+                std::fprintf(out, "%s,%zu,%zu,%.17g,%.17g,,,,,,,\n", kind, k, i,
+                    lines[k][i].x + 0.0, lines[k][i].y + 0.0);
+    };
+    curves("x_nullcline", p.nullclines.x_zero);
+    curves("y_nullcline", p.nullclines.y_zero);
+}
+
+Command equilibria_command(EquilibriaRequest& r, const std::string& data)
+{
+    Command c;
+    c.name = "equilibria";
+    c.summary = "equilibria and nullclines";
+    c.about = "Finds the equilibria of a system inside its phase window (Newton's method on\n"
+              "the Jacobian from a grid of seeds over the window, in double), each with the\n"
+              "Jacobian's eigenvalues and the type of the linearisation; for an equation in\n"
+              "x, the equilibrium solutions y = c. The nullclines x' = 0 and y' = 0 (an\n"
+              "equation's zero isocline) are found on the phase window's pixel grid.\n";
+    for (CommandOption& o : run_options(r))
+        if (takes(o))
+            c.options.push_back(std::move(o));
+    c.instead = { { "--equation", "--rhs" } };
+    c.options.push_back({ "--csv", "FILE",
+        "CSV to FILE as well, with the nullclines' points;\n- for the CSV alone on standard output",
+        [&r](const std::string& v, std::string& error) {
+            r.csv = v;
+            return output_name("--csv", v, error);
+        } });
+    c.notes = "The CSV columns: kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det: a\n"
+              "row per equilibrium (kind equilibrium) or equilibrium solution, then a row\n"
+              "per point of each nullcline (x_nullcline, y_nullcline) with its curve and\n"
+              "point number.\n"
+              "Bad input is reported on standard error with exit status 2.\n"
+        + std::string(output_rules);
+    c.check
+        = [&r](const ParsedCommand&, std::string& error) { return check_run_request(r, error); };
+    c.run = [&r, &data] { return run_equilibria(r, data); };
+    return c;
+}
+
+int run_equilibria(const EquilibriaRequest& r, const std::string& data)
+{
+    CommandError error;
+    auto fail = [&] { return command_failed("equilibria", error); };
+    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
+    const bool csv_file = !csv_path.empty() && csv_path != "-";
+    std::string message;
+    if (csv_file && !check_output(csv_path, message)) {
+        error = { 2, message };
+        return fail();
+    }
+    if (!open_session(data, error, "equilibria", session_needs(r)))
+        return fail();
+    float x0 = 0, y0 = 0;
+    if (!apply_run_request(r, x0, y0, error))
+        return fail();
+    const PhasePlane p = find_phase_plane();
+    OutputFile report;
+    report.open("-", message);
+    if (csv_path == "-")
+        print_phase_plane_csv(p, report.stream());
+    else
+        print_phase_plane(p, report.stream());
+    if (csv_file) {
+        OutputFile csv;
+        if (!csv.open(csv_path, message)) {
+            error = { 2, message };
+            return fail();
+        }
+        print_phase_plane_csv(p, csv.stream());
+        if (!csv.commit(message)) {
+            error = { 1, message };
+            return fail();
+        }
+    }
+    if (!report.commit(message)) {
+        error = { 1, message };
+        return fail();
+    }
+    return 0;
+}
