@@ -227,13 +227,16 @@ Nullclines nullclines(const Model& m, int columns, int rows)
     with_equation(m.number, [&](auto number) {
         constexpr int N = decltype(number)::value;
         if (m.system()) {
+            // Each component alone: a nullcline needs only its own formula.
             auto component = [&m](bool y_part) -> PlaneFunction {
                 return [&m, y_part](double x, double y, double& v) {
-                    double fx = 0, fy = 0;
-                    if (!rhs::system_n<N, double>(m, x, y, fx, fy))
-                        return false;
-                    v = y_part ? fy : fx;
-                    return true;
+                    if constexpr (N == lab_system) {
+                        return rhs::lab_value<double>(m.rhs, y_part ? 1 : 0, x, y, v);
+                    } else {
+                        v = y_part ? rhs::funcy_n<N, double>(m, x, y)
+                                   : rhs::funcx_n<N, double>(m, x, y);
+                        return true;
+                    }
                 };
             };
             n.x_zero = zero_curves(m.ranges, columns, rows, component(false));
