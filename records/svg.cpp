@@ -149,8 +149,9 @@ void SvgWriter::text(const Shape& s)
         "<text xml:space=\"preserve\" transform=\"translate(%d %d)%s\" y=\"%g\" font-size=\"%g\" "
         "textLength=\"%d\" "
         "lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\">%s</text>\n",
-        ox, oy, s.vertical ? " rotate(-90)" : "", across * 0.8, across * 1.05, length,
-        colour(s.colour).c_str(), svg_text(s.text).c_str());
+        ox, oy, s.vertical ? " rotate(-90)" : "", across * 0.8,
+        across > 8 ? across * 0.95 : across * 1.1, length, colour(s.colour).c_str(),
+        svg_text(s.text).c_str());
 }
 
 // The fill pattern's tile as an SVG pattern, once for each tile.
