@@ -4,6 +4,7 @@
 #include "records/figure.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/graphics.h"
 #include "toolkit/font.h"
@@ -14,6 +15,44 @@ void Figure::begin()
     m_height = getmaxy() + 1;
     m_monochrome = graph_monochrome();
     m_shapes.clear();
+    m_index.clear();
+    m_gone = 0;
+}
+
+size_t Figure::KeyHash::operator()(const Key& k) const
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int v : { k.kind, k.x0, k.y0, k.x1, k.y1, k.colour, k.dotted ? 1 : 0 })
+        h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    return static_cast<size_t>(h);
+}
+
+void Figure::keep(Shape s)
+{
+    if (s.kind != ShapeKind::pixel && s.kind != ShapeKind::line) {
+        m_shapes.push_back(std::move(s));
+        return;
+    }
+    const Key key { static_cast<int>(s.kind), s.x0, s.y0, s.x1, s.y1, s.colour, s.dotted };
+    auto [at, fresh] = m_index.try_emplace(key, m_shapes.size());
+    if (!fresh) {
+        m_shapes[at->second].gone = true;
+        at->second = m_shapes.size();
+        ++m_gone;
+    }
+    m_shapes.push_back(std::move(s));
+    // The copies replaced are dropped once they outnumber the rest.
+    if (m_gone > 4096 && m_gone * 2 > m_shapes.size()) {
+        std::erase_if(m_shapes, [](const Shape& x) { return x.gone; });
+        m_gone = 0;
+        m_index.clear();
+        for (size_t i = 0; i < m_shapes.size(); ++i) {
+            const Shape& x = m_shapes[i];
+            if (x.kind == ShapeKind::pixel || x.kind == ShapeKind::line)
+                m_index[{ static_cast<int>(x.kind), x.x0, x.y0, x.x1, x.y1, x.colour, x.dotted }]
+                    = i;
+        }
+    }
 }
 
 int Figure::stored(int colour) const

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum class ShapeKind {
@@ -30,6 +31,7 @@ struct Shape {
     std::string text; // code page 866
     bool vertical = false; // text reading bottom to top
     std::vector<uint8_t> pixels; // an image's colours
+    bool gone = false; // drawn again later: the later one stands for it
 };
 
 // Where a label of the graphics layer's own fonts goes, as outtextxy takes
@@ -47,6 +49,7 @@ public:
     void begin();
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // In drawing order; a shape marked gone is to be skipped.
     const std::vector<Shape>& shapes() const { return m_shapes; }
 
     void bar(int left, int top, int right, int bottom, int pattern, int colour);
@@ -64,9 +67,23 @@ public:
 
 private:
     int stored(int colour) const;
-    void keep(Shape s) { m_shapes.push_back(std::move(s)); }
+    void keep(Shape s);
 
     int m_width = 0, m_height = 0;
     bool m_monochrome = false;
     std::vector<Shape> m_shapes;
+    // A run of millions of points draws the same pixels and segments over
+    // and over: a pixel or line drawn again replaces its earlier copy (the
+    // later draw covers the same pixels in the same colour, so the picture
+    // is the same), and the list stays as long as what differs.
+    struct Key {
+        int kind, x0, y0, x1, y1, colour;
+        bool dotted;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    std::unordered_map<Key, size_t, KeyHash> m_index;
+    size_t m_gone = 0;
 };

@@ -189,6 +189,8 @@ bool SvgWriter::write(const Figure& f, int width, int height, std::string& error
         "stroke-width=\"1\">\n",
         width, height, f.width(), f.height());
     for (const Shape& s : f.shapes()) {
+        if (s.gone)
+            continue;
         switch (s.kind) {
         case ShapeKind::bar:
             if (s.tile.empty()) {
