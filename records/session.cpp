@@ -72,11 +72,10 @@ std::vector<CommandOption> run_options(RunRequest& r)
 
 std::vector<CommandOption> picture_options(RunRequest& r, const char* what)
 {
-    static const std::string size_help = "the PNG's (and the SVG's) size, each side "
-        + std::to_string(least_png_side) + "-" + std::to_string(largest_png_side);
+    static const std::string size_help = "its size, " + std::to_string(least_png_side) + "-"
+        + std::to_string(largest_png_side) + " a side (default 1280x960,\n1440x1080 monochrome)";
     return {
-        { "--png", "FILE",
-            std::string("draw ") + what + " (PNG, 4:3: 1280x960, 1440x1080 monochrome)",
+        { "--png", "FILE", std::string("draw ") + what + " (4:3 PNG)",
             [&r](const std::string& v, std::string& error) {
                 r.png = v;
                 return output_name("--png", v, error);
@@ -85,7 +84,7 @@ std::vector<CommandOption> picture_options(RunRequest& r, const char* what)
             [&r](const std::string& v, std::string& error) {
                 return parse_png_size(v, r.png_width, r.png_height, error);
             } },
-        { "--svg", "FILE", "the same picture as SVG (vector graphics, for a report)",
+        { "--svg", "FILE", "the same picture as SVG, at the PNG's size",
             [&r](const std::string& v, std::string& error) {
                 r.svg = v;
                 return output_name("--svg", v, error);
