@@ -8,9 +8,14 @@
 
 SnapshotPicture snapshot_picture(const Framebuffer& fb, bool monochrome)
 {
+    return snapshot_picture(fb, monochrome, snapshot_size(fb.width()));
+}
+
+SnapshotPicture snapshot_picture(const Framebuffer& fb, bool monochrome, PictureSize size)
+{
     SnapshotPicture out;
     const int width = fb.width(), height = fb.height();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || size.w <= 0 || size.h <= 0)
         return out;
     const std::array<PngRgb, 16> colours = screen_palette(monochrome);
     std::vector<uint32_t> screen(fb.pixels().size());
@@ -18,7 +23,6 @@ SnapshotPicture snapshot_picture(const Framebuffer& fb, bool monochrome)
         const PngRgb& c = colours[fb.pixels()[i] & 0x0F];
         screen[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
-    const PictureSize size = snapshot_size(width);
     const std::vector<uint32_t> scaled
         = sharp_picture(screen.data(), width, height, size.w, size.h);
     if (scaled.empty())

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window_layout.h"
+
 class Framebuffer;
 
 struct SnapshotPicture {
@@ -20,3 +22,6 @@ struct SnapshotPicture {
 
 // The picture of `fb`; 0 x 0 with no pixels for an empty framebuffer.
 SnapshotPicture snapshot_picture(const Framebuffer& fb, bool monochrome);
+// The same scaled sharply to `size` (each side at least 1) in place of the
+// saved picture's own.
+SnapshotPicture snapshot_picture(const Framebuffer& fb, bool monochrome, PictureSize size);

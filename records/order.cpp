@@ -205,7 +205,8 @@ Command order_command(OrderRequest& r, const std::string& data)
                 r.csv = v;
                 return output_name("--csv", v, error);
             } });
-    c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
+    for (CommandOption& o : picture_options(r, "the errors against h on log-log axes"))
+        c.options.push_back(std::move(o));
     c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
               "one row per method and step; the controlled method's h is its tolerance E.\n"
               "One order run takes at most 100000000 steps of all its methods together\n"
@@ -463,22 +464,17 @@ int run_order(const OrderRequest& r, const std::string& data)
         error = { 2, "--step: order takes one step H and halves it (--halvings)" };
         return fail();
     }
-    std::string png;
-    if (!png_place(r, png, error))
-        return fail();
-    if (!png.empty() && same_file(png, "-")) {
-        error = { 2, "--png and the report name the same file, standard output" };
-        return fail();
-    }
     const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
     const bool csv_file = !csv_path.empty() && csv_path != "-";
+    PictureOutputs pictures;
+    std::vector<NamedOutput> csv_output;
+    if (csv_file)
+        csv_output.push_back({ "--csv", csv_path });
+    if (!picture_places(r, csv_output, { { "the report", "-" } }, pictures, error))
+        return fail();
     std::string message;
     if (csv_file && !check_output(csv_path, message)) {
         error = { 2, message };
-        return fail();
-    }
-    if (csv_file && !png.empty() && same_file(csv_path, png)) {
-        error = { 2, "--csv and --png name the same file, " + png };
         return fail();
     }
     if (!open_session(data, error, "order", session_needs(r)))
@@ -504,9 +500,9 @@ int run_order(const OrderRequest& r, const std::string& data)
             return fail();
         }
     }
-    if (!png.empty()) {
+    if (pictures.any()) {
         order_picture(t);
-        if (!write_screen_png(png, error))
+        if (!write_pictures(pictures, error))
             return fail();
     }
     if (!report.commit(message)) {

@@ -16,6 +16,7 @@
 #include "plot/catalogue.h"
 #include "plot/pixel.h"
 #include "plot/plot_window.h"
+#include "records/figure.h"
 #include "records/record_texts.h"
 #include "toolkit/background.h"
 #include "toolkit/font.h"
@@ -36,6 +37,22 @@ int colour(int c)
     return kcr ? c : 1;
 }
 
+// What the pictures keep while they are drawn: the figure, and the table
+// picture's stretches of steps.
+Figure figure;
+
+// Window n as out_wind draws it: its fill, its two outlines and its header.
+void panel(int n)
+{
+    const window_frame& w = frame[n];
+    const int left = w.startx + Dx, top = w.starty + Dy;
+    const int right = w.endx + Dx, bottom = w.endy + Dy;
+    figure.bar(left, top, right, bottom, SOLID_FILL, w.cf);
+    figure.rectangle(left, top, right, bottom, w.cr1);
+    figure.rectangle(left + w.dx, top + w.dy, right - w.dx, bottom - w.dy, w.cr2);
+    figure.text(1, w.ctz, left + w.dx + 6, top + w.dy + 17, w.header ? w.header : "");
+}
+
 // Makes window n as every panel of these pictures is framed and coloured,
 // and draws it.
 void open_panel(int n, int startx, int starty, int endx, int endy)
@@ -43,7 +60,7 @@ void open_panel(int n, int startx, int starty, int endx, int endy)
     wind_make(
         n, " ", startx, starty, endx, endy, 1, colour(7), colour(8), colour(1), colour(1), 5, 3);
     UseWind(n);
-    out_wind();
+    panel(n);
 }
 
 const char* method_title(int mt)
@@ -69,8 +86,7 @@ int point_colour(int mt)
 
 void text(int font, int c, int x, int y, const std::string& s)
 {
-    UseFont(font, colour(c));
-    OutTextxy(x, y, s.c_str(), 0);
+    figure.text(font, colour(c), x, y, s);
 }
 
 std::string number(const char* format, double v)
@@ -84,19 +100,16 @@ std::string number(const char* format, double v)
 // Runge-Kutta a filled square.
 void mark(int mt, int x, int y, int c)
 {
-    setcolor(c);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     switch (mt) {
     case 1:
-        rectangle(x - 2, y - 2, x + 2, y + 2);
+        figure.rectangle(x - 2, y - 2, x + 2, y + 2, c);
         break;
     case 2:
-        line(x - 3, y - 3, x + 3, y + 3);
-        line(x - 3, y + 3, x + 3, y - 3);
+        figure.line(x - 3, y - 3, x + 3, y + 3, c);
+        figure.line(x - 3, y + 3, x + 3, y - 3, c);
         break;
     default:
-        setfillstyle(SOLID_FILL, c);
-        bar(x - 2, y - 2, x + 2, y + 2);
+        figure.bar(x - 2, y - 2, x + 2, y + 2, SOLID_FILL, c);
         break;
     }
 }
@@ -125,17 +138,14 @@ void small_mark(int mt, int x, int y, int c)
                 : mt == 3            ? (centre || !cross)
                                      : true;
             if (lit)
-                putpixel(x + dx, y + dy, c);
+                figure.pixel(x + dx, y + dy, c);
         }
 }
 
 // A point at the rounding floor: a dotted square in grey.
 void floor_mark(int x, int y)
 {
-    setcolor(colour(8));
-    setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
-    rectangle(x - 3, y - 3, x + 3, y + 3);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    figure.rectangle(x - 3, y - 3, x + 3, y + 3, colour(8), true);
 }
 
 // A stretch of the controlled method's run: `count` points in a row, the
@@ -192,6 +202,62 @@ void keep_step(float h, bool halved)
     ++table.points;
 }
 
+// The working screen's background (its patterned margin shows between the
+// panels), as the program draws it.
+void backdrop()
+{
+    cleardevice();
+    working_background(k5cf, k5cr, k5cr1);
+    figure.image(0, 0, getmaxx(), getmaxy());
+}
+
+// The scales of the experiment screen's windows 15 (x) and 16 (y), laid
+// out as the screen lays them out: N ticks over the ranges, the labels
+// of the values at them.
+void x_scale()
+{
+    const window_frame& w = frame[15];
+    const int divisions = N_prim == 8 ? 2 : 6;
+    const int ssx = w.startx + w.dx + Dx, eex = w.endx - w.dx + Dx;
+    const int ssy = w.starty + Dy + 8;
+    figure.line(ssx, ssy, eex, ssy, w.cr2);
+    const int pixels = (w.endx - w.startx - 16) / divisions;
+    const float value
+        = static_cast<float>((static_cast<long double>(origin.maxX) - origin.minX) / divisions);
+    for (int i = 0; i <= divisions; ++i) {
+        const int x = pixels * i + w.startx + Dx + 8;
+        const float v = static_cast<float>(static_cast<long double>(value) * i + origin.minX);
+        figure.line(x, ssy, x, ssy - 3, w.cr2);
+        // The first label begins at its tick; the last of seven is pulled
+        // back inside the strip.
+        const LabelStyle style { SMALL_FONT, HORIZ_DIR, i == 0 ? LEFT_TEXT : CENTER_TEXT,
+            CENTER_TEXT };
+        figure.label(style, w.cr2, i == 6 ? x - 7 : x, ssy + 7, number("%2.1f", v).substr(0, 7));
+    }
+}
+
+void y_scale()
+{
+    const window_frame& w = frame[16];
+    const int divisions = N_prim == 8 ? 2 : 4;
+    const int ssx = w.startx + w.dx + Dx;
+    const int ssy = w.starty + Dy + 8, eey = w.endy + Dy - 8;
+    figure.line(ssx + 5, ssy - 4, ssx + 5, eey + 4, w.cr2);
+    const int pixels = (w.endy - w.starty - 10) / divisions;
+    const float value
+        = static_cast<float>((static_cast<long double>(origin.maxY) - origin.minY) / divisions);
+    for (int i = 0; i <= divisions; ++i) {
+        const int y = pixels * i + w.starty + Dy + 5;
+        const float v = static_cast<float>(origin.maxY - static_cast<long double>(value) * i);
+        figure.line(ssx + 5, y, ssx, y, w.cr2);
+        // The top and bottom labels are moved inward to stay inside the strip.
+        const int ly = i == 0 ? y + 15 : i == divisions ? y - 16 : y;
+        const LabelStyle style { DEFAULT_FONT, VERT_DIR, CENTER_TEXT, CENTER_TEXT };
+        figure.label(
+            style, w.cr2, ssx + 13, ly, number(N_prim == 8 ? "%1.3f" : "%2.1f", v).substr(0, 7));
+    }
+}
+
 void draw_steps_panel()
 {
     open_panel(steps_window, 10, 283, 440, 330);
@@ -208,9 +274,8 @@ void draw_steps_panel()
         lo = std::min(lo, s.lo);
         hi = std::max(hi, s.hi);
     }
-    setcolor(colour(8));
-    line(right + 3, top, right + 6, top);
-    line(right + 3, bottom, right + 6, bottom);
+    figure.line(right + 3, top, right + 6, top, colour(8));
+    figure.line(right + 3, bottom, right + 6, bottom, colour(8));
     text(0, 1, right + 9, top + 4, number("%.3g", hi));
     text(0, 1, right + 9, bottom + 2, number("%.3g", lo));
     const double l0 = std::log2(std::max(static_cast<double>(lo), 1e-300));
@@ -227,31 +292,29 @@ void draw_steps_panel()
     };
     const size_t per = table.span_points;
     int px = -1, py = -1;
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setcolor(method_colour(3));
+    const int c = method_colour(3);
     for (size_t i = 0; i < table.spans.size(); ++i) {
         const StepSpan& s = table.spans[i];
         const int x = x_of(i * per);
         const int y = y_of(s.first);
         if (px >= 0)
-            line(px, py, x, y);
+            figure.line(px, py, x, y, c);
         else
-            putpixel(x, y, method_colour(3));
+            figure.pixel(x, y, c);
         px = x;
         py = y;
         // A merged stretch: its range of steps in its column, then its last.
         if (per > 1) {
-            line(x, y_of(s.lo), x, y_of(s.hi));
+            figure.line(x, y_of(s.lo), x, y_of(s.hi), c);
             px = x_of(std::min(n - 1, (i + 1) * per - 1));
             py = y_of(s.last);
-            line(x, y, px, py);
+            figure.line(x, y, px, py, c);
         }
     }
     // The points reached only after halving the step, over the line.
-    setcolor(colour(12));
     for (size_t i = 0; i < table.spans.size(); ++i)
         if (table.spans[i].halved)
-            line(x_of(i * per), top, x_of(i * per), bottom);
+            figure.line(x_of(i * per), top, x_of(i * per), bottom, colour(12));
     text(0, 12, right - 66, (w.starty + Dy) + 14, text(RecordText::record_halved));
 }
 
@@ -263,15 +326,15 @@ void table_picture_begin(const std::vector<int>& methods)
     table.xx_step = phase_pixel_width();
     table.yy_step = phase_pixel_height();
 
+    figure.begin();
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
-    cleardevice();
-    working_background(k5cf, k5cr, k5cr1);
+    backdrop();
     for (int n : { kPhase, 15, 16 }) {
         UseWind(n);
-        out_wind();
+        panel(n);
     }
-    window_22_30(15);
-    window_22_30(16);
+    x_scale();
+    y_scale();
     // The phase window's origin pixel moved to where the scales put x = 0
     // and y = 0 (y = 1 for equation 8), so that the field and the region
     // agree with the points.
@@ -282,6 +345,10 @@ void table_picture_begin(const std::vector<int>& methods)
     UseWind(kPhase);
     field_direct();
     reg_yes();
+    // The field and the region as the experiment screen draws them, inside
+    // the window's outer outline.
+    const window_frame& p = frame[kPhase];
+    figure.image(p.startx + Dx + 1, p.starty + Dy + 1, p.endx + Dx - 1, p.endy + Dy - 1);
 
     open_panel(legend_window, 445, 30, 630, 278);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
@@ -294,8 +361,8 @@ void table_picture_begin(const std::vector<int>& methods)
             : std::string(text(RecordText::record_equation)) + std::to_string(N_prim));
     y += 22;
     for (int mt : methods) {
-        setfillstyle(SOLID_FILL, point_colour(mt));
-        bar((w.startx + Dx) + 10, y - 10, (w.startx + Dx) + 22, y - 4);
+        figure.bar((w.startx + Dx) + 10, y - 10, (w.startx + Dx) + 22, y - 4, SOLID_FILL,
+            point_colour(mt));
         text(0, 1, (w.startx + Dx) + 30, y - 1, method_title(mt));
         y += 14;
     }
@@ -310,6 +377,11 @@ void table_picture_begin(const std::vector<int>& methods)
     text(0, 1, (w.startx + Dx) + 10, y,
         std::string(text(RecordText::record_tolerance)) + number("%.7g", origin.E0));
     UseWind(kPhase);
+}
+
+const Figure& picture_figure()
+{
+    return figure;
 }
 
 PicturePixel table_picture_pixel(double x, double y)
@@ -332,9 +404,7 @@ void table_picture_point(int mt, const run_point& p, const run_point* prev)
             return;
         const PicturePixel from = table_picture_pixel(prev->x, prev->y);
         if (inside(q) && inside(from)) {
-            setcolor(point_colour(0));
-            setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-            line(from.x, from.y, q.x, q.y);
+            figure.line(from.x, from.y, q.x, q.y, point_colour(0));
         }
         return;
     }
@@ -357,9 +427,9 @@ void table_picture_end(bool controlled)
 
 void order_picture(const OrderTable& t)
 {
+    figure.begin();
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
-    cleardevice();
-    working_background(k5cf, k5cr, k5cr1);
+    backdrop();
     open_panel(order_window, 10, 30, 440, 330);
     open_panel(legend_window, 445, 30, 630, 330);
     setviewport(0, 0, getmaxx(), getmaxy(), 1);
@@ -401,24 +471,17 @@ void order_picture(const OrderTable& t)
         return bottom - static_cast<int>((bottom - top) * (le - e0) / (e1 - e0));
     };
 
-    setcolor(colour(1));
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    rectangle(left, top, right, bottom);
+    figure.rectangle(left, top, right, bottom, colour(1));
     for (double d = h0; d <= h1 + 1e-9; d += 1) {
         const int x = px(d);
-        setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
-        setcolor(colour(8));
-        line(x, top + 1, x, bottom - 1);
+        figure.line(x, top + 1, x, bottom - 1, colour(8), true);
         text(0, 1, x - 16, bottom + 14, number("1e%.0f", d));
     }
     for (double d = e0; d <= e1 + 1e-9; d += 1) {
         const int y = py(d);
-        setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
-        setcolor(colour(8));
-        line(left + 1, y, right - 1, y);
+        figure.line(left + 1, y, right - 1, y, colour(8), true);
         text(0, 1, left - 48, y + 5, number("1e%.0f", d));
     }
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     text(0, 1, (left + right) / 2 - 32, bottom + 30, text(RecordText::record_step_axis));
     text(0, 1, left - 48, top - 6, "e"_cp866);
 
@@ -440,9 +503,8 @@ void order_picture(const OrderTable& t)
         }
         const SlopeFit& f = t.fit[m];
         if (f.fitted) {
-            setcolor(method_colour(mt));
-            line(px(f.lo), py(f.cy + f.slope * (f.lo - f.cx)), px(f.hi),
-                py(f.cy + f.slope * (f.hi - f.cx)));
+            figure.line(px(f.lo), py(f.cy + f.slope * (f.lo - f.cx)), px(f.hi),
+                py(f.cy + f.slope * (f.hi - f.cx)), method_colour(mt));
         }
     }
 

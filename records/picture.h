@@ -1,10 +1,13 @@
 // The pictures of the record commands, drawn with the program's graphics
-// layer, fonts and windows on the 640 x 350 screen in memory.
+// layer, fonts and windows on the screen in memory (640 x 350, or 720 x 348
+// monochrome), each drawing kept in a figure as well: the PNG is made of the
+// screen, the SVG of the figure.
 #pragma once
 
 #include <vector>
 
 #include "experiment/methods.h"
+#include "records/figure.h"
 #include "records/order.h"
 
 // The table picture: the experiment screen's phase window with its scales,
@@ -27,3 +30,7 @@ PicturePixel table_picture_pixel(double x, double y);
 // The order picture: log-log error against h with each method's points and
 // fitted slope.
 void order_picture(const OrderTable& table);
+
+// What the last picture drew, shape by shape (the direction field, the
+// region and the working screen's background as the screen's pixels).
+const Figure& picture_figure();

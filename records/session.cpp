@@ -11,17 +11,21 @@
 
 #include "core/config.h"
 #include "core/errors.h"
-#include "numeric/lab_file.h"
 #include "experiment/rhs.h"
+#include "numeric/lab_file.h"
 #include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/png_writer.h"
+#include "platform/snapshot.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
+#include "records/picture.h"
+#include "records/svg.h"
 #include "toolkit/font.h"
 #include "toolkit/sthelp.h"
 #include "toolkit/window.h"
@@ -66,12 +70,51 @@ std::vector<CommandOption> run_options(RunRequest& r)
     return options;
 }
 
-CommandOption png_option(RunRequest& r, const char* help)
+std::vector<CommandOption> picture_options(RunRequest& r, const char* what)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
+    static const std::string size_help = "its size, " + std::to_string(least_png_side) + "-"
+        + std::to_string(largest_png_side) + " a side (default 1280x960,\n1440x1080 monochrome)";
+    return {
+        { "--png", "FILE", std::string("draw ") + what + " (4:3 PNG)",
+            [&r](const std::string& v, std::string& error) {
                 r.png = v;
                 return output_name("--png", v, error);
-            } };
+            } },
+        { "--png-size", "WxH", size_help,
+            [&r](const std::string& v, std::string& error) {
+                return parse_png_size(v, r.png_width, r.png_height, error);
+            } },
+        { "--svg", "FILE", "the same picture as SVG, at the PNG's size",
+            [&r](const std::string& v, std::string& error) {
+                r.svg = v;
+                return output_name("--svg", v, error);
+            } },
+    };
+}
+
+bool parse_png_size(const std::string& text, int& width, int& height, std::string& error)
+{
+    const size_t x = text.find_first_of("xX");
+    const auto side = [&](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 9
+            || part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::atoi(part.c_str());
+        return true;
+    };
+    int w = 0, h = 0;
+    if (x == std::string::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) {
+        error = "--png-size: \"" + text + "\" is not WIDTHxHEIGHT (two whole numbers, as 1280x960)";
+        return false;
+    }
+    if (w < least_png_side || w > largest_png_side || h < least_png_side || h > largest_png_side) {
+        error = "--png-size: " + text + " is outside " + std::to_string(least_png_side) + ".."
+            + std::to_string(largest_png_side) + " pixels a side";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
 }
 
 bool check_run_request(const RunRequest& r, std::string& error)
@@ -136,7 +179,7 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     } else {
         current_lab = Lab {};
     }
-    take_equation(r.equation, !r.png.empty());
+    take_equation(r.equation, !r.png.empty() || !r.svg.empty());
     if (r.start_given) {
         origin.currentX = r.x0;
         origin.currentY = r.y0;
@@ -198,27 +241,86 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     return true;
 }
 
-bool png_place(const RunRequest& r, std::string& path, CommandError& error)
+bool picture_places(const RunRequest& r, const std::vector<NamedOutput>& before,
+    const std::vector<NamedOutput>& after, PictureOutputs& out, CommandError& error)
 {
-    path.clear();
-    if (r.png.empty())
+    out = PictureOutputs {};
+    out.width = r.png_width;
+    out.height = r.png_height;
+    if (r.png.empty() && r.svg.empty()) {
+        if (r.png_width != 0) {
+            error = { 2, "--png-size needs --png or --svg" };
+            return false;
+        }
         return true;
-    path = output_path(r.png);
-    std::string message;
-    if (!check_output(path, message)) {
-        error = { 2, message };
-        return false;
     }
+    std::vector<NamedOutput> pictures;
+    if (!r.png.empty())
+        pictures.push_back({ "--png", output_path(r.png) });
+    if (!r.svg.empty())
+        pictures.push_back({ "--svg", output_path(r.svg) });
+    std::string message;
+    for (const NamedOutput& p : pictures)
+        if (!check_output(p.path, message)) {
+            error = { 2, message };
+            return false;
+        }
+    // The first named of the two, and the file: the picture's path, or
+    // standard output.
+    const auto same
+        = [&](const NamedOutput& one, const NamedOutput& other, const std::string& path) {
+              if (!same_file(one.path, other.path))
+                  return false;
+              error = { 2,
+                  std::string(one.name) + " and " + other.name + " name the same file, "
+                      + (path == "-" ? std::string("standard output") : path) };
+              return true;
+          };
+    for (const NamedOutput& p : pictures)
+        for (const NamedOutput& b : before)
+            if (same(b, p, p.path))
+                return false;
+    if (pictures.size() == 2 && same(pictures[0], pictures[1], pictures[1].path))
+        return false;
+    for (const NamedOutput& p : pictures)
+        for (const NamedOutput& a : after)
+            if (same(p, a, a.path))
+                return false;
+    out.png = r.png.empty() ? std::string() : output_path(r.png);
+    out.svg = r.svg.empty() ? std::string() : output_path(r.svg);
     return true;
 }
 
-bool write_screen_png(const std::string& path, CommandError& error)
+bool write_pictures(const PictureOutputs& o, CommandError& error)
 {
+    const bool monochrome = graph_monochrome();
+    const PictureSize size
+        = o.width > 0 ? PictureSize { o.width, o.height } : snapshot_size(screen().width());
     std::string message;
-    if (write_png_file(path, screen(), graph_monochrome(), message))
-        return true;
-    error = { 1, message };
-    return false;
+    if (!o.png.empty()) {
+        const SnapshotPicture picture = snapshot_picture(screen(), monochrome, size);
+        OutputFile file;
+        if (!file.open(o.png, message)
+            || !write_rgb_png(file.stream(), picture.width, picture.height, picture.rgb, &message)
+            || !file.commit(message)) {
+            if (message.rfind("cannot write", 0) != 0)
+                message = "cannot write " + o.png + ": " + message;
+            error = { 1, message };
+            return false;
+        }
+    }
+    if (!o.svg.empty()) {
+        OutputFile file;
+        if (!file.open(o.svg, message)
+            || !write_svg(file.stream(), picture_figure(), monochrome, size.w, size.h, message)
+            || !file.commit(message)) {
+            if (message.rfind("cannot write", 0) != 0)
+                message = "cannot write " + o.svg + ": " + message;
+            error = { 1, message };
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* const output_rules
@@ -263,7 +365,7 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
 
 SessionNeeds session_needs(const RunRequest& r)
 {
-    if (!r.png.empty())
+    if (!r.png.empty() || !r.svg.empty())
         return SessionNeeds::screen;
     return r.rhs_given || !r.lab.empty() ? SessionNeeds::nothing : SessionNeeds::catalogue;
 }

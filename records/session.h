@@ -24,6 +24,8 @@ struct RunRequest : LabInput {
     int equation = 0;
     bool double_precision = false; // --precision double
     std::string png;
+    std::string svg;
+    int png_width = 0, png_height = 0; // --png-size; 0: the saved picture's size
 };
 
 // The command's choice of equation is one: --equation (of the catalogue or
@@ -32,9 +34,16 @@ struct RunRequest : LabInput {
 bool check_run_request(const RunRequest& request, std::string& error);
 
 // The options of both commands, writing into `request`: --equation (needed)
-// and the lab options; and --png, which each command lists after its own.
+// and the lab options; and the picture's, which each command lists after
+// its own: --png FILE, --png-size WxH and --svg FILE, `what` naming what the
+// picture draws.
 std::vector<CommandOption> run_options(RunRequest& request);
-CommandOption png_option(RunRequest& request, const char* help);
+std::vector<CommandOption> picture_options(RunRequest& request, const char* what);
+// The limits of --png-size, each side.
+constexpr int least_png_side = 64;
+constexpr int largest_png_side = 6400;
+// "WxH": two whole numbers within the limits. False with a one-line message.
+bool parse_png_size(const std::string& text, int& width, int& height, std::string& error);
 // --precision float|double.
 CommandOption precision_option(RunRequest& request);
 
@@ -49,11 +58,31 @@ std::vector<double> request_steps(const RunRequest& request);
 // is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
-// The absolute path of the request's --png (empty without one), its place
-// tried before the work starts.
-bool png_place(const RunRequest& request, std::string& path, CommandError& error);
-// Writes the screen in memory to `path` as a PNG.
-bool write_screen_png(const std::string& path, CommandError& error);
+// A command's other output, for the check that no two outputs are one file:
+// its option (or "the report") and its absolute path ("-" standard output).
+struct NamedOutput {
+    const char* name;
+    std::string path;
+};
+
+// The pictures a request asks for: absolute paths (empty when not asked)
+// and the size of the PNG (and of the SVG's page).
+struct PictureOutputs {
+    std::string png, svg;
+    int width = 0, height = 0; // 0: the saved picture's size for the screen
+    bool any() const { return !png.empty() || !svg.empty(); }
+};
+
+// The request's --png and --svg made absolute, their places tried before
+// the work starts; refused when one names the same file as the other or as
+// one of `before` (named first in the message) or `after` (named second),
+// and --png-size without a picture.
+bool picture_places(const RunRequest& request, const std::vector<NamedOutput>& before,
+    const std::vector<NamedOutput>& after, PictureOutputs& out, CommandError& error);
+// Writes the picture drawn on the screen in memory: the PNG as the window
+// saves the screen, 4:3 (1280 x 960, 1440 x 1080 monochrome) or the size
+// asked; the SVG from the picture's figure at the same size.
+bool write_pictures(const PictureOutputs& outputs, CommandError& error);
 
 // How the outputs are written, for --help (the rules of platform/output_file.h).
 extern const char* const output_rules;

@@ -204,8 +204,8 @@ Command table_command(TableRequest& r, const std::string& data)
             r.csv = v;
             return output_name("--csv", v, error);
         } });
-    c.options.push_back(
-        png_option(r, "draw the trajectories and the exact solution (640x350 PNG)"));
+    for (CommandOption& o : picture_options(r, "the trajectories and the exact solution"))
+        c.options.push_back(std::move(o));
     c.notes = "Columns: method; h0 (the run's step) when --step is given more than once,\n"
               "one block of rows for each step; step,x,y,h; t (the time) for the systems\n"
               "9-12; exact_x,exact_y,error: the solution through the start point at the\n"
@@ -297,13 +297,9 @@ int run_table(const TableRequest& r, const std::string& data)
     CommandError error;
     auto fail = [&] { return command_failed("table", error); };
     const std::string csv_path = output_path(r.csv.empty() ? "-" : r.csv);
-    std::string png;
-    if (!png_place(r, png, error))
+    PictureOutputs pictures;
+    if (!picture_places(r, { { "--csv", csv_path } }, {}, pictures, error))
         return fail();
-    if (!png.empty() && same_file(csv_path, png)) {
-        error = { 2, "--csv and --png name the same file, " + png };
-        return fail();
-    }
     std::string message;
     OutputFile csv;
     if (!csv.open(csv_path, message)) {
@@ -314,9 +310,9 @@ int run_table(const TableRequest& r, const std::string& data)
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     if (!open_session(data, error, "table", session_needs(r)))
         return fail();
-    if (!write_table(r, csv.stream(), !png.empty(), error))
+    if (!write_table(r, csv.stream(), pictures.any(), error))
         return fail();
-    if (!png.empty() && !write_screen_png(png, error))
+    if (pictures.any() && !write_pictures(pictures, error))
         return fail();
     if (!csv.commit(message)) {
         error = { 1, message };

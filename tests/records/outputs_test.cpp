@@ -1,7 +1,9 @@
 // The output of the record commands as stored references: each case of the
 // table runs `odelab table` or `odelab order` with the built program, and
-// its standard output (and its --png picture, by pixels) must be the file
-// of the same name in outputs_data/expected/, byte for byte. The cases keep
+// its standard output (and its --png picture, by pixels, and its --svg)
+// must be the file of the same name in outputs_data/expected/, byte for
+// byte. The pictures are 4:3, as the window saves the screen: 1280 x 960,
+// 1440 x 1080 on the monochrome display. The cases keep
 // to few steps, so that each file stays a few kilobytes; besides the
 // catalogue's start points they take other start points, backward steps and
 // the controlled method's halvings and doublings.
@@ -17,6 +19,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/references.h"
 #include "tests/support/test_support.h"
@@ -31,6 +34,8 @@ struct Case {
     const char* name; // the references NAME.txt (and NAME.png with a picture)
     const char* arguments;
     bool picture = false; // with --png FILE
+    bool monochrome = false; // the monochrome display's data files
+    bool svg = false; // with --svg FILE too: NAME.svg
 };
 
 const Case kCases[] = {
@@ -47,10 +52,10 @@ const Case kCases[] = {
     { "table-4-doublings",
         "table --equation 4 --start -3.9,0 --step 0.001 --tol 1e30 --method controlled --steps "
         "12" },
-    { "table-6-picture", "table --equation 6 --start 1,-0.4 --steps 12", true },
+    { "table-6-picture", "table --equation 6 --start 1,-0.4 --steps 12", true, false, true },
     { "order-4", "order --equation 4 --to 1 --halvings 3" },
     { "order-10", "order --equation 10 --to 8 --step 0.5 --halvings 3" },
-    { "order-13-picture", "order --equation 13 --to 0.5", true },
+    { "order-13-picture", "order --equation 13 --to 0.5", true, false, true },
     // A spreadsheet's table: two methods, two steps, each run to X1; and
     // the orders in double as CSV.
     { "table-13-to-x1",
@@ -58,12 +63,16 @@ const Case kCases[] = {
     { "order-12-double-csv", "order --equation 12 --to 3 --precision double --halvings 4 --csv -" },
     // The English edition: the same records, the pictures' captions in English.
     { "table-6-picture-en", "table --equation 6 --start 1,-0.4 --steps 12 --lang en", true },
-    { "order-13-picture-en", "--lang en order --equation 13 --to 0.5", true },
+    { "order-13-picture-en", "--lang en order --equation 13 --to 0.5", true, false, true },
+    // The monochrome display: its 720 x 348 screen saved at 1440 x 1080.
+    { "table-6-picture-mono", "table --equation 6 --start 1,-0.4 --steps 12", true, true },
+    { "order-13-picture-mono-en", "--lang en order --equation 13 --to 0.5", true, true, true },
 };
 
 void PrintTo(const Case& c, std::ostream* os)
 {
-    *os << "odelab " << c.arguments << (c.picture ? " --png FILE" : "");
+    *os << "odelab " << c.arguments << (c.picture ? " --png FILE" : "")
+        << (c.svg ? " --svg FILE" : "") << (c.monochrome ? " (monochrome)" : "");
 }
 
 class RecordOutputsTest : public testing::TestWithParam<Case> { };
@@ -73,18 +82,32 @@ TEST_P(RecordOutputsTest, OutputIsItsReference)
     const Case& c = GetParam();
     testing_support::TempDir dir;
     const std::string png = dir.file("picture.png");
-    std::string command = shell_quote(ODELAB_BINARY) + " " + c.arguments + " --data "
-        + shell_quote(ODELAB_DATA_DIR);
+    const std::string svg = dir.file("picture.svg");
+    const std::string data
+        = c.monochrome ? std::string(ODELAB_BUILD_DIR) + "/data-mono" : ODELAB_DATA_DIR;
+    std::string command
+        = shell_quote(ODELAB_BINARY) + " " + c.arguments + " --data " + shell_quote(data);
     if (c.picture)
         command += " --png " + shell_quote(png);
+    if (c.svg)
+        command += " --svg " + shell_quote(svg);
     const auto run = testing_support::run_command(command + " 2>" + shell_quote(dir.file("err")));
     ASSERT_EQ(run.status, 0) << command << "\n" << testing_support::read_file(dir.file("err"));
     EXPECT_EQ(testing_support::read_file(dir.file("err")), "");
     EXPECT_TRUE(testing_support::same_text_as_reference(
         run.out, kExpected + "/" + c.name + ".txt", c.name));
     if (c.picture) {
-        EXPECT_TRUE(testing_support::same_picture_as_reference(
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(testing_support::read_rgb_png(png, width, height, rgb)) << png;
+        EXPECT_EQ(width, c.monochrome ? 1440 : 1280);
+        EXPECT_EQ(height, c.monochrome ? 1080 : 960);
+        EXPECT_TRUE(testing_support::same_rgb_picture_as_reference(
             png, kExpected + "/" + c.name + ".png", c.name));
+    }
+    if (c.svg) {
+        EXPECT_TRUE(testing_support::same_text_as_reference(
+            testing_support::read_file(svg), kExpected + "/" + c.name + ".svg", c.name));
     }
 }
 
@@ -103,6 +126,8 @@ TEST(RecordOutputsSetTest, EveryReferenceIsOfACase)
         files.insert(std::string(c.name) + ".txt");
         if (c.picture)
             files.insert(std::string(c.name) + ".png");
+        if (c.svg)
+            files.insert(std::string(c.name) + ".svg");
     }
     for (const std::string& file : testing_support::files_ending_in(kExpected, ""))
         EXPECT_TRUE(files.count(file))

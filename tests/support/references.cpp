@@ -1,8 +1,10 @@
 #include "tests/support/references.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <png.h>
 
 #include "platform/png_writer.h"
 #include "tests/support/picture_compare.h"
@@ -81,6 +83,71 @@ testing::AssertionResult same_picture_as_reference(
     return testing::AssertionFailure()
         << name << ": " << c.summary << "\n  reference: " << expected_path
         << "\n  actual picture: " << c.actual_path << "\n  difference picture: " << c.diff_path;
+}
+
+bool read_rgb_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb)
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
+testing::AssertionResult same_rgb_picture_as_reference(
+    const std::string& actual_path, const std::string& expected_path, const std::string& name)
+{
+    int aw = 0, ah = 0, ew = 0, eh = 0;
+    std::vector<uint8_t> actual, expected;
+    if (!read_rgb_png(actual_path, aw, ah, actual))
+        return testing::AssertionFailure() << name << ": no picture " << actual_path;
+    const bool have_expected = read_rgb_png(expected_path, ew, eh, expected);
+    if (have_expected && aw == ew && ah == eh && actual == expected)
+        return testing::AssertionSuccess();
+    if (updating_references())
+        return updated(actual_path, expected_path);
+    if (!have_expected)
+        return testing::AssertionFailure() << name << ": no reference picture " << expected_path
+                                           << "; ODELAB_UPDATE_REFERENCES=1 writes it";
+    const std::string dir = test_output_dir();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string stem = dir + "/" + output_stem(name);
+    fs::copy_file(actual_path, stem + "-actual.png", fs::copy_options::overwrite_existing, ec);
+    long differing = 0;
+    std::string first;
+    if (aw == ew && ah == eh) {
+        std::vector<uint8_t> diff(expected.size());
+        for (size_t i = 0; i < expected.size(); i += 3) {
+            const bool wrong = actual[i] != expected[i] || actual[i + 1] != expected[i + 1]
+                || actual[i + 2] != expected[i + 2];
+            const uint8_t grey
+                = static_cast<uint8_t>(64 + (expected[i] + expected[i + 1] + expected[i + 2]) / 6);
+            diff[i] = wrong ? 255 : grey;
+            diff[i + 1] = wrong ? 0 : grey;
+            diff[i + 2] = wrong ? 255 : grey;
+            if (wrong && differing++ == 0)
+                first = " (the first at " + std::to_string(i / 3 % aw) + ", "
+                    + std::to_string(i / 3 / aw) + ")";
+        }
+        if (std::FILE* f = std::fopen((stem + "-diff.png").c_str(), "wb")) {
+            write_rgb_png(f, aw, ah, diff);
+            std::fclose(f);
+        }
+    }
+    return testing::AssertionFailure()
+        << name << ": " << aw << "x" << ah << " against the reference's " << ew << "x" << eh << ", "
+        << differing << " pixels differ" << first << "\n  reference: " << expected_path
+        << "\n  actual picture: " << stem << "-actual.png\n  difference picture: " << stem
+        << "-diff.png";
 }
 
 testing::AssertionResult same_text_as_reference(

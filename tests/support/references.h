@@ -27,6 +27,17 @@ std::vector<std::string> files_ending_in(const std::string& dir, const std::stri
 testing::AssertionResult same_picture_as_reference(
     const std::string& actual_path, const std::string& expected_path, const std::string& name);
 
+// The same for RGB pictures (the record commands' 4:3 pictures): the size
+// and every pixel's colour; on a mismatch the actual picture and a
+// difference picture (wrong pixels magenta over a grey copy of the
+// reference) go to test-output/.
+testing::AssertionResult same_rgb_picture_as_reference(
+    const std::string& actual_path, const std::string& expected_path, const std::string& name);
+
+// An RGB (or palette) PNG read back as R, G, B bytes a pixel; false when
+// it cannot be read.
+bool read_rgb_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
+
 // The same for a text output: byte for byte, the first differing line in the
 // message and the whole output in test-output/TEST-NAME-actual.txt.
 testing::AssertionResult same_text_as_reference(
