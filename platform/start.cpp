@@ -50,10 +50,6 @@ bool check_scripted_display_options(Options& options, std::string& error)
         return false;
     }
     if (!options.keys_file.empty()) {
-        if (same_file(options.keys_file, options.out)) {
-            error = "--keys-file and --out name the same file, " + options.keys_file;
-            return false;
-        }
         if (!read_key_file(options.keys_file, options.keys, error))
             return false;
     }
@@ -66,6 +62,23 @@ bool check_scripted_display_options(Options& options, std::string& error)
         return false;
     }
     return true;
+#endif
+}
+
+void add_scripted_display_files(const Options& options, RunFiles& files)
+{
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    (void)files;
+#else
+    if (!options.keys_file.empty())
+        files.input("--keys-file", options.keys_file);
+    const std::string data = choose_data_dir(options.data);
+    files.input_folder("the data file", data.empty() ? "." : data);
+    if (!options.out.empty())
+        files.output("--out", options.out);
+    if (!options.text_log.empty())
+        files.output("--text-log", options.text_log);
 #endif
 }
 

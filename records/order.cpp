@@ -199,12 +199,8 @@ Command order_command(OrderRequest& r, const std::string& data)
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
     c.options.push_back(precision_option(r));
-    c.options.push_back(
-        { "--csv", "FILE", "CSV to FILE as well; - for the CSV alone on standard output",
-            [&r](const std::string& v, std::string& error) {
-                r.csv = v;
-                return output_name("--csv", v, error);
-            } });
+    c.options.push_back(output_option(
+        r, "--csv", r.csv, "CSV to FILE as well; - for the CSV alone on standard output"));
     c.options.push_back(png_option(r, "draw the errors against h on log-log axes (640x350 PNG)"));
     c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
               "one row per method and step; the controlled method's h is its tolerance E.\n"
@@ -463,50 +459,30 @@ int run_order(const OrderRequest& r, const std::string& data)
         error = { 2, "--step: order takes one step H and halves it (--halvings)" };
         return fail();
     }
-    std::string png;
-    if (!png_place(r, png, error))
-        return fail();
-    if (!png.empty() && same_file(png, "-")) {
-        error = { 2, "--png and the report name the same file, standard output" };
-        return fail();
-    }
-    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
-    const bool csv_file = !csv_path.empty() && csv_path != "-";
-    std::string message;
-    if (csv_file && !check_output(csv_path, message)) {
-        error = { 2, message };
-        return fail();
-    }
-    if (csv_file && !png.empty() && same_file(csv_path, png)) {
-        error = { 2, "--csv and --png name the same file, " + png };
-        return fail();
-    }
-    if (!open_session(data, error, "order", session_needs(r)))
+    RunOutputs outputs;
+    if (r.csv != "-")
+        outputs.add("the report", "-");
+    if (!open_session(data, error, "order", session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
+    std::string message;
     OutputFile report;
     report.open("-", message);
-    if (csv_path == "-")
+    if (r.csv == "-")
         print_orders_csv(t, report.stream());
     else
         print_orders(t, report.stream());
-    if (csv_file) {
-        OutputFile csv;
-        if (!csv.open(csv_path, message)) {
-            error = { 2, message };
+    if (!r.csv.empty() && r.csv != "-") {
+        print_orders_csv(t, outputs.file("--csv").stream());
+        if (!outputs.commit("--csv", error))
             return fail();
-        }
-        print_orders_csv(t, csv.stream());
-        if (!csv.commit(message)) {
-            error = { 1, message };
-            return fail();
-        }
     }
-    if (!png.empty()) {
+    if (!r.png.empty()) {
         order_picture(t);
-        if (!write_screen_png(png, error))
+        if (!write_screen_png(outputs, "--png", error))
             return fail();
     }
     if (!report.commit(message)) {

@@ -1,6 +1,7 @@
 #include "records/session.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,14 +12,15 @@
 
 #include "core/config.h"
 #include "core/errors.h"
-#include "numeric/lab_file.h"
 #include "experiment/rhs.h"
+#include "numeric/lab_file.h"
 #include "platform/console.h"
 #include "platform/data_dir.h"
 #include "platform/dostext.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/png_writer.h"
 #include "platform/start.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
@@ -66,12 +68,28 @@ std::vector<CommandOption> run_options(RunRequest& r)
     return options;
 }
 
+CommandOption output_option(RunRequest& r, const char* name, std::string& target, const char* help)
+{
+    return { name, "FILE", help, [&r, &target, name](const std::string& v, std::string& error) {
+                if (!output_name(name, v, error))
+                    return false;
+                target = v;
+                // Made absolute here: the command changes to the data
+                // directory before it writes.
+                const std::string path = output_path(v);
+                auto given = std::find_if(r.outputs.begin(), r.outputs.end(),
+                    [name](const auto& o) { return o.first == name; });
+                if (given == r.outputs.end())
+                    r.outputs.emplace_back(name, path);
+                else
+                    given->second = path;
+                return true;
+            } };
+}
+
 CommandOption png_option(RunRequest& r, const char* help)
 {
-    return { "--png", "FILE", help, [&r](const std::string& v, std::string& error) {
-                r.png = v;
-                return output_name("--png", v, error);
-            } };
+    return output_option(r, "--png", r.png, help);
 }
 
 bool check_run_request(const RunRequest& r, std::string& error)
@@ -198,35 +216,91 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     return true;
 }
 
-bool png_place(const RunRequest& r, std::string& path, CommandError& error)
+void RunOutputs::add(std::string what, std::string path)
 {
-    path.clear();
-    if (r.png.empty())
-        return true;
-    path = output_path(r.png);
-    std::string message;
-    if (!check_output(path, message)) {
-        error = { 2, message };
+    m_outputs.push_back({ std::move(what), std::move(path), nullptr });
+}
+
+bool RunOutputs::open(const RunRequest& r, SessionNeeds needs, CommandError& error)
+{
+    for (const auto& [what, path] : r.outputs)
+        add(what, path);
+    RunFiles files;
+    if (r.lab_given)
+        files.input("--lab", r.lab);
+    // The session has entered the data directory when it reads from it.
+    if (needs != SessionNeeds::nothing)
+        files.input_folder("the data file", current_directory());
+    for (const Output& o : m_outputs)
+        files.output(o.what, o.path);
+    if (!files.check(error.text)) {
+        error.status = 2;
         return false;
+    }
+    for (Output& o : m_outputs) {
+        o.file = std::make_unique<OutputFile>();
+        if (!o.file->open(o.path, error.text)) {
+            error.status = 2;
+            return false;
+        }
     }
     return true;
 }
 
-bool write_screen_png(const std::string& path, CommandError& error)
+OutputFile& RunOutputs::file(const std::string& what)
 {
-    std::string message;
-    if (write_png_file(path, screen(), graph_monochrome(), message))
+    for (Output& o : m_outputs)
+        if (o.what == what && o.file)
+            return *o.file;
+    // Only outputs that were given and opened are asked for.
+    assert(false && "an output that was not opened");
+    std::abort();
+}
+
+const std::string& RunOutputs::path(const std::string& what) const
+{
+    for (const Output& o : m_outputs)
+        if (o.what == what)
+            return o.path;
+    assert(false && "an output that was not given");
+    std::abort();
+}
+
+bool RunOutputs::commit(const std::string& what, CommandError& error)
+{
+    OutputFile& out = file(what);
+    if (out.commit(error.text))
         return true;
-    error = { 1, message };
+    error.status = out.refused() ? 2 : 1;
     return false;
+}
+
+bool write_screen_png(RunOutputs& outputs, const std::string& what, CommandError& error)
+{
+    OutputFile& out = outputs.file(what);
+    std::string message;
+    if (!write_indexed_png(out.stream(), screen(), graph_monochrome(), &message)) {
+        out.discard();
+        error = { 1, "cannot write " + outputs.path(what) + ": " + message };
+        return false;
+    }
+    return outputs.commit(what, error);
 }
 
 const char* const output_rules
     = "Outputs: - is standard output. A file is replaced only once all of it is\n"
-      "written, keeping its permissions; a symbolic link is followed, and a file\n"
-      "with other hard links is replaced under the name given alone (the other\n"
-      "names keep the old file). A device or a FIFO is written directly. The same\n"
-      "file twice is refused. A failed write ends with status 1.\n";
+      "written, keeping its permissions, owner, ACLs and extended attributes (where\n"
+      "the new file cannot have them, the file is written in place). A symbolic\n"
+      "link is followed as the kernel's protected_symlinks rule follows one: in a\n"
+      "sticky folder that all may write to (/tmp) only a link of the caller or of\n"
+      "the folder's owner; a link to nothing is never followed. A file or link\n"
+      "put in an output's place during the run is refused. A file with other hard\n"
+      "links is replaced under the name given alone. A character device or a FIFO\n"
+      "is written directly (a FIFO is waited for 10 s to get a reader); a block\n"
+      "device, a socket, a directory and an immutable or append-only file are\n"
+      "refused. An output that is an input (--lab, a data file) or another output\n"
+      "is refused. A refused output ends with status 2 before the work; a failed\n"
+      "write ends with status 1.\n";
 
 bool output_name(const std::string& name, const std::string& value, std::string& error)
 {

@@ -3,12 +3,15 @@
 // catalogue, the current equation with the experiment screen's start point).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "experiment/lab.h"
 #include "experiment/lab_options.h"
 #include "platform/command_line.h"
+#include "platform/output_file.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
 // cannot start (missing data files).
@@ -24,6 +27,9 @@ struct RunRequest : LabInput {
     int equation = 0;
     bool double_precision = false; // --precision double
     std::string png;
+    // The output options given, by name, with their values as given: every
+    // output option of output_option is one, and is checked with the others.
+    std::vector<std::pair<std::string, std::string>> outputs;
 };
 
 // The command's choice of equation is one: --equation (of the catalogue or
@@ -49,11 +55,10 @@ std::vector<double> request_steps(const RunRequest& request);
 // is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
-// The absolute path of the request's --png (empty without one), its place
-// tried before the work starts.
-bool png_place(const RunRequest& request, std::string& path, CommandError& error);
-// Writes the screen in memory to `path` as a PNG.
-bool write_screen_png(const std::string& path, CommandError& error);
+// An output option: stores its value in `target` and makes it one of the
+// request's outputs. An empty value is refused.
+CommandOption output_option(
+    RunRequest& request, const char* name, std::string& target, const char* help);
 
 // How the outputs are written, for --help (the rules of platform/output_file.h).
 extern const char* const output_rules;
@@ -107,3 +112,36 @@ int method_of(const std::string& name);
 // The methods of a comma list of names (each once, in the order given);
 // `all` is every method and the exact trace. False with the problem.
 bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error);
+
+// The outputs of a run, opened before the work and kept until written: their
+// places are tried at the start (a refused one is status 2 before anything is
+// computed), and a file or link put in one's place during the run is refused
+// at the end.
+class RunOutputs {
+public:
+    // An output the command itself uses, not an option (its report on
+    // standard output: "-").
+    void add(std::string what, std::string path);
+    // Checks every output of the request and those added against each other
+    // and against the inputs (--lab; the data directory's files, once the
+    // session has entered it for `needs`), then opens them. Call after
+    // open_session. Status 2 with one line.
+    bool open(const RunRequest& request, SessionNeeds needs, CommandError& error);
+    // The open output of an option or an added name.
+    OutputFile& file(const std::string& what);
+    // Its path, absolute (or "-").
+    const std::string& path(const std::string& what) const;
+    // Commits one output: status 1 for a failed write, 2 for a target that
+    // changed during the run.
+    bool commit(const std::string& what, CommandError& error);
+
+private:
+    struct Output {
+        std::string what, path;
+        std::unique_ptr<OutputFile> file;
+    };
+    std::vector<Output> m_outputs;
+};
+
+// Writes the screen in memory to `out` as a PNG and commits it.
+bool write_screen_png(RunOutputs& outputs, const std::string& what, CommandError& error);

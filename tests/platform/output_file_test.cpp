@@ -143,8 +143,9 @@ const Case cases[] = {
     { "new", make_nothing, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "regular 0600", make_private, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "symbolic link", make_link, true, Kind::link, "method,step\neuler,0\n", "", { "real", "t" } },
-    { "dangling link", make_dangling_link, true, Kind::link, "method,step\neuler,0\n", "",
-        { "later", "t" } },
+    // No file is made where a dangling link points.
+    { "dangling link", make_dangling_link, false, Kind::link, nullptr,
+        "t: the symbolic link leads to nothing", { "t" } },
     // The name given is replaced; the other name keeps the old text.
     { "hard link", make_hard_link, true, Kind::regular, "method,step\neuler,0\n", "",
         { "other", "t" } },

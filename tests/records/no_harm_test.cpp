@@ -148,6 +148,7 @@ TEST_F(NoHarmTest, RegularTargetKeepsItsMode)
 TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
 {
     write_file(dir + "/k.txt", "F10\n");
+    write_file(dir + "/s.csv", "old\n");
     ASSERT_EQ(symlink("s.csv", (dir + "/to-s").c_str()), 0);
     const std::string cases[] = {
         odelab + " table --equation 1 --csv s.csv --png s.csv" + data,
@@ -163,8 +164,9 @@ TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         expect_one_line(r, "same file");
-        EXPECT_EQ(files(), (std::vector<std::string> { "k.txt", "to-s" }));
+        EXPECT_EQ(files(), (std::vector<std::string> { "k.txt", "s.csv", "to-s" }));
         EXPECT_EQ(read_file(dir + "/k.txt"), "F10\n");
+        EXPECT_EQ(read_file(dir + "/s.csv"), "old\n");
     }
 }
 
