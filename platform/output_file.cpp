@@ -500,7 +500,12 @@ bool OutputFile::unchanged(std::string& error)
         error = reason(m_path, errno);
         return false;
     }
-    if (exists == m_exists && (!exists || (now.st_dev == m_st.st_dev && now.st_ino == m_st.st_ino)))
+    // The kind and owner too: a file removed may give its inode number to
+    // the link made next.
+    if (exists == m_exists
+        && (!exists
+            || (now.st_dev == m_st.st_dev && now.st_ino == m_st.st_ino
+                && (now.st_mode & S_IFMT) == (m_st.st_mode & S_IFMT) && now.st_uid == m_st.st_uid)))
         return true;
     error = "cannot write " + m_path
         + ": it changed during the run (a file or a link was put in its place)";
