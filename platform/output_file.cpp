@@ -590,6 +590,9 @@ bool OutputFile::commit(std::string& error)
         return fail(error, error, refused);
     }
     if (m_in_place) {
+        // A stop signal waits for the copy: the target is never left half
+        // written.
+        const HeldSignals held;
         if (!copy_in_place(error)) {
             const bool refused = m_refused;
             return fail(error, error, refused);

@@ -56,9 +56,14 @@ bool check_scripted_display_options(Options& options, std::string& error)
     std::vector<ScriptKey> script;
     if (!parse_script(options.keys, script, error))
         return false;
-    // The picture's place is tried before the script runs, not after.
+    // The places of the picture and the text log are tried before the script
+    // runs, not after.
     if (!check_output(options.out, error)) {
         error = "--out: " + error;
+        return false;
+    }
+    if (!options.text_log.empty() && !check_output(options.text_log, error)) {
+        error = "--text-log: " + error;
         return false;
     }
     return true;
