@@ -47,7 +47,6 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 #include "platform/framebuffer.h"
 
@@ -114,31 +113,6 @@ std::string output_path(const std::string& path);
 // reader). `refused` (when given) tells a refused target from a place that
 // cannot be written.
 bool check_output(const std::string& path, std::string& error, bool* refused = nullptr);
-
-// The files of one run, compared before anything is written: no output is
-// one of the inputs or another output. Files are the same when they are one
-// file (device and inode, also through hard links and bind mounts) or one
-// new name in one folder; "-" is standard output.
-class RunFiles {
-public:
-    // `what` names the file in the messages: "--lab", "--csv".
-    void input(std::string what, std::string path);
-    // Every file within `dir` (its subfolders too) is an input.
-    void input_folder(std::string what, std::string dir);
-    void output(std::string what, std::string path);
-    // False with one line naming both: "--lab and --csv name the same file,
-    // PATH", or an output's refusal by the link rules.
-    bool check(std::string& error) const;
-
-private:
-    struct Entry {
-        std::string what, path;
-    };
-    std::vector<Entry> m_inputs, m_folders, m_outputs;
-};
-
-// Whether two paths name the same file by the rules of RunFiles.
-bool same_file(const std::string& a, const std::string& b);
 
 // Writes fb as a palette PNG to `path` by these rules.
 bool write_png_file(

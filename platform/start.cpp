@@ -15,6 +15,7 @@
 #include "platform/web/web_canvas.h"
 #else
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/sdl/window_module.h"
 #endif

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 #include "platform/start.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "experiment/lab_options.h"
 #include "platform/command_line.h"
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
 // cannot start (missing data files).

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
