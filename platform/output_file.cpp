@@ -1,140 +1,23 @@
 #include "platform/output_file.h"
 
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <iterator>
-#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/output_target.h"
 #include "platform/paths.h"
 #include "platform/png_writer.h"
+#include "platform/temp_files.h"
 
 namespace {
 
-// The temporary files that exist now, for the signal handler: fixed slots
-// of plain characters, so that the handler only reads memory and unlinks.
-constexpr int temp_slots = 8;
-constexpr size_t temp_path_size = 4096;
-char g_temp_paths[temp_slots][temp_path_size];
-volatile std::sig_atomic_t g_temp_used[temp_slots];
-
-constexpr int stop_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGPIPE };
-
-// What each stop signal did before the first temporary file, put back once
-// the last one is gone, so that a program's own handling of the signals
-// (the window's Ctrl+C) is as it was between outputs.
-struct sigaction g_previous[std::size(stop_signals)];
-bool g_replaced[std::size(stop_signals)];
-
-bool any_temp()
-{
-    for (int i = 0; i < temp_slots; ++i)
-        if (g_temp_used[i])
-            return true;
-    return false;
-}
-
-void restore_handlers()
-{
-    for (size_t k = 0; k < std::size(stop_signals); ++k) {
-        if (g_replaced[k])
-            sigaction(stop_signals[k], &g_previous[k], nullptr);
-        g_replaced[k] = false;
-    }
-}
-
-extern "C" void remove_temps_and_stop(int sig)
-{
-    for (int i = 0; i < temp_slots; ++i)
-        if (g_temp_used[i])
-            unlink(g_temp_paths[i]);
-    // The signal then does what it did without this handler.
-    for (size_t k = 0; k < std::size(stop_signals); ++k)
-        if (stop_signals[k] == sig && g_replaced[k])
-            sigaction(sig, &g_previous[k], nullptr);
-    std::raise(sig);
-}
-
-// Before the first temporary file: a signal the program ignores (nohup)
-// stays ignored.
-void install_handlers()
-{
-    for (size_t k = 0; k < std::size(stop_signals); ++k) {
-        const int sig = stop_signals[k];
-        if (g_replaced[k] || sigaction(sig, nullptr, &g_previous[k]) != 0
-            || g_previous[k].sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action { };
-        action.sa_handler = remove_temps_and_stop;
-        sigemptyset(&action.sa_mask);
-        for (int other : stop_signals)
-            sigaddset(&action.sa_mask, other);
-        g_replaced[k] = sigaction(sig, &action, nullptr) == 0;
-    }
-}
-
-int register_temp(const std::string& path)
-{
-    if (path.size() >= temp_path_size)
-        return -1;
-    if (!any_temp())
-        install_handlers();
-    for (int i = 0; i < temp_slots; ++i) {
-        if (g_temp_used[i])
-            continue;
-        std::memcpy(g_temp_paths[i], path.c_str(), path.size() + 1);
-        g_temp_used[i] = 1;
-        return i;
-    }
-    if (!any_temp())
-        restore_handlers();
-    return -1;
-}
-
-void unregister_temp(int& slot)
-{
-    if (slot >= 0)
-        g_temp_used[slot] = 0;
-    slot = -1;
-    if (!any_temp())
-        restore_handlers();
-}
-
 std::string reason(const std::string& path, int error)
 {
-    return "cannot write " + path + ": " + std::strerror(error);
-}
-
-std::string directory_of(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a path names once its symbolic links are followed, also when
-// the last link points to a file not made yet. False (errno ELOOP) for a
-// chain too long.
-bool follow_links(const std::string& path, std::string& target)
-{
-    target = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st { };
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
-        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-        if (n < 0)
-            return true;
-        link.resize(static_cast<size_t>(n));
-        target = !link.empty() && link[0] == '/' ? link : directory_of(target) + "/" + link;
-    }
-    errno = ELOOP;
-    return false;
+    return output_reason(path, error);
 }
 
 // The reason of a failed write: errno, or a plain one when it says nothing.
@@ -150,21 +33,57 @@ bool synced(int fd)
     return fsync(fd) == 0 || errno == EINVAL;
 }
 
-// Whether the directory's entries (a rename in it) are on the disk. A
-// directory that cannot be opened for reading cannot be synced and is left
-// as it is.
-bool directory_synced(const std::string& dir)
+void close_fd(int& fd)
 {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    const bool ok = synced(fd);
-    const int sync_error = errno;
-    ::close(fd);
-    errno = sync_error;
-    return ok;
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
+// Six letters and digits for a temporary file's name.
+
+bool attribute_names(const std::string& path, std::vector<std::string>& names)
+{
+    names.clear();
+    const ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP;
+    std::string list(static_cast<size_t>(size), '\0');
+    const ssize_t n = llistxattr(path.c_str(), list.data(), list.size());
+    if (n < 0)
+        return false;
+    list.resize(static_cast<size_t>(n));
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = list.find('\0', at);
+        names.push_back(list.substr(at, end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    return true;
+}
+
+// Copies the extended attributes (ACLs among them) of `path` to `fd`.
+// False when one of them cannot be read or set.
+bool copy_attributes(const std::string& path, int fd)
+{
+    std::vector<std::string> names;
+    if (!attribute_names(path, names))
+        return false;
+    for (const std::string& name : names) {
+        const ssize_t size = lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        std::string value(static_cast<size_t>(size), '\0');
+        const ssize_t n = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (n < 0 || fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(n), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+std::string wait_text(int ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 } // namespace
 
 OutputFile::~OutputFile()
@@ -172,74 +91,213 @@ OutputFile::~OutputFile()
     discard();
 }
 
+bool OutputFile::fail(std::string& error, const std::string& text, bool refused)
+{
+    error = text;
+    discard();
+    m_refused = refused;
+    return false;
+}
+
 bool OutputFile::open(const std::string& path, std::string& error)
 {
+    return open_target(path, false, error);
+}
+
+bool OutputFile::open_target(const std::string& path, bool probe, std::string& error)
+{
     discard();
+    m_refused = false;
     m_path = path;
-    if (path.empty()) {
-        error = "an output needs a file name";
-        return false;
-    }
+    if (path.empty())
+        return fail(error, "an output needs a file name", true);
     if (path == "-") {
         m_file = stdout;
         return true;
     }
-    if (!follow_links(path, m_target)) {
-        error = reason(path, errno);
-        return false;
-    }
-    struct stat st { };
-    const bool exists = stat(m_target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) {
-        error = reason(path, errno);
-        return false;
-    }
-    if (exists && S_ISDIR(st.st_mode)) {
-        error = "cannot write " + path + ": it is a directory";
-        return false;
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device, a FIFO or a socket: written as it is.
-        const int fd = ::open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 || (m_file = fdopen(fd, "w")) == nullptr) {
-            error = reason(path, errno);
-            if (fd >= 0)
-                ::close(fd);
-            return false;
-        }
+    Resolved r;
+    bool refused = false;
+    if (!resolve_output(path, r, error, refused))
+        return fail(error, error, refused);
+    m_dir = r.dir;
+    m_name = r.name;
+    m_exists = r.exists;
+    m_st = r.st;
+    const std::string kind = refused_kind(r);
+    if (!kind.empty())
+        return fail(error, "cannot write " + path + ": " + kind, true);
+    if (m_exists && !S_ISREG(m_st.st_mode)) {
+        // A FIFO or a character device: written as it is.
+        if (!probe)
+            return open_direct(error);
+        if (faccessat(m_dir, m_name.c_str(), W_OK, AT_EACCESS) != 0)
+            return fail(error, reason(path, errno), false);
         return true;
     }
-    std::string pattern = m_target + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = reason(path, errno);
-        return false;
+    return make_temp(error);
+}
+
+bool OutputFile::open_direct(std::string& error)
+{
+    const bool fifo = S_ISFIFO(m_st.st_mode);
+    const int flags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0);
+    int fd = -1;
+    // A FIFO opened for writing without a reader fails at once (ENXIO):
+    // tried again every 50 ms for the wait.
+    for (int waited = 0;; waited += 50) {
+        fd = openat(m_dir, m_name.c_str(), flags);
+        if (fd >= 0 || errno != ENXIO || !fifo)
+            break;
+        if (waited >= m_fifo_wait)
+            return fail(error,
+                "cannot write " + m_path + ": no program opened the FIFO for reading within "
+                    + wait_text(m_fifo_wait),
+                false);
+        timespec pause { 0, 50'000'000 };
+        while (nanosleep(&pause, &pause) != 0 && errno == EINTR) { }
     }
-    m_temp = pattern;
-    m_slot = register_temp(m_temp);
-    if (exists) {
-        // Owner first: a change of owner clears the set-id bits.
-        if (geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) { }
-        fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
+    if (fd < 0)
+        return fail(error, reason(m_path, errno), false);
+    struct stat now { };
+    if (fstat(fd, &now) != 0 || now.st_dev != m_st.st_dev || now.st_ino != m_st.st_ino) {
+        ::close(fd);
+        return fail(error, "cannot write " + m_path + ": it changed while it was opened", true);
     }
+    if (fifo)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_file = fdopen(fd, "w");
     if (m_file == nullptr) {
-        error = reason(path, errno);
+        const int e = errno;
         ::close(fd);
-        discard();
-        return false;
+        return fail(error, reason(m_path, e), false);
     }
+    return true;
+}
+
+bool OutputFile::make_temp(std::string& error)
+{
+    int fd = -1;
+    {
+        const temp_files::HeldSignals held;
+        for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+            std::string name = m_name + "." + temp_files::suffix();
+            if (name.size() > NAME_MAX)
+                name = m_name.substr(0, NAME_MAX - 7) + name.substr(name.size() - 7);
+            // A new target's mode is the umask's (or the folder's default
+            // ACL's), as for any new file; an old one's is set below.
+            fd = openat(m_dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                m_exists ? 0600 : 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+            if (fd >= 0) {
+                m_temp = name;
+                m_slot = temp_files::enter(m_dir, m_temp);
+            }
+        }
+    }
+    if (fd < 0)
+        return fail(error, reason(m_path, errno), false);
+    m_file = fdopen(fd, "w+");
+    if (m_file == nullptr) {
+        const int e = errno;
+        ::close(fd);
+        return fail(error, reason(m_path, e), false);
+    }
+    if (m_exists && !keep_attributes(fd, error))
+        return false;
     // Rows are written one by one: a large buffer keeps that cheap.
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
     return true;
 }
 
+bool OutputFile::keep_attributes(int fd, std::string& error)
+{
+    // Owner first: a change of owner clears the set-id bits.
+    bool kept = (m_st.st_uid == geteuid() && m_st.st_gid == getegid())
+        || fchown(fd, m_st.st_uid, m_st.st_gid) == 0;
+    // An ACL the folder's default gave the new file is not the target's.
+    fremovexattr(fd, "system.posix_acl_access");
+    fchmod(fd, m_st.st_mode & 07777);
+    const std::string source = "/proc/self/fd/" + std::to_string(m_dir) + "/" + m_name;
+    kept = copy_attributes(source, fd) && kept;
+    if (kept)
+        return true;
+    if (faccessat(m_dir, m_name.c_str(), W_OK, AT_EACCESS) == 0) {
+        m_in_place = true;
+        return true;
+    }
+    // The caller's own file may lose what cannot be kept; another user's
+    // file is not made the caller's.
+    if (m_st.st_uid == geteuid())
+        return true;
+    return fail(error, reason(m_path, EACCES), false);
+}
+
+bool OutputFile::unchanged(std::string& error)
+{
+    struct stat now { };
+    const bool exists = fstatat(m_dir, m_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) {
+        error = reason(m_path, errno);
+        return false;
+    }
+    // The kind and owner too: a file removed may give its inode number to
+    // the link made next.
+    if (exists == m_exists
+        && (!exists
+            || (now.st_dev == m_st.st_dev && now.st_ino == m_st.st_ino
+                && (now.st_mode & S_IFMT) == (m_st.st_mode & S_IFMT) && now.st_uid == m_st.st_uid)))
+        return true;
+    error = "cannot write " + m_path
+        + ": it changed during the run (a file or a link was put in its place)";
+    m_refused = true;
+    return false;
+}
+
+bool OutputFile::copy_in_place(std::string& error)
+{
+    const int target = openat(m_dir, m_name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (target < 0) {
+        error = reason(m_path, errno);
+        return false;
+    }
+    struct stat now { };
+    if (fstat(target, &now) != 0 || now.st_dev != m_st.st_dev || now.st_ino != m_st.st_ino) {
+        ::close(target);
+        error = "cannot write " + m_path + ": it changed during the run";
+        m_refused = true;
+        return false;
+    }
+    const int temp = fileno(m_file);
+    bool ok = ftruncate(target, 0) == 0 && lseek(temp, 0, SEEK_SET) == 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(temp, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(target, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && synced(target);
+    const int e = write_errno();
+    ::close(target);
+    if (!ok)
+        error = reason(m_path, e);
+    return ok;
+}
+
 bool OutputFile::commit(std::string& error)
 {
+    m_refused = false;
     if (m_file == nullptr) {
         error = "cannot write " + m_path;
         return false;
@@ -258,25 +316,48 @@ bool OutputFile::commit(std::string& error)
     const bool written = std::fflush(m_file) == 0 && std::ferror(m_file) == 0
         && (m_temp.empty() || synced(fileno(m_file)));
     const int write_error = write_errno();
+    if (!written)
+        return fail(error, reason(m_path, write_error), false);
+    if (m_temp.empty()) {
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!closed)
+            return fail(error, reason(m_path, write_errno()), false);
+        discard();
+        return true;
+    }
+    if (!unchanged(error)) {
+        const bool refused = m_refused;
+        return fail(error, error, refused);
+    }
+    if (m_in_place) {
+        // A stop signal waits for the copy: the target is never left half
+        // written.
+        const temp_files::HeldSignals held;
+        if (!copy_in_place(error)) {
+            const bool refused = m_refused;
+            return fail(error, error, refused);
+        }
+        discard();
+        return true;
+    }
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (!written || !closed) {
-        error = reason(m_path, written ? write_errno() : write_error);
-        discard();
-        return false;
+    if (!closed)
+        return fail(error, reason(m_path, write_errno()), false);
+    {
+        const temp_files::HeldSignals held;
+        if (renameat(m_dir, m_temp.c_str(), m_dir, m_name.c_str()) != 0)
+            return fail(error, reason(m_path, errno), false);
+        temp_files::remove(m_slot);
+        m_temp.clear();
     }
-    if (m_temp.empty())
-        return true;
-    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        error = reason(m_path, errno);
-        discard();
-        return false;
-    }
-    unregister_temp(m_slot);
-    m_temp.clear();
-    // The rename is on the disk once its directory is.
-    if (!directory_synced(directory_of(m_target))) {
-        error = reason(m_path, write_errno());
+    // The rename is on the disk once its folder is.
+    const bool dir_synced = synced(m_dir);
+    const int sync_error = write_errno();
+    discard();
+    if (!dir_synced) {
+        error = reason(m_path, sync_error);
         return false;
     }
     return true;
@@ -288,10 +369,13 @@ void OutputFile::discard()
         std::fclose(m_file);
     m_file = nullptr;
     if (!m_temp.empty()) {
-        unlink(m_temp.c_str());
+        const temp_files::HeldSignals held;
+        unlinkat(m_dir, m_temp.c_str(), 0);
         m_temp.clear();
+        temp_files::remove(m_slot);
     }
-    unregister_temp(m_slot);
+    close_fd(m_dir);
+    m_in_place = false;
 }
 
 std::string output_path(const std::string& path)
@@ -299,40 +383,13 @@ std::string output_path(const std::string& path)
     return path == "-" ? path : absolute_path(path);
 }
 
-bool check_output(const std::string& path, std::string& error)
+bool check_output(const std::string& path, std::string& error, bool* refused)
 {
-    if (path == "-")
-        return true;
-    std::string target;
-    struct stat st { };
-    if (!path.empty() && follow_links(path, target) && stat(target.c_str(), &st) == 0
-        && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
-        if (access(target.c_str(), W_OK) == 0)
-            return true;
-        error = reason(path, errno);
-        return false;
-    }
     OutputFile check;
-    return check.open(path, error);
-}
-
-bool same_file(const std::string& a, const std::string& b)
-{
-    if (a == "-" || b == "-")
-        return a == b;
-    struct stat sa {
-    }, sb {};
-    const bool a_exists = stat(a.c_str(), &sa) == 0;
-    const bool b_exists = stat(b.c_str(), &sb) == 0;
-    if (a_exists || b_exists)
-        return a_exists && b_exists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::string ta, tb;
-    follow_links(a, ta);
-    follow_links(b, tb);
-    std::error_code ea, eb;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(ta, ea), ea);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(tb, eb), eb);
-    return ea || eb ? ta == tb : ca == cb;
+    const bool ok = check.open_target(path, true, error);
+    if (refused)
+        *refused = !ok && check.refused();
+    return ok;
 }
 
 bool write_png_file(

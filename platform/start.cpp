@@ -15,6 +15,7 @@
 #include "platform/web/web_canvas.h"
 #else
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 #include "platform/scripted/scripted_display.h"
 #include "platform/sdl/window_module.h"
 #endif
@@ -50,22 +51,40 @@ bool check_scripted_display_options(Options& options, std::string& error)
         return false;
     }
     if (!options.keys_file.empty()) {
-        if (same_file(options.keys_file, options.out)) {
-            error = "--keys-file and --out name the same file, " + options.keys_file;
-            return false;
-        }
         if (!read_key_file(options.keys_file, options.keys, error))
             return false;
     }
     std::vector<ScriptKey> script;
     if (!parse_script(options.keys, script, error))
         return false;
-    // The picture's place is tried before the script runs, not after.
+    // The places of the picture and the text log are tried before the script
+    // runs, not after.
     if (!check_output(options.out, error)) {
         error = "--out: " + error;
         return false;
     }
+    if (!options.text_log.empty() && !check_output(options.text_log, error)) {
+        error = "--text-log: " + error;
+        return false;
+    }
     return true;
+#endif
+}
+
+void add_scripted_display_files(const Options& options, RunFiles& files)
+{
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    (void)files;
+#else
+    if (!options.keys_file.empty())
+        files.input("--keys-file", options.keys_file);
+    const std::string data = choose_data_dir(options.data);
+    files.input_folder("the data file", data.empty() ? "." : data);
+    if (!options.out.empty())
+        files.output("--out", options.out);
+    if (!options.text_log.empty())
+        files.output("--text-log", options.text_log);
 #endif
 }
 

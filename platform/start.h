@@ -7,12 +7,18 @@
 
 #include "platform/options.h"
 
+class RunFiles;
+
 // Checks the options of the scripted display (--headless given): that this
 // build has one, that --out is given and can be written (tried before the
-// script runs), that --keys-file is a regular file of at most 1 MB and not
-// the --out file, and that the key script (read into `keys` first) parses.
-// False with a message.
+// script runs, as is --text-log), that --keys-file is a regular file of at
+// most 1 MB, and that the key script (read into `keys` first) parses. False
+// with a message.
 bool check_scripted_display_options(Options& options, std::string& error);
+
+// The scripted display's inputs and outputs, to be compared before anything
+// is written: --keys-file, the data directory's files, --out and --text-log.
+void add_scripted_display_files(const Options& options, RunFiles& files);
 
 // Starts the back end the options and the build choose (changes to --data
 // first): the web page in a WebAssembly build, else the scripted display

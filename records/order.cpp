@@ -199,12 +199,8 @@ Command order_command(OrderRequest& r, const std::string& data)
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
     c.options.push_back(precision_option(r));
-    c.options.push_back(
-        { "--csv", "FILE", "CSV to FILE as well; - for the CSV alone on standard output",
-            [&r](const std::string& v, std::string& error) {
-                r.csv = v;
-                return output_name("--csv", v, error);
-            } });
+    c.options.push_back(output_option(
+        r, "--csv", r.csv, "CSV to FILE as well; - for the CSV alone on standard output"));
     for (CommandOption& o : picture_options(r, "the errors against h on log-log axes"))
         c.options.push_back(std::move(o));
     c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
@@ -464,45 +460,30 @@ int run_order(const OrderRequest& r, const std::string& data)
         error = { 2, "--step: order takes one step H and halves it (--halvings)" };
         return fail();
     }
-    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
-    const bool csv_file = !csv_path.empty() && csv_path != "-";
-    PictureOutputs pictures;
-    std::vector<NamedOutput> csv_output;
-    if (csv_file)
-        csv_output.push_back({ "--csv", csv_path });
-    if (!picture_places(r, csv_output, { { "the report", "-" } }, pictures, error))
-        return fail();
-    std::string message;
-    if (csv_file && !check_output(csv_path, message)) {
-        error = { 2, message };
-        return fail();
-    }
-    if (!open_session(data, error, "order", session_needs(r)))
+    RunOutputs outputs;
+    if (r.csv != "-")
+        outputs.add("the report", "-");
+    if (!open_session(data, error, "order", session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
         return fail();
     OrderTable t;
     if (!compute_orders(r, t, error))
         return fail();
+    std::string message;
     OutputFile report;
     report.open("-", message);
-    if (csv_path == "-")
+    if (r.csv == "-")
         print_orders_csv(t, report.stream());
     else
         print_orders(t, report.stream());
-    if (csv_file) {
-        OutputFile csv;
-        if (!csv.open(csv_path, message)) {
-            error = { 2, message };
+    if (!r.csv.empty() && r.csv != "-") {
+        print_orders_csv(t, outputs.file("--csv").stream());
+        if (!outputs.commit("--csv", error))
             return fail();
-        }
-        print_orders_csv(t, csv.stream());
-        if (!csv.commit(message)) {
-            error = { 1, message };
-            return fail();
-        }
     }
-    if (pictures.any()) {
+    if (!r.png.empty() || !r.svg.empty()) {
         order_picture(t);
-        if (!write_pictures(pictures, error))
+        if (!write_pictures(outputs, r, error))
             return fail();
     }
     if (!report.commit(message)) {

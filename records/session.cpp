@@ -1,6 +1,7 @@
 #include "records/session.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -75,20 +76,12 @@ std::vector<CommandOption> picture_options(RunRequest& r, const char* what)
     static const std::string size_help = "its size, " + std::to_string(least_png_side) + "-"
         + std::to_string(largest_png_side) + " a side (default 1280x960,\n1440x1080 monochrome)";
     return {
-        { "--png", "FILE", std::string("draw ") + what + " (4:3 PNG)",
-            [&r](const std::string& v, std::string& error) {
-                r.png = v;
-                return output_name("--png", v, error);
-            } },
+        output_option(r, "--png", r.png, (std::string("draw ") + what + " (4:3 PNG)").c_str()),
         { "--png-size", "WxH", size_help,
             [&r](const std::string& v, std::string& error) {
                 return parse_png_size(v, r.png_width, r.png_height, error);
             } },
-        { "--svg", "FILE", "the same picture as SVG, at the PNG's size",
-            [&r](const std::string& v, std::string& error) {
-                r.svg = v;
-                return output_name("--svg", v, error);
-            } },
+        output_option(r, "--svg", r.svg, "the same picture as SVG, at the PNG's size"),
     };
 }
 
@@ -117,6 +110,25 @@ bool parse_png_size(const std::string& text, int& width, int& height, std::strin
     return true;
 }
 
+CommandOption output_option(RunRequest& r, const char* name, std::string& target, const char* help)
+{
+    return { name, "FILE", help, [&r, &target, name](const std::string& v, std::string& error) {
+                if (!output_name(name, v, error))
+                    return false;
+                target = v;
+                // Made absolute here: the command changes to the data
+                // directory before it writes.
+                const std::string path = output_path(v);
+                auto given = std::find_if(r.outputs.begin(), r.outputs.end(),
+                    [name](const auto& o) { return o.first == name; });
+                if (given == r.outputs.end())
+                    r.outputs.emplace_back(name, path);
+                else
+                    given->second = path;
+                return true;
+            } };
+}
+
 bool check_run_request(const RunRequest& r, std::string& error)
 {
     if (!check_lab_input(r, LabCommand::record, error))
@@ -125,7 +137,7 @@ bool check_run_request(const RunRequest& r, std::string& error)
         error = "--equation and --rhs cannot be used together";
         return false;
     }
-    return true;
+    return check_picture_request(r, error);
 }
 
 CommandOption precision_option(RunRequest& r)
@@ -241,94 +253,118 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     return true;
 }
 
-bool picture_places(const RunRequest& r, const std::vector<NamedOutput>& before,
-    const std::vector<NamedOutput>& after, PictureOutputs& out, CommandError& error)
+void RunOutputs::add(std::string what, std::string path)
 {
-    out = PictureOutputs {};
-    out.width = r.png_width;
-    out.height = r.png_height;
-    if (r.png.empty() && r.svg.empty()) {
-        if (r.png_width != 0) {
-            error = { 2, "--png-size needs --png or --svg" };
-            return false;
-        }
-        return true;
-    }
-    std::vector<NamedOutput> pictures;
-    if (!r.png.empty())
-        pictures.push_back({ "--png", output_path(r.png) });
-    if (!r.svg.empty())
-        pictures.push_back({ "--svg", output_path(r.svg) });
-    std::string message;
-    for (const NamedOutput& p : pictures)
-        if (!check_output(p.path, message)) {
-            error = { 2, message };
-            return false;
-        }
-    // The first named of the two, and the file: the picture's path, or
-    // standard output.
-    const auto same
-        = [&](const NamedOutput& one, const NamedOutput& other, const std::string& path) {
-              if (!same_file(one.path, other.path))
-                  return false;
-              error = { 2,
-                  std::string(one.name) + " and " + other.name + " name the same file, "
-                      + (path == "-" ? std::string("standard output") : path) };
-              return true;
-          };
-    for (const NamedOutput& p : pictures)
-        for (const NamedOutput& b : before)
-            if (same(b, p, p.path))
-                return false;
-    if (pictures.size() == 2 && same(pictures[0], pictures[1], pictures[1].path))
+    m_outputs.push_back({ std::move(what), std::move(path), nullptr });
+}
+
+bool RunOutputs::open(const RunRequest& r, SessionNeeds needs, CommandError& error)
+{
+    for (const auto& [what, path] : r.outputs)
+        add(what, path);
+    RunFiles files;
+    if (r.lab_given)
+        files.input("--lab", r.lab);
+    // The session has entered the data directory when it reads from it.
+    if (needs != SessionNeeds::nothing)
+        files.input_folder("the data file", current_directory());
+    for (const Output& o : m_outputs)
+        files.output(o.what, o.path);
+    if (!files.check(error.text)) {
+        error.status = 2;
         return false;
-    for (const NamedOutput& p : pictures)
-        for (const NamedOutput& a : after)
-            if (same(p, a, a.path))
-                return false;
-    out.png = r.png.empty() ? std::string() : output_path(r.png);
-    out.svg = r.svg.empty() ? std::string() : output_path(r.svg);
+    }
+    for (Output& o : m_outputs) {
+        o.file = std::make_unique<OutputFile>();
+        if (!o.file->open(o.path, error.text)) {
+            error.status = 2;
+            return false;
+        }
+    }
     return true;
 }
 
-bool write_pictures(const PictureOutputs& o, CommandError& error)
+OutputFile& RunOutputs::file(const std::string& what)
+{
+    for (Output& o : m_outputs)
+        if (o.what == what && o.file)
+            return *o.file;
+    // Only outputs that were given and opened are asked for.
+    assert(false && "an output that was not opened");
+    std::abort();
+}
+
+const std::string& RunOutputs::path(const std::string& what) const
+{
+    for (const Output& o : m_outputs)
+        if (o.what == what)
+            return o.path;
+    assert(false && "an output that was not given");
+    std::abort();
+}
+
+bool RunOutputs::commit(const std::string& what, CommandError& error)
+{
+    OutputFile& out = file(what);
+    if (out.commit(error.text))
+        return true;
+    error.status = out.refused() ? 2 : 1;
+    return false;
+}
+
+bool check_picture_request(const RunRequest& r, std::string& error)
+{
+    if (r.png_width != 0 && r.png.empty() && r.svg.empty()) {
+        error = "--png-size needs --png or --svg";
+        return false;
+    }
+    return true;
+}
+
+bool write_pictures(RunOutputs& outputs, const RunRequest& r, CommandError& error)
 {
     const bool monochrome = graph_monochrome();
-    const PictureSize size
-        = o.width > 0 ? PictureSize { o.width, o.height } : snapshot_size(screen().width());
+    const PictureSize size = r.png_width > 0 ? PictureSize { r.png_width, r.png_height }
+                                             : snapshot_size(screen().width());
     std::string message;
-    if (!o.png.empty()) {
+    if (!r.png.empty()) {
+        OutputFile& out = outputs.file("--png");
         const SnapshotPicture picture = snapshot_picture(screen(), monochrome, size);
-        OutputFile file;
-        if (!file.open(o.png, message)
-            || !write_rgb_png(file.stream(), picture.width, picture.height, picture.rgb, &message)
-            || !file.commit(message)) {
-            if (message.rfind("cannot write", 0) != 0)
-                message = "cannot write " + o.png + ": " + message;
-            error = { 1, message };
+        if (!write_rgb_png(out.stream(), picture.width, picture.height, picture.rgb, &message)) {
+            out.discard();
+            error = { 1, "cannot write " + outputs.path("--png") + ": " + message };
             return false;
         }
+        if (!outputs.commit("--png", error))
+            return false;
     }
-    if (!o.svg.empty()) {
-        OutputFile file;
-        if (!file.open(o.svg, message)
-            || !write_svg(file.stream(), picture_figure(), monochrome, size.w, size.h, message)
-            || !file.commit(message)) {
-            if (message.rfind("cannot write", 0) != 0)
-                message = "cannot write " + o.svg + ": " + message;
-            error = { 1, message };
+    if (!r.svg.empty()) {
+        OutputFile& out = outputs.file("--svg");
+        if (!write_svg(out.stream(), picture_figure(), monochrome, size.w, size.h, message)) {
+            out.discard();
+            error = { 1, "cannot write " + outputs.path("--svg") + ": " + message };
             return false;
         }
+        if (!outputs.commit("--svg", error))
+            return false;
     }
     return true;
 }
 
 const char* const output_rules
     = "Outputs: - is standard output. A file is replaced only once all of it is\n"
-      "written, keeping its permissions; a symbolic link is followed, and a file\n"
-      "with other hard links is replaced under the name given alone (the other\n"
-      "names keep the old file). A device or a FIFO is written directly. The same\n"
-      "file twice is refused. A failed write ends with status 1.\n";
+      "written, keeping its permissions, owner, ACLs and extended attributes (where\n"
+      "the new file cannot have them, the file is written in place). A symbolic\n"
+      "link is followed as the kernel's protected_symlinks rule follows one: in a\n"
+      "sticky folder that all may write to (/tmp) only a link of the caller or of\n"
+      "the folder's owner; a link to nothing is never followed. A file or link\n"
+      "put in an output's place during the run is refused. A file with other hard\n"
+      "links is replaced under the name given alone. A character device or a FIFO\n"
+      "is written directly (a FIFO is waited for 10 s to get a reader); a block\n"
+      "device, a socket, a directory and an immutable or append-only file are\n"
+      "refused. An output that is an input (--lab, a data file) or another output\n"
+      "is refused. A refused output ends with status 2 before the work; a failed\n"
+      "write ends with status 1.\n";
 
 bool output_name(const std::string& name, const std::string& value, std::string& error)
 {

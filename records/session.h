@@ -3,12 +3,16 @@
 // catalogue, the current equation with the experiment screen's start point).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "experiment/lab.h"
 #include "experiment/lab_options.h"
 #include "platform/command_line.h"
+#include "platform/output_file.h"
+#include "platform/run_files.h"
 
 // A command's problem: exit status 2 for bad input, 1 for a program that
 // cannot start (missing data files).
@@ -26,6 +30,9 @@ struct RunRequest : LabInput {
     std::string png;
     std::string svg;
     int png_width = 0, png_height = 0; // --png-size; 0: the saved picture's size
+    // The output options given, by name, with their values as given: every
+    // output option of output_option is one, and is checked with the others.
+    std::vector<std::pair<std::string, std::string>> outputs;
 };
 
 // The command's choice of equation is one: --equation (of the catalogue or
@@ -58,31 +65,13 @@ std::vector<double> request_steps(const RunRequest& request);
 // is the catalogue's.
 bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandError& error);
 
-// A command's other output, for the check that no two outputs are one file:
-// its option (or "the report") and its absolute path ("-" standard output).
-struct NamedOutput {
-    const char* name;
-    std::string path;
-};
+// An output option: stores its value in `target` and makes it one of the
+// request's outputs. An empty value is refused.
+CommandOption output_option(
+    RunRequest& request, const char* name, std::string& target, const char* help);
 
-// The pictures a request asks for: absolute paths (empty when not asked)
-// and the size of the PNG (and of the SVG's page).
-struct PictureOutputs {
-    std::string png, svg;
-    int width = 0, height = 0; // 0: the saved picture's size for the screen
-    bool any() const { return !png.empty() || !svg.empty(); }
-};
-
-// The request's --png and --svg made absolute, their places tried before
-// the work starts; refused when one names the same file as the other or as
-// one of `before` (named first in the message) or `after` (named second),
-// and --png-size without a picture.
-bool picture_places(const RunRequest& request, const std::vector<NamedOutput>& before,
-    const std::vector<NamedOutput>& after, PictureOutputs& out, CommandError& error);
-// Writes the picture drawn on the screen in memory: the PNG as the window
-// saves the screen, 4:3 (1280 x 960, 1440 x 1080 monochrome) or the size
-// asked; the SVG from the picture's figure at the same size.
-bool write_pictures(const PictureOutputs& outputs, CommandError& error);
+// --png-size without a picture to size is refused.
+bool check_picture_request(const RunRequest& request, std::string& error);
 
 // How the outputs are written, for --help (the rules of platform/output_file.h).
 extern const char* const output_rules;
@@ -136,3 +125,39 @@ int method_of(const std::string& name);
 // The methods of a comma list of names (each once, in the order given);
 // `all` is every method and the exact trace. False with the problem.
 bool methods_of(const std::string& list, std::vector<int>& methods, std::string& error);
+
+// The outputs of a run, opened before the work and kept until written: their
+// places are tried at the start (a refused one is status 2 before anything is
+// computed), and a file or link put in one's place during the run is refused
+// at the end.
+class RunOutputs {
+public:
+    // An output the command itself uses, not an option (its report on
+    // standard output: "-").
+    void add(std::string what, std::string path);
+    // Checks every output of the request and those added against each other
+    // and against the inputs (--lab; the data directory's files, once the
+    // session has entered it for `needs`), then opens them. Call after
+    // open_session. Status 2 with one line.
+    bool open(const RunRequest& request, SessionNeeds needs, CommandError& error);
+    // The open output of an option or an added name.
+    OutputFile& file(const std::string& what);
+    // Its path, absolute (or "-").
+    const std::string& path(const std::string& what) const;
+    // Commits one output: status 1 for a failed write, 2 for a target that
+    // changed during the run.
+    bool commit(const std::string& what, CommandError& error);
+
+private:
+    struct Output {
+        std::string what, path;
+        std::unique_ptr<OutputFile> file;
+    };
+    std::vector<Output> m_outputs;
+};
+
+// Writes the picture drawn on the screen in memory to the request's --png
+// and --svg and commits them: the PNG as the window saves the screen, 4:3
+// (1280 x 960, 1440 x 1080 monochrome) or the --png-size asked; the SVG from
+// the picture's figure at the same size.
+bool write_pictures(RunOutputs& outputs, const RunRequest& request, CommandError& error);

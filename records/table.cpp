@@ -199,11 +199,8 @@ Command table_command(TableRequest& r, const std::string& data)
                 return r.to_given;
             } });
     c.options.push_back(precision_option(r));
-    c.options.push_back({ "--csv", "FILE", "write the table to FILE (default: standard output)",
-        [&r](const std::string& v, std::string& error) {
-            r.csv = v;
-            return output_name("--csv", v, error);
-        } });
+    c.options.push_back(
+        output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
     for (CommandOption& o : picture_options(r, "the trajectories and the exact solution"))
         c.options.push_back(std::move(o));
     c.notes = "Columns: method; h0 (the run's step) when --step is given more than once,\n"
@@ -296,27 +293,20 @@ int run_table(const TableRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("table", error); };
-    const std::string csv_path = output_path(r.csv.empty() ? "-" : r.csv);
-    PictureOutputs pictures;
-    if (!picture_places(r, { { "--csv", csv_path } }, {}, pictures, error))
+    RunOutputs outputs;
+    if (r.csv.empty())
+        outputs.add("--csv", "-");
+    if (!open_session(data, error, "table", session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
         return fail();
-    std::string message;
-    OutputFile csv;
-    if (!csv.open(csv_path, message)) {
-        error = { 2, message };
-        return fail();
-    }
-    if (csv.stream() == stdout)
+    std::FILE* csv = outputs.file("--csv").stream();
+    if (csv == stdout)
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    if (!open_session(data, error, "table", session_needs(r)))
+    if (!write_table(r, csv, !r.png.empty() || !r.svg.empty(), error))
         return fail();
-    if (!write_table(r, csv.stream(), pictures.any(), error))
+    if ((!r.png.empty() || !r.svg.empty()) && !write_pictures(outputs, r, error))
         return fail();
-    if (pictures.any() && !write_pictures(pictures, error))
+    if (!outputs.commit("--csv", error))
         return fail();
-    if (!csv.commit(message)) {
-        error = { 1, message };
-        return fail();
-    }
     return 0;
 }

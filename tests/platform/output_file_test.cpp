@@ -4,19 +4,28 @@
 // the cases that need one are skipped otherwise).
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/run_files.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -143,8 +152,9 @@ const Case cases[] = {
     { "new", make_nothing, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "regular 0600", make_private, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "symbolic link", make_link, true, Kind::link, "method,step\neuler,0\n", "", { "real", "t" } },
-    { "dangling link", make_dangling_link, true, Kind::link, "method,step\neuler,0\n", "",
-        { "later", "t" } },
+    // No file is made where a dangling link points.
+    { "dangling link", make_dangling_link, false, Kind::link, nullptr,
+        "t: the symbolic link leads to nothing", { "t" } },
     // The name given is replaced; the other name keeps the old text.
     { "hard link", make_hard_link, true, Kind::regular, "method,step\neuler,0\n", "",
         { "other", "t" } },
@@ -400,6 +410,362 @@ TEST(OutputFileTest, SameFileIsFoundThroughLinksAndSpellings)
         SCOPED_TRACE(p.x + " " + p.y);
         EXPECT_EQ(same_file(p.x, p.y), p.same);
     }
+}
+
+// The user who is not the caller, for the links "another user" made.
+constexpr uid_t other_user = 65534;
+
+// A link made by `owner` (chown -h: as root alone).
+bool link_of(uid_t owner, const std::string& to, const std::string& at)
+{
+    return symlink(to.c_str(), at.c_str()) == 0 && lchown(at.c_str(), owner, -1) == 0;
+}
+
+// The kernel's protected_symlinks rule, applied by the writer whatever the
+// machine's setting: in a sticky folder that all may write to, a link is
+// followed only when it is the caller's or the folder owner's; a dangling
+// link, a block device and a socket are never written.
+TEST(OutputFileTest, LinksAreFollowedAsTheKernelProtectsThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of another user are made as root";
+    struct LinkCase {
+        const char* name;
+        mode_t folder_mode;
+        uid_t folder_owner, link_owner;
+        bool dangling;
+        bool written;
+        const char* message; // a part of the one line when refused
+    };
+    const LinkCase link_cases[] = {
+        { "another user's link in a shared folder", 01777, 0, other_user, false, false,
+            "followed only when it is the caller's or the folder owner's" },
+        { "another user's dangling link in a shared folder", 01777, 0, other_user, true, false,
+            "followed only when" },
+        { "the caller's own link in a shared folder", 01777, 0, 0, false, true, "" },
+        { "the folder owner's link in a shared folder", 01777, other_user, other_user, false, true,
+            "" },
+        { "another user's link in a folder that is not sticky", 0777, 0, other_user, false, true,
+            "" },
+        { "the caller's dangling link in its own folder", 0755, 0, 0, true, false,
+            "the symbolic link leads to nothing" },
+    };
+    for (const LinkCase& c : link_cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string shared = dir.file("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.folder_owner, 0), 0);
+        if (!c.dangling)
+            write_file(dir.file("victim"), "old\n");
+        const std::string t = shared + "/report.csv";
+        ASSERT_TRUE(link_of(c.link_owner, "../victim", t));
+        std::string error;
+        EXPECT_EQ(write_through(t, text, error), c.written) << error;
+        EXPECT_EQ(kind_of(t), Kind::link);
+        if (c.written) {
+            EXPECT_EQ(read_file(dir.file("victim")), text);
+        } else {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+            EXPECT_EQ(kind_of(dir.file("victim")), c.dangling ? Kind::none : Kind::regular);
+            if (!c.dangling) {
+                EXPECT_EQ(read_file(dir.file("victim")), "old\n");
+            }
+            // Refused before any temporary file was made, and said so.
+            std::string checked;
+            bool refused = false;
+            EXPECT_FALSE(check_output(t, checked, &refused));
+            EXPECT_TRUE(refused);
+        }
+        EXPECT_EQ(testing_support::file_names(shared), std::vector<std::string> { "report.csv" });
+    }
+}
+
+// A regular file "t" with an inode flag (chattr's +i, +a).
+bool make_flagged(const std::string& dir, int flag)
+{
+    write_file(dir + "/t", "old\n");
+    const int fd = ::open((dir + "/t").c_str(), O_RDONLY);
+    int flags = flag;
+    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+// Kinds that are never written, found before anything is: a block device
+// (of a number no driver has, so that a fault could not reach a disk), a
+// link to one, a socket, an immutable and an append-only file.
+TEST(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
+{
+    struct KindCase {
+        const char* name;
+        bool (*make)(const std::string& dir);
+        const char* message;
+    };
+    const KindCase kind_cases[] = {
+        { "block device",
+            [](const std::string& dir) {
+                return mknod((dir + "/t").c_str(), S_IFBLK | 0666, makedev(240, 250)) == 0;
+            },
+            "t: it is a block device" },
+        { "link to a block device",
+            [](const std::string& dir) {
+                return mknod((dir + "/disk").c_str(), S_IFBLK | 0666, makedev(240, 250)) == 0
+                    && symlink("disk", (dir + "/t").c_str()) == 0;
+            },
+            "t: it is a block device" },
+        { "socket",
+            [](const std::string& dir) {
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un addr {};
+                addr.sun_family = AF_UNIX;
+                const std::string path = dir + "/t";
+                if (fd < 0 || path.size() >= sizeof addr.sun_path)
+                    return false;
+                std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+                const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                close(fd);
+                return ok;
+            },
+            "t: it is a socket" },
+        { "immutable file",
+            [](const std::string& dir) { return make_flagged(dir, FS_IMMUTABLE_FL); },
+            "t: it is immutable" },
+        { "append-only file",
+            [](const std::string& dir) { return make_flagged(dir, FS_APPEND_FL); },
+            "t: it is append-only" },
+    };
+    for (const KindCase& c : kind_cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.make(dir.path()))
+            continue; // a device node or a file flag needs root (and ext4's flags)
+        const std::vector<std::string> before = testing_support::file_names(dir.path());
+        std::string error;
+        bool refused = false;
+        EXPECT_FALSE(check_output(dir.file("t"), error, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(write_through(dir.file("t"), text, error));
+        EXPECT_EQ(testing_support::file_names(dir.path()), before);
+        // The flags are taken off again, so that the folder can go.
+        const int fd = ::open(dir.file("t").c_str(), O_RDONLY | O_NONBLOCK);
+        int none = 0;
+        if (fd >= 0 && kind_of(dir.file("t")) == Kind::regular) {
+            EXPECT_EQ(read_file(dir.file("t")), "old\n");
+            ioctl(fd, FS_IOC_SETFLAGS, &none);
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+// A file or link put in the target's place between the open and the commit
+// is refused: the link's file stays as it was, the link stays, and no
+// temporary file is left.
+TEST(OutputFileTest, LinkPlantedDuringTheRunChangesNothing)
+{
+    for (bool existed : { false, true }) {
+        SCOPED_TRACE(existed ? "the target existed" : "a new target");
+        TempDir dir;
+        const std::string t = dir.file("plot.png");
+        if (existed)
+            write_file(t, "old picture\n");
+        write_file(dir.file("victim"), "old\n");
+        OutputFile out;
+        std::string error;
+        ASSERT_TRUE(out.open(t, error)) << error;
+        std::fputs("new\n", out.stream());
+        fs::remove(t);
+        ASSERT_EQ(symlink("victim", t.c_str()), 0);
+        EXPECT_FALSE(out.commit(error));
+        EXPECT_TRUE(out.refused());
+        EXPECT_NE(error.find("changed during the run"), std::string::npos) << error;
+        EXPECT_EQ(read_file(dir.file("victim")), "old\n");
+        EXPECT_EQ(kind_of(t), Kind::link);
+        EXPECT_EQ(testing_support::file_names(dir.path()),
+            (std::vector<std::string> { "plot.png", "victim" }));
+    }
+}
+
+// An ACL (user:nobody:rw-, group::r--, mask::rw-) and a user attribute
+// come back as they were, the group bits with them; skipped where the file
+// system keeps no attributes.
+TEST(OutputFileTest, AclAndExtendedAttributesAreKept)
+{
+    TempDir dir;
+    const std::string t = dir.file("t");
+    write_file(t, "old\n");
+    ASSERT_EQ(chmod(t.c_str(), 0640), 0);
+    // The kernel's form of an ACL: a version, then (tag, permissions, id).
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    struct {
+        uint32_t version = 2;
+        Entry entries[5] = { { 0x01, 6, 0xFFFFFFFF }, { 0x02, 6, other_user },
+            { 0x04, 4, 0xFFFFFFFF }, { 0x10, 6, 0xFFFFFFFF }, { 0x20, 0, 0xFFFFFFFF } };
+    } acl;
+    static_assert(sizeof acl == 4 + 5 * 8);
+    if (setxattr(t.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) != 0
+        || setxattr(t.c_str(), "user.course", "ode-1", 5, 0) != 0)
+        GTEST_SKIP() << "no ACLs or user attributes here";
+    auto attribute = [&](const char* name) {
+        std::string v(256, '\0');
+        const ssize_t n = getxattr(t.c_str(), name, v.data(), v.size());
+        v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return v;
+    };
+    const std::string acl_before = attribute("system.posix_acl_access");
+    const mode_t mode_before = mode_of(t);
+    struct stat st { };
+    ASSERT_EQ(stat(t.c_str(), &st), 0);
+    const ino_t inode_before = st.st_ino;
+    std::string error;
+    ASSERT_TRUE(write_through(t, text, error)) << error;
+    EXPECT_EQ(read_file(t), text);
+    EXPECT_EQ(attribute("system.posix_acl_access"), acl_before);
+    EXPECT_EQ(attribute("user.course"), "ode-1");
+    EXPECT_EQ(mode_of(t), mode_before);
+    // As root every attribute can be set: the file is replaced, not written in place.
+    ASSERT_EQ(stat(t.c_str(), &st), 0);
+    if (geteuid() == 0) {
+        EXPECT_NE(st.st_ino, inode_before);
+    }
+}
+
+// In a child that runs as another user: the caller does not make another
+// user's file its own. A file it may write is written in place (owner and
+// inode kept); one it may not write is refused and stays as it was.
+TEST(OutputFileTest, AnotherUsersFileKeepsItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the child becomes another user from root";
+    struct OwnerCase {
+        mode_t mode;
+        bool written;
+    };
+    for (const OwnerCase& c : { OwnerCase { 0666, true }, OwnerCase { 0444, false } }) {
+        SCOPED_TRACE(c.mode);
+        TempDir dir;
+        ASSERT_EQ(chown(dir.path().c_str(), other_user, other_user), 0);
+        const std::string t = dir.file("t");
+        write_file(t, "old\n");
+        ASSERT_EQ(chmod(t.c_str(), c.mode), 0);
+        struct stat before { };
+        ASSERT_EQ(stat(t.c_str(), &before), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(other_user) != 0 || setuid(other_user) != 0)
+                _exit(9);
+            std::string error;
+            _exit(write_through(t, text, error) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1);
+        struct stat after { };
+        ASSERT_EQ(stat(t.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(mode_of(t), c.mode);
+        EXPECT_EQ(read_file(t), c.written ? text : "old\n");
+        EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> { "t" });
+    }
+}
+
+// A FIFO that no program reads is given up after the wait (a short one
+// here) with one line; the FIFO stays.
+TEST(OutputFileTest, FifoWithoutReaderIsGivenUp)
+{
+    TempDir dir;
+    const std::string t = dir.file("t");
+    ASSERT_EQ(mkfifo(t.c_str(), 0600), 0);
+    OutputFile out(100);
+    std::string error;
+    EXPECT_FALSE(out.open(t, error));
+    EXPECT_EQ(
+        error, "cannot write " + t + ": no program opened the FIFO for reading within 100 ms");
+    EXPECT_EQ(kind_of(t), Kind::fifo);
+}
+
+// A file size limit (ulimit -f) is a failed write: the temporary file goes,
+// the target stays, and the program is not stopped by SIGXFSZ.
+TEST(OutputFileTest, FileSizeLimitIsAFailedWrite)
+{
+    TempDir dir;
+    const std::string t = dir.file("t");
+    write_file(t, "old\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit { 4096, 4096 };
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(9);
+        std::string error;
+        const bool written = write_through(t, std::string(100'000, 'r'), error);
+        _exit(!written && error == "cannot write " + t + ": File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(t), "old\n");
+    EXPECT_EQ(testing_support::file_names(dir.path()), std::vector<std::string> { "t" });
+}
+
+// Inputs and outputs of one run: each overlap is found (by hard link, by
+// link, by two spellings of one new name), a device read and written is
+// not one, and the message names both.
+TEST(OutputFileTest, RunFilesFindEveryOverlap)
+{
+    TempDir dir;
+    write_file(dir.file("lab.toml"), "");
+    ASSERT_EQ(link(dir.file("lab.toml").c_str(), dir.file("hard").c_str()), 0);
+    ASSERT_EQ(symlink("lab.toml", dir.file("soft").c_str()), 0);
+    fs::create_directory(dir.file("data"));
+    write_file(dir.file("data/kadr.dat"), "");
+    struct OverlapCase {
+        std::vector<std::string> inputs, outputs; // "data/" is the folder of inputs
+        std::string message; // empty: no overlap
+    };
+    const std::string spelled = dir.path() + "/data/../new.csv";
+    const OverlapCase overlap_cases[] = {
+        { { dir.file("lab.toml") }, { dir.file("hard") },
+            "--in and --out0 name the same file, " + dir.file("lab.toml") },
+        { { dir.file("lab.toml") }, { dir.file("soft") }, "name the same file" },
+        { { "data/" }, { dir.file("data/kadr.dat") }, "the data file kadr.dat and --out0" },
+        { {}, { dir.file("new.csv"), spelled },
+            "--out0 and --out1 name the same file, " + spelled },
+        { {}, { "-", "-" }, "--out0 and --out1 name the same file, standard output" },
+        { { "/dev/null" }, { "/dev/null" }, "" },
+        { { dir.file("lab.toml") }, { dir.file("new.csv"), "-" }, "" },
+    };
+    for (const OverlapCase& c : overlap_cases) {
+        SCOPED_TRACE(c.message);
+        RunFiles files;
+        for (const std::string& in : c.inputs) {
+            if (in == "data/")
+                files.input_folder("the data file", dir.file("data"));
+            else
+                files.input("--in", in);
+        }
+        for (size_t i = 0; i < c.outputs.size(); ++i)
+            files.output("--out" + std::to_string(i), c.outputs[i]);
+        std::string error;
+        EXPECT_EQ(files.check(error), c.message.empty()) << error;
+        if (!c.message.empty()) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(testing_support::file_names(dir.path()),
+        (std::vector<std::string> { "data", "hard", "lab.toml", "soft" }));
 }
 
 } // namespace

@@ -125,6 +125,7 @@ TEST(Snapshot, WindowFileIsThePictureWrittenByTheOutputRules)
     for (const Shape& s : shapes) {
         TempDir dir;
         const Framebuffer fb = striped(s.w, s.h);
+        testing_support::write_file(dir.file("kept.png"), "old");
         std::filesystem::create_symlink("kept.png", dir.file("shot.png"));
         std::string error;
         ASSERT_TRUE(write_snapshot_png(dir.file("shot.png"), fb, s.monochrome, &error)) << error;

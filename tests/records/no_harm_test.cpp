@@ -5,9 +5,11 @@
 // cases are skipped otherwise), never in /dev.
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/mount.h>
@@ -92,6 +94,9 @@ TEST_F(NoHarmTest, OutputsKeepTheirTargetsKind)
             "" },
         { "csv into a full device", "mknod t c 1 7", true, table + " --csv t", 1, "device",
             "t: No space left on device" },
+        { "order's csv into a full device", "mknod t c 1 7", true,
+            odelab + " order --equation 13 --to 0.5 --csv t" + data + " >/dev/null", 1, "device",
+            "t: No space left on device" },
         { "csv into a FIFO", "mkfifo t && (cat t > got &)", false, table + " --csv t", 0, "fifo",
             "" },
         { "csv through a link", "echo old > real && ln -s real t", false, table + " --csv t", 0,
@@ -148,6 +153,7 @@ TEST_F(NoHarmTest, RegularTargetKeepsItsMode)
 TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
 {
     write_file(dir + "/k.txt", "F10\n");
+    write_file(dir + "/s.csv", "old\n");
     ASSERT_EQ(symlink("s.csv", (dir + "/to-s").c_str()), 0);
     const std::string cases[] = {
         odelab + " table --equation 1 --csv s.csv --png s.csv" + data,
@@ -163,8 +169,9 @@ TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         expect_one_line(r, "same file");
-        EXPECT_EQ(files(), (std::vector<std::string> { "k.txt", "to-s" }));
+        EXPECT_EQ(files(), (std::vector<std::string> { "k.txt", "s.csv", "to-s" }));
         EXPECT_EQ(read_file(dir + "/k.txt"), "F10\n");
+        EXPECT_EQ(read_file(dir + "/s.csv"), "old\n");
     }
 }
 
@@ -357,6 +364,221 @@ TEST_F(NoHarmTest, FullDiskKeepsTheOldPicture)
     EXPECT_EQ(read_file(small + "/h.png"), picture);
     EXPECT_EQ(testing_support::file_names(small), (std::vector<std::string> { "filler", "h.png" }));
     umount(small.c_str());
+}
+
+// Runs `args` with standard output and standard error to files in
+// `scratch`; returns the child.
+pid_t spawn(std::vector<std::string> args, const std::string& out, const std::string& err)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+int exit_status(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// As root, in a sticky folder that all may write to, with the links made by
+// another user (uid 65534): no link is followed, none planted during the run
+// either, no file is made where a dangling one points, and a block device
+// is never written; each ends with one line and status 2, every target as
+// it was. The caller's own link in its own folder is followed (above).
+TEST_F(NoHarmTest, SharedFolderLinksOfAnotherUserAreNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's links are made as root";
+    const std::string table = odelab + " table --equation 4 --steps 3" + data;
+    struct Case {
+        const char* name;
+        std::string make; // in the directory, which holds "shared" (1777)
+        std::string command;
+        std::string err;
+    };
+    const Case cases[] = {
+        { "planted link", "echo old > victim && ln -s ../victim shared/report.csv",
+            table + " --csv shared/report.csv", "is followed only when it is the caller's" },
+        { "planted link to the picture", "echo old > victim && ln -s ../victim shared/report.csv",
+            table + " --png shared/report.csv", "is followed only when it is the caller's" },
+        { "dangling link", "ln -s ../victim shared/report.csv", table + " --csv shared/report.csv",
+            "is followed only when it is the caller's" },
+        // A number no driver has: a fault could not reach a disk.
+        { "block device", "mknod victim b 240 250 && ln -s ../victim shared/report.csv",
+            table + " --csv shared/report.csv", "is followed only when it is the caller's" },
+        { "own link to a block device", "mknod victim b 240 250 && ln -s victim report.csv",
+            table + " --csv report.csv", "report.csv: it is a block device" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : files())
+            fs::remove_all(fs::path(dir) / f);
+        ASSERT_EQ(run("mkdir -m 1777 shared && " + c.make
+                      + " && { [ ! -L shared/report.csv ] || chown -h 65534 shared/report.csv; }")
+                      .status,
+            0);
+        const std::string victim_before = kind_of(dir + "/victim") == "file"
+            ? read_file(dir + "/victim")
+            : kind_of(dir + "/victim");
+        const RunResult r = run("timeout 20 " + c.command);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        expect_one_line(r, c.err);
+        EXPECT_EQ(kind_of(dir + "/victim") == "file" ? read_file(dir + "/victim")
+                                                     : kind_of(dir + "/victim"),
+            victim_before);
+        EXPECT_EQ(testing_support::file_names(dir + "/shared"),
+            c.make.find("shared/") != std::string::npos ? std::vector<std::string> { "report.csv" }
+                                                        : std::vector<std::string> {});
+    }
+}
+
+// A link planted while the run computes (the picture's place was taken at
+// the start; the run is held by its CSV's FIFO until the link is there):
+// the picture is refused at the end with status 2, the link's file as it was.
+TEST_F(NoHarmTest, LinkPlantedDuringTheRunIsNotFollowed)
+{
+    const std::string shared = dir + "/shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    write_file(dir + "/victim", "old\n");
+    ASSERT_EQ(mkfifo((dir + "/rows").c_str(), 0600), 0);
+    const pid_t pid
+        = spawn({ ODELAB_BINARY, "table", "--equation", "4", "--steps", "3", "--png",
+                    shared + "/plot.png", "--csv", dir + "/rows", "--data", ODELAB_DATA_DIR },
+            scratch.file("out"), scratch.file("err"));
+    ASSERT_GT(pid, 0);
+    // The picture's temporary file is made before the FIFO is opened.
+    for (int i = 0; i < 1000 && testing_support::file_names(shared).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(testing_support::file_names(shared).size(), 1u);
+    ASSERT_EQ(symlink("../victim", (shared + "/plot.png").c_str()), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown((shared + "/plot.png").c_str(), 65534, -1), 0);
+    }
+    const std::string rows = read_file(dir + "/rows");
+    EXPECT_EQ(rows.rfind("method,step,", 0), 0u);
+    EXPECT_EQ(exit_status(pid), 2);
+    const std::string err = read_file(scratch.file("err"));
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_NE(err.find("plot.png: it changed during the run"), std::string::npos) << err;
+    EXPECT_EQ(read_file(dir + "/victim"), "old\n");
+    EXPECT_EQ(kind_of(shared + "/plot.png"), "link");
+    EXPECT_EQ(testing_support::file_names(shared), std::vector<std::string> { "plot.png" });
+}
+
+// An input named as an output (the lab, the key script, a data file, also
+// through a hard link or a symbolic link) and two outputs of one file are
+// refused with one line and status 2, before anything is written.
+TEST_F(NoHarmTest, InputsAreNeverOutputs)
+{
+    const std::string lab = read_file(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml");
+    write_file(dir + "/L.toml", lab);
+    write_file(dir + "/k", "F10\n");
+    write_file(dir + "/x.png", "old picture\n");
+    const std::string copy = scratch.file("data");
+    testing_support::copy_dir(ODELAB_DATA_DIR, copy);
+    ASSERT_EQ(link((copy + "/kadr.dat").c_str(), (dir + "/hard.png").c_str()), 0);
+    ASSERT_EQ(symlink("L.toml", (dir + "/to-lab").c_str()), 0);
+    const std::string own_data = " --data " + shell_quote(copy);
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const Case cases[] = {
+        { "table --lab L.toml --equation 1 --csv L.toml" + data,
+            "--lab and --csv name the same file" },
+        { "table --lab L.toml --equation 1 --csv to-lab" + data,
+            "--lab and --csv name the same file" },
+        { "order --lab L.toml --equation 1 --to 1 --png L.toml" + data,
+            "--lab and --png name the same file" },
+        { "--headless --keys F10 --lab L.toml --out L.toml" + data,
+            "--lab and --out name the same file" },
+        { "--headless --keys F10 --out x.png --text-log x.png" + data,
+            "--out and --text-log name the same file" },
+        { "--headless --keys-file k --text-log k --out y.png" + data,
+            "--keys-file and --text-log name the same file" },
+        { "table --equation 1 --csv " + shell_quote(copy + "/data_eq.dat") + own_data,
+            "the data file data_eq.dat and --csv name the same file" },
+        { "table --equation 1 --png hard.png" + own_data,
+            "the data file kadr.dat and --png name the same file" },
+        { "--headless --keys F10 --out " + shell_quote(copy + "/8x8.fnt") + own_data,
+            "the data file 8x8.fnt and --out name the same file" },
+    };
+    const std::vector<std::string> before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run("timeout 20 " + odelab + " " + c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        expect_one_line(r, c.err);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(read_file(dir + "/L.toml"), lab);
+        EXPECT_EQ(read_file(dir + "/k"), "F10\n");
+        EXPECT_EQ(read_file(dir + "/x.png"), "old picture\n");
+        EXPECT_EQ(read_file(copy + "/data_eq.dat"),
+            read_file(std::string(ODELAB_DATA_DIR) + "/data_eq.dat"));
+        EXPECT_EQ(
+            read_file(copy + "/8x8.fnt"), read_file(std::string(ODELAB_DATA_DIR) + "/8x8.fnt"));
+    }
+}
+
+// A thousand stop signals (SIGINT, SIGTERM, SIGHUP) at random moments of
+// table and order runs that write a CSV and a picture: whenever the signal
+// comes, no temporary file is left. The moments are drawn from a fixed seed;
+// eight runs go at once.
+TEST_F(NoHarmTest, RandomStopSignalsLeaveNoTemporaryFile)
+{
+    std::mt19937 random(20240611);
+    constexpr int runs = 1000, together = 8;
+    const int signals[] = { SIGINT, SIGTERM, SIGHUP };
+    int stopped = 0;
+    for (int first = 0; first < runs; first += together) {
+        struct Run {
+            std::string dir;
+            pid_t pid;
+        };
+        std::vector<Run> batch;
+        for (int k = first; k < std::min(runs, first + together); ++k) {
+            const std::string d = dir + "/" + std::to_string(k);
+            fs::create_directory(d);
+            std::vector<std::string> args = k % 2 == 0
+                ? std::vector<std::string> { ODELAB_BINARY, "table", "--equation", "4", "--steps",
+                      "3000", "--csv", d + "/out.csv", "--png", d + "/out.png" }
+                : std::vector<std::string> { ODELAB_BINARY, "order", "--equation", "13", "--to",
+                      "0.5", "--halvings", "12", "--csv", d + "/out.csv", "--png", d + "/out.png" };
+            args.push_back("--data");
+            args.push_back(ODELAB_DATA_DIR);
+            batch.push_back({ d, spawn(args, "/dev/null", "/dev/null") });
+            ASSERT_GT(batch.back().pid, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60'000));
+        for (Run& run : batch) {
+            kill(run.pid, signals[random() % 3]);
+            if (random() % 4 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 5'000));
+        }
+        for (Run& run : batch) {
+            stopped += exit_status(run.pid) >= 128;
+            for (const std::string& f : testing_support::file_names(run.dir))
+                EXPECT_TRUE(f == "out.csv" || f == "out.png") << run.dir << ": " << f;
+            fs::remove_all(run.dir);
+        }
+    }
+    // Not every run had ended before its signal came.
+    EXPECT_GT(stopped, 0);
 }
 
 } // namespace

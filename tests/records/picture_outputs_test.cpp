@@ -173,7 +173,7 @@ TEST_F(PictureCommandTest, BadPictureOutputsAreRefusedFirst)
         { "table --equation 4 --csv p --svg p", "--csv and --svg name the same file" },
         { "table --equation 4 --svg -", "--csv and --svg name the same file, standard output" },
         { "order --equation 13 --to 0.5 --svg -",
-            "--svg and the report name the same file, standard output" },
+            "the report and --svg name the same file, standard output" },
         { "order --equation 13 --to 0.5 --csv c --svg c", "--csv and --svg name the same file" },
         // The places are tried before a long run starts.
         { "order --equation 13 --to 0.5 --halvings 20 --svg nodir/p.svg", "nodir/p.svg" },

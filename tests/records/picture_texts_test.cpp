@@ -34,6 +34,7 @@ int table_picture(const testing_support::TempDir& dir)
     r.methods = { 0, 1, 2, 3, 4 }; // the exact solution and the four methods
     r.csv = dir.file("t.csv");
     r.png = dir.file("t.png");
+    r.outputs = { { "--csv", r.csv }, { "--png", r.png } };
     return run_table(r, ODELAB_DATA_DIR);
 }
 
@@ -44,6 +45,7 @@ int order_picture(const testing_support::TempDir& dir)
     r.to = 0.5;
     r.csv = dir.file("o.csv");
     r.png = dir.file("o.png");
+    r.outputs = { { "--csv", r.csv }, { "--png", r.png } };
     return run_order(r, ODELAB_DATA_DIR);
 }
 
