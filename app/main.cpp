@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/backend.h"
 #include "platform/start.h"
+#include "platform/texts.h"
 #ifndef __EMSCRIPTEN__
 #include "records/commands.h"
 #endif
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
 {
     Options options;
     LabInput lab;
+    // The user's locale names the edition unless --lang does.
+    take_language_from_environment();
     const int status = read_command_line(argc, argv, options, lab);
     if (status != kRunProgram)
         return status;

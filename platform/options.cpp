@@ -96,8 +96,9 @@ Command program_command(Options& o)
             },
             false, true },
         { "--lang", "ru|en",
-            "the language of the screens, texts and pictures\n"
-            "(default ru: Russian, en: English)",
+            "the language of the screens, texts and pictures:\n"
+            "ru Russian, en English (default: the locale's,\n"
+            "LC_ALL, LC_MESSAGES, LANG, LANGUAGE; ru for none or C)",
             [](const std::string& value, std::string& error) {
                 Language l = Language::ru;
                 if (!language_named(value, l)) {

@@ -1,6 +1,9 @@
 // The language chosen.
 #include "platform/texts.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace {
 
 Language current = Language::ru;
@@ -15,6 +18,29 @@ Language language()
 void set_language(Language l)
 {
     current = l;
+}
+
+Language language_of_environment(const char* (*get)(const char* name))
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE" }) {
+        const char* value = get(name);
+        if (value == nullptr || *value == '\0')
+            continue;
+        std::string_view v(value);
+        // LANGUAGE is a list, "en_GB:en", whose first entry counts.
+        v = v.substr(0, v.find(':'));
+        const std::string_view code = v.substr(0, v.find_first_of("_.@"));
+        if (code == "C" || code == "POSIX" || code.empty())
+            return Language::ru;
+        return code == "ru" ? Language::ru : Language::en;
+    }
+    return Language::ru;
+}
+
+void take_language_from_environment()
+{
+    set_language(
+        language_of_environment([](const char* name) -> const char* { return std::getenv(name); }));
 }
 
 bool language_named(const std::string& name, Language& l)

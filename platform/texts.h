@@ -15,6 +15,16 @@ enum class Language { ru, en };
 Language language();
 void set_language(Language l);
 
+// The language the environment names, as a locale names it: the first of
+// LC_ALL, LC_MESSAGES, LANG and LANGUAGE (its first entry) that is set and
+// not empty; Russian for a Russian locale (ru, ru_RU.UTF-8, ...), English for
+// any other named language, Russian for C, POSIX or none at all. `get` reads
+// a variable (null when it is not set).
+Language language_of_environment(const char* (*get)(const char* name));
+// Sets the language from this process's environment, before the command
+// line's --lang has its say.
+void take_language_from_environment();
+
 // "ru" or "en". False for any other name.
 bool language_named(const std::string& name, Language& l);
 

@@ -2,6 +2,8 @@
 // and the language is named and found as the command line and the data
 // directory take it.
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 #include "platform/texts.h"
 #include "tests/support/text_tables.h"
@@ -38,6 +40,50 @@ TEST(Texts, LanguagesAreNamedRuAndEnAndEnglishIsAFolderOfTheData)
         EXPECT_EQ(l, c.l) << c.name;
         EXPECT_STREQ(language_folder(l), c.folder) << c.name;
     }
+}
+
+// The environment a test gives language_of_environment.
+std::map<std::string, std::string> g_environment;
+
+const char* fake_getenv(const char* name)
+{
+    const auto v = g_environment.find(name);
+    return v == g_environment.end() ? nullptr : v->second.c_str();
+}
+
+TEST(Texts, TheLocaleNamesTheLanguage)
+{
+    const struct {
+        std::map<std::string, std::string> env;
+        Language want;
+    } cases[] = {
+        { {}, Language::ru },
+        { { { "LANG", "C" } }, Language::ru },
+        { { { "LANG", "C.UTF-8" } }, Language::ru },
+        { { { "LANG", "POSIX" } }, Language::ru },
+        { { { "LANG", "en_GB.UTF-8" } }, Language::en },
+        { { { "LANG", "de_DE.UTF-8" } }, Language::en },
+        { { { "LANG", "ru_RU.UTF-8" } }, Language::ru },
+        { { { "LANG", "ru" } }, Language::ru },
+        // The first set and not empty counts: LC_ALL, LC_MESSAGES, LANG,
+        // LANGUAGE.
+        { { { "LC_ALL", "en_US.UTF-8" }, { "LANG", "ru_RU.UTF-8" } }, Language::en },
+        { { { "LC_ALL", "" }, { "LC_MESSAGES", "ru_UA.UTF-8" }, { "LANG", "en_US" } },
+            Language::ru },
+        { { { "LC_ALL", "C" }, { "LANG", "en_US.UTF-8" } }, Language::ru },
+        { { { "LANGUAGE", "en_GB:ru" } }, Language::en },
+        { { { "LANGUAGE", "ru:en" } }, Language::ru },
+        // "russian" is not the code ru.
+        { { { "LANG", "rus" } }, Language::en },
+    };
+    for (const auto& c : cases) {
+        g_environment = c.env;
+        std::string trace;
+        for (const auto& [k, v] : c.env)
+            trace += k + "=" + v + " ";
+        EXPECT_EQ(language_of_environment(fake_getenv), c.want) << trace;
+    }
+    g_environment.clear();
 }
 
 } // namespace
