@@ -4,6 +4,6 @@
 CommandLine odelab_command_line(Options& options, LabInput& lab, RecordRequests& records)
 {
     return { "odelab", with_lab_options(program_command(options), lab),
-        { table_command(records.table, options.data),
-            order_command(records.order, options.data) } };
+        { table_command(records.table, options.data), order_command(records.order, options.data),
+            stability_command(records.stability, options.data) } };
 }

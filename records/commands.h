@@ -1,16 +1,18 @@
 // The whole command line of the program: its own options and the lab-record
-// commands, `odelab table` and `odelab order`.
+// commands, `odelab table`, `odelab order` and `odelab stability`.
 #pragma once
 
 #include "experiment/lab_options.h"
 #include "platform/options.h"
 #include "records/order.h"
+#include "records/stability.h"
 #include "records/table.h"
 
 // What the record commands are asked for.
 struct RecordRequests {
     TableRequest table;
     OrderRequest order;
+    StabilityRequest stability;
 };
 
 // The program's command line, writing into `options`, the program's lab
