@@ -225,17 +225,18 @@ void draw_trail_point(complex z)
     }
 }
 
-// h lambda at the start point: a dark square in a light ring.
+// h lambda at the start point: a light ring in a dark one, hollow, so that
+// the trail's point there shows inside it.
 void draw_marker(complex z)
 {
     int i = 0, j = 0;
     plane_pixel(z, i, j);
     const int x = kPlaneLeft + Dx + i, y = kPlaneTop + Dy + j;
-    setfillstyle(SOLID_FILL, 0);
-    bar(x - 2, y - 2, x + 2, y + 2);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setcolor(0);
+    rectangle(x - 5, y - 5, x + 5, y + 5);
     setcolor(kcr ? 15 : 1);
-    rectangle(x - 3, y - 3, x + 3, y + 3);
+    rectangle(x - 4, y - 4, x + 4, y + 4);
 }
 
 void draw_plane(const StabilityScene& s)
@@ -248,13 +249,13 @@ void draw_plane(const StabilityScene& s)
     draw_axes();
     draw_regions();
     draw_plane_labels();
+    if (s.defined)
+        for (int k = 0; k < s.lambdas.count; ++k)
+            draw_marker(static_cast<double>(s.h) * s.lambdas.value[k]);
     for (const numeric::StabilityPoint& p : s.euler.points)
         if (p.defined)
             for (int k = 0; k < p.lambdas.count; ++k)
                 draw_trail_point(p.h * p.lambdas.value[k]);
-    if (s.defined)
-        for (int k = 0; k < s.lambdas.count; ++k)
-            draw_marker(static_cast<double>(s.h) * s.lambdas.value[k]);
 }
 
 // A run in the phase window: its points joined by segments, clipped to the

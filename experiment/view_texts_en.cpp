@@ -4,8 +4,8 @@
 
 extern constexpr TextEntry<ViewText> kViewTextsEn[] = {
     { ViewText::stability_title, "STABILITY OF THE METHODS" },
-    { ViewText::plane_header, "The plane z = hL" },
-    { ViewText::phase_header, "Euler and implicit Euler" },
+    { ViewText::plane_header, "The plane z=hL" },
+    { ViewText::phase_header, "Euler, implicit Euler" },
     { ViewText::step_label, "h =" },
     { ViewText::lambda_label, "hL =" },
     { ViewText::table_method, "Method" },

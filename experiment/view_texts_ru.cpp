@@ -4,7 +4,7 @@
 
 extern constexpr TextEntry<ViewText> kViewTextsRu[] = {
     { ViewText::stability_title, "УСТОЙЧИВОСТЬ МЕТОДОВ"_cp866 },
-    { ViewText::plane_header, "Плоскость z = hL"_cp866 },
+    { ViewText::plane_header, "Плоскость z=hL"_cp866 },
     { ViewText::phase_header, "Эйлер и неявный Эйлер"_cp866 },
     { ViewText::step_label, "h ="_cp866 },
     { ViewText::lambda_label, "hL ="_cp866 },

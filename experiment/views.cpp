@@ -7,6 +7,7 @@
 #include "experiment/view_texts.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
+#include "toolkit/background.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
@@ -53,15 +54,15 @@ std::vector<ViewText> page_lines()
     return lines;
 }
 
-// The page in the page window, as the page texts are laid out, until Esc;
-// what it covered is put back.
+// The page on a screen of its own, in the page window as the page texts
+// are laid out, until Esc; then the experiment screen is put back.
 void views_page()
 {
+    const int right = getmaxx(), bottom = getmaxy();
+    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
+    getimage(0, 0, right, bottom, saved.data());
+    working_background(k5cf, k5cr, k5cr1);
     UseWind(kPageWindow);
-    const int left = WindXmin, top = WindYmin;
-    const int right = WindXmin + WindXlen, bottom = WindYmin + WindYlen;
-    std::vector<unsigned char> saved(imagesize(left, top, right, bottom));
-    getimage(left, top, right, bottom, saved.data());
     out_wind();
     const std::vector<ViewText> lines = page_lines();
     for (size_t k = 0; k < lines.size(); ++k)
@@ -72,8 +73,8 @@ void views_page()
         0, 0, 0, 0);
     OutStHelp(kHelpViewsPage);
     while (key_up() != kEsc) { }
-    putimage(left, top, saved.data(), COPY_PUT);
-    text_log::note_image(left, top, saved.data());
+    putimage(0, 0, saved.data(), COPY_PUT);
+    text_log::note_image(0, 0, saved.data());
 }
 
 } // namespace

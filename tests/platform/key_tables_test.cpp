@@ -215,7 +215,7 @@ TEST(KeyTables, KeysThePcLackedGiveNothing)
 
 TEST(KeyTables, UnknownTokensGiveNothing)
 {
-    for (const char* t : { "", "enter", "ESC", "F2", "Ctrl+Up", "Grey-", "ab", " ", "\x01" })
+    for (const char* t : { "", "enter", "ESC", "F11", "Ctrl+Up", "Grey-", "ab", " ", "\x01" })
         EXPECT_EQ(keys::token_word(t), 0) << '"' << t << '"';
 }
 
