@@ -17,6 +17,7 @@
 #include "experiment/param_entry.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
+#include "experiment/views.h"
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
@@ -242,7 +243,7 @@ Outcome draw_experiment_screen()
     }
     menu_out();
     NulStHelp();
-    OutStHelp(kHelpMenu);
+    OutStHelp(kHelpExperiment);
 
     for (int n : { kPhase, 15, kStepPanel, kTolerancePanel, 16 }) {
         r = window_22_30(n);
@@ -388,9 +389,16 @@ ScreenResult Kadr5()
 
         bool redraw = false;
         while (!redraw) {
-            switch (menu_key(num)) {
+            const int key = menu_key(num);
+            switch (key) {
             case kF10:
                 return kLeftExperiment;
+            case kF1:
+            case kF3:
+                // A view, or the page of the views, puts the screen back.
+                open_view(key);
+                OutStHelp(kHelpExperiment);
+                break;
             case kEnter: {
                 num = NumActiveGo(num);
                 if (num == 1) {
@@ -404,7 +412,7 @@ ScreenResult Kadr5()
                     return window_failed(done.code);
                 if (done.kind == Outcome::reported)
                     return kEnded;
-                OutStHelp(kHelpMenu);
+                OutStHelp(kHelpExperiment);
                 break;
             }
             default:

@@ -226,7 +226,7 @@ bool is_keypad_digit_key(uint8_t scan)
 constexpr std::array<ScanAscii, scan_table_size> scan_to_scanascii = make_scan_table();
 constexpr std::array<ScanAscii, scan_table_size> grey_scan_to_scanascii = make_grey_table();
 
-const NamedKey named_keys[20] = {
+const NamedKey named_keys[27] = {
     { "Enter", enter },
     { "Esc", esc },
     { "Up", up },
@@ -238,6 +238,13 @@ const NamedKey named_keys[20] = {
     { "PgUp", pgup },
     { "PgDn", pgdn },
     { "F1", f1 },
+    { "F2", f2 },
+    { "F3", f3 },
+    { "F4", f4 },
+    { "F5", f5 },
+    { "F6", f6 },
+    { "F7", f7 },
+    { "F8", f8 },
     { "F9", f9 },
     { "F10", f10 },
     { "Grey+", grey_plus },

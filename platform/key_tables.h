@@ -14,6 +14,13 @@ namespace keys {
 constexpr uint16_t enter = 0x1C0D;
 constexpr uint16_t esc = 0x011B;
 constexpr uint16_t f1 = 0x3B00;
+constexpr uint16_t f2 = 0x3C00;
+constexpr uint16_t f3 = 0x3D00;
+constexpr uint16_t f4 = 0x3E00;
+constexpr uint16_t f5 = 0x3F00;
+constexpr uint16_t f6 = 0x4000;
+constexpr uint16_t f7 = 0x4100;
+constexpr uint16_t f8 = 0x4200;
 constexpr uint16_t f9 = 0x4300;
 constexpr uint16_t f10 = 0x4400;
 constexpr uint16_t home = 0x4700;
@@ -90,6 +97,6 @@ struct NamedKey {
     const char* name;
     uint16_t word;
 };
-extern const NamedKey named_keys[20];
+extern const NamedKey named_keys[27];
 
 } // namespace keys

@@ -48,5 +48,6 @@ CommandLine odelab_command_line(Options& options, LabInput& lab, RecordRequests&
     return { "odelab", std::move(program),
         { ends_without_memory(table_command(records.table, options.data)),
             ends_without_memory(order_command(records.order, options.data)),
-            ends_without_memory(equilibria_command(records.equilibria, options.data)) } };
+            ends_without_memory(equilibria_command(records.equilibria, options.data)),
+            ends_without_memory(stability_command(records.stability, options.data)) } };
 }

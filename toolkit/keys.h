@@ -7,6 +7,7 @@ constexpr int kEsc = 27;
 // The character "+": the main row's Shift+"=" does what the grey "+" does.
 constexpr int kPlus = '+';
 constexpr int kF1 = 59;
+constexpr int kF3 = 61;
 constexpr int kF9 = 67;
 constexpr int kF10 = 68;
 constexpr int kHome = 71;

@@ -39,6 +39,9 @@ constexpr int kHelpMove = 19;
 constexpr int kHelpDemoStep = 23;
 constexpr int kHelpDemoRunning = 24;
 constexpr int kHelpStepSign = 25;
+// The experiment screen's menu: the text of kHelpMenu, and also F1 (the
+// page of the views) and the keys of the views.
+constexpr int kHelpExperiment = 26;
 
 // Defines help line n (0..29; otherwise Error(3) and nothing stored): text t,
 // bottom-left x, y and length len (-1 = defaults), bar colour cfp, text
@@ -57,7 +60,7 @@ void wait_for_esc();
 // Shows help line n and waits for Esc (a run's closing message).
 void message(int n);
 
-// Defines the program's help lines (0..25), in ascending number, with the
+// Defines the program's help lines (0..26), in ascending number, with the
 // colours of the colour scheme.
 void define_program_help_lines();
 

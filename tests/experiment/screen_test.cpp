@@ -537,7 +537,7 @@ TEST_F(ScreenTest, ExperimentScreenTakesUpTheCatalogueEntryAndEndsOnF10)
     EXPECT_EQ(origin.E0, 0.01f);
     EXPECT_EQ(frame[5].middlex, 205);
     EXPECT_EQ(frame[5].middley, 140);
-    EXPECT_EQ(sss, &StH[1]);
+    EXPECT_EQ(sss, &StH[kHelpExperiment]);
     EXPECT_EQ(getpixel(1, 1), 2u); // k5cf outside the frame
     EXPECT_EQ(getpixel(3, 100), 4u); // the thin frame in k5cr
     EXPECT_EQ(getpixel(4, 100), 2u);
@@ -608,7 +608,7 @@ TEST_F(ScreenTest, MethodRunsEndWithTheStartPointInTheReadOuts)
     display_digit(20, 3, 3, static_cast<float>(y0));
     EXPECT_TRUE(window_shows(19, x_shown));
     EXPECT_TRUE(window_shows(20, y_shown));
-    EXPECT_EQ(sss, &StH[1]);
+    EXPECT_EQ(sss, &StH[kHelpExperiment]);
 
     SetUp();
     N_prim = 4;

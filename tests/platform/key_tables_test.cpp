@@ -41,6 +41,13 @@ const NamedCase named_cases[] = {
     { "Enter", SDL_SCANCODE_RETURN, false, 0x1C0D },
     { "Esc", SDL_SCANCODE_ESCAPE, false, 0x011B },
     { "F1", SDL_SCANCODE_F1, false, 0x3B00 },
+    { "F2", SDL_SCANCODE_F2, false, 0x3C00 },
+    { "F3", SDL_SCANCODE_F3, false, 0x3D00 },
+    { "F4", SDL_SCANCODE_F4, false, 0x3E00 },
+    { "F5", SDL_SCANCODE_F5, false, 0x3F00 },
+    { "F6", SDL_SCANCODE_F6, false, 0x4000 },
+    { "F7", SDL_SCANCODE_F7, false, 0x4100 },
+    { "F8", SDL_SCANCODE_F8, false, 0x4200 },
     { "F9", SDL_SCANCODE_F9, false, 0x4300 },
     { "F10", SDL_SCANCODE_F10, false, 0x4400 },
     { "Home", SDL_SCANCODE_HOME, false, 0x4700 },
@@ -208,7 +215,7 @@ TEST(KeyTables, KeysThePcLackedGiveNothing)
 
 TEST(KeyTables, UnknownTokensGiveNothing)
 {
-    for (const char* t : { "", "enter", "ESC", "F2", "Ctrl+Up", "Grey-", "ab", " ", "\x01" })
+    for (const char* t : { "", "enter", "ESC", "F11", "Ctrl+Up", "Grey-", "ab", " ", "\x01" })
         EXPECT_EQ(keys::token_word(t), 0) << '"' << t << '"';
 }
 

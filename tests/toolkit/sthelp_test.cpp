@@ -9,6 +9,7 @@
 #include "tests/support/script_keys.h"
 #include "tests/support/test_support.h"
 #include "toolkit/font.h"
+#include "toolkit/keys.h"
 #include "toolkit/reset.h"
 #include "toolkit/sthelp.h"
 
@@ -190,9 +191,17 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(StH[0].cf * 100 + StH[0].c, 105);
     EXPECT_EQ(StH[17].cf * 100 + StH[17].c, 612);
     EXPECT_EQ(sss, &StH[0]);
-    for (int n : { 5, 8, 12, 16, 20, 21, 22, 26, 29 })
+    for (int n : { 5, 8, 12, 16, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
-    for (int n = 0; n < 26; ++n)
+    // The experiment screen's line: the menu's text and colours, and F1, F3.
+    EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
+    EXPECT_EQ(StH[kHelpExperiment].cf * 100 + StH[kHelpExperiment].c, 211);
+    ASSERT_EQ(StH[kHelpExperiment].k, 6);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
+    EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
+    EXPECT_EQ(StH[kHelpExperiment].cod[5], kF3);
+    for (int n = 0; n < 27; ++n)
         if (StH[n].text) {
             EXPECT_EQ(StH[n].Xmin, -1) << n;
             EXPECT_EQ(StH[n].lenth_text_pic, -1) << n;

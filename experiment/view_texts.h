@@ -1,0 +1,49 @@
+// The texts of the experiment's views (the stability view and the page of
+// the views' keys), one table per language (view_texts_ru.cpp,
+// view_texts_en.cpp), found by the same key.
+#pragma once
+
+#include "platform/texts.h"
+
+enum class ViewText {
+    // The stability view.
+    stability_title,
+    plane_header,
+    phase_header,
+    step_label,
+    lambda_label,
+    table_method,
+    table_growth,
+    table_largest_step,
+    table_real_limit,
+    method_euler,
+    method_heun,
+    method_rk4,
+    method_implicit_euler,
+    method_trapezoid,
+    any_step,
+    help_stability,
+    // The page of the views and their keys.
+    page_title,
+    page_intro_1,
+    page_intro_2,
+    page_f1,
+    page_stability_title,
+    page_stability_1,
+    page_stability_2,
+    page_stability_3,
+    page_stability_4,
+    page_stability_keys,
+    page_return,
+    help_page,
+    count
+};
+
+extern const TextEntry<ViewText> kViewTextsRu[static_cast<size_t>(ViewText::count)];
+extern const TextEntry<ViewText> kViewTextsEn[static_cast<size_t>(ViewText::count)];
+
+// The tables of ViewText, for text().
+template <> struct TextTables<ViewText> {
+    static constexpr const TextEntry<ViewText>* ru = kViewTextsRu;
+    static constexpr const TextEntry<ViewText>* en = kViewTextsEn;
+};

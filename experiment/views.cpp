@@ -1,0 +1,94 @@
+#include "experiment/views.h"
+
+#include <vector>
+
+#include "core/config.h"
+#include "experiment/stability_view.h"
+#include "experiment/view_texts.h"
+#include "platform/graphics.h"
+#include "platform/text_log.h"
+#include "toolkit/background.h"
+#include "toolkit/font.h"
+#include "toolkit/keys.h"
+#include "toolkit/sthelp.h"
+#include "toolkit/window.h"
+
+namespace {
+
+// The page's window (the program's large page window) and status line.
+constexpr int kPageWindow = 14;
+constexpr int kHelpViewsPage = 28;
+// An empty line of the page.
+constexpr ViewText kBlank = ViewText::count;
+
+// One view: its key, what opens it and its lines on the page.
+struct View {
+    int key;
+    void (*open)();
+    std::vector<ViewText> lines;
+};
+
+const std::vector<View>& views()
+{
+    static const std::vector<View> table = {
+        { kF3, stability_view,
+            { ViewText::page_stability_title, ViewText::page_stability_1,
+                ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
+                ViewText::page_stability_keys } },
+    };
+    return table;
+}
+
+// The page's lines: its title and the keys of the page itself, each view's
+// lines, and how to return.
+std::vector<ViewText> page_lines()
+{
+    std::vector<ViewText> lines { ViewText::page_title, kBlank, ViewText::page_intro_1,
+        ViewText::page_intro_2, kBlank, ViewText::page_f1 };
+    for (const View& v : views()) {
+        lines.push_back(kBlank);
+        lines.insert(lines.end(), v.lines.begin(), v.lines.end());
+    }
+    lines.push_back(kBlank);
+    lines.push_back(ViewText::page_return);
+    return lines;
+}
+
+// The page on a screen of its own, in the page window as the page texts
+// are laid out, until Esc; then the experiment screen is put back.
+void views_page()
+{
+    const int right = getmaxx(), bottom = getmaxy();
+    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
+    getimage(0, 0, right, bottom, saved.data());
+    working_background(k5cf, k5cr, k5cr1);
+    UseWind(kPageWindow);
+    out_wind();
+    const std::vector<ViewText> lines = page_lines();
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k] != kBlank)
+            OutForxy(WindXmin + 11,
+                WindYmin + 9 + 14 * static_cast<int>(k + 1) + static_cast<int>(k), text(lines[k]));
+    LoadStHelp(kHelpViewsPage, text(ViewText::help_page), -1, -1, -1, k5chf, k5ch, 1, kEsc, 0, 0, 0,
+        0, 0, 0, 0);
+    OutStHelp(kHelpViewsPage);
+    while (key_up() != kEsc) { }
+    putimage(0, 0, saved.data(), COPY_PUT);
+    text_log::note_image(0, 0, saved.data());
+}
+
+} // namespace
+
+bool open_view(int key)
+{
+    if (key == kF1) {
+        views_page();
+        return true;
+    }
+    for (const View& v : views())
+        if (v.key == key) {
+            v.open();
+            return true;
+        }
+    return false;
+}

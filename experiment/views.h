@@ -1,0 +1,9 @@
+// The views of the experiment screen and the page that lists them: each
+// view is a key of the experiment screen (one the screen's menu does not
+// take), a screen of its own, and its lines on the page (F1).
+#pragma once
+
+// Opens the view of `key`, or the page of the views for F1, and returns
+// once it is left with the screen put back as it was; false for a key of
+// no view.
+bool open_view(int key);
