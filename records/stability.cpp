@@ -108,12 +108,12 @@ Command stability_command(StabilityRequest& r, const std::string& data)
                 r.to_given = parse_float("--to", v, r.to, error);
                 return r.to_given;
             } });
-    c.options.push_back({ "--csv", "FILE", "write the table to FILE (default: standard output)",
-        [&r](const std::string& v, std::string& error) {
-            r.csv = v;
-            return output_name("--csv", v, error);
-        } });
-    c.options.push_back(png_option(r, "draw the stability view's picture (640x350 PNG)"));
+    c.options.push_back(
+        output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
+    // The view is drawn on the screen alone: a PNG, no SVG.
+    for (CommandOption& o : picture_options(r, "the stability view's picture"))
+        if (o.name != "--svg")
+            c.options.push_back(std::move(o));
     c.notes = "Columns: method (euler, heun, rk4, implicit_euler); step,x,y,h; for an\n"
               "equation lambda,hl (df/dy and h df/dy); for the systems 9-12\n"
               "lambda1_re,lambda1_im,lambda2_re,lambda2_im and hl1_re,...,hl2_im (the\n"
@@ -183,29 +183,17 @@ int run_stability(const StabilityRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("stability", error); };
-    const std::string csv_path = output_path(r.csv.empty() ? "-" : r.csv);
-    std::string png;
-    if (!png_place(r, png, error))
+    RunOutputs outputs;
+    if (r.csv.empty())
+        outputs.add("--csv", "-");
+    if (!open_session(data, error, "stability", session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
         return fail();
-    if (!png.empty() && same_file(csv_path, png)) {
-        error = { 2, "--csv and --png name the same file, " + png };
+    if (!write_stability(r, outputs.file("--csv").stream(), !r.png.empty(), error))
         return fail();
-    }
-    std::string message;
-    OutputFile csv;
-    if (!csv.open(csv_path, message)) {
-        error = { 2, message };
+    if (!r.png.empty() && !write_pictures(outputs, r, error))
         return fail();
-    }
-    if (!open_session(data, error, "stability", session_needs(r)))
+    if (!outputs.commit("--csv", error))
         return fail();
-    if (!write_stability(r, csv.stream(), !png.empty(), error))
-        return fail();
-    if (!png.empty() && !write_screen_png(png, error))
-        return fail();
-    if (!csv.commit(message)) {
-        error = { 1, message };
-        return fail();
-    }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/records/csv_reader.h"
+#include "tests/support/references.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -101,25 +102,37 @@ TEST(StabilityRecord, ToX1EndsEachRunThere)
 }
 
 // The picture is the view's: its windows as the scripted display shows them
-// for the same equation and step.
+// for the same equation and step, through the screen's palette (the picture
+// asked at the screen's own size).
 TEST(StabilityRecord, ThePictureIsTheViewsPicture)
 {
     testing_support::TempDir dir;
-    const auto r = testing_support::run_command_apart(odelab + " stability --equation 10 --png "
-        + shell_quote(dir.file("s.png")) + " --csv " + shell_quote(dir.file("s.csv")) + data);
+    const auto r = testing_support::run_command_apart(odelab
+        + " stability --equation 10 --png-size 640x350 --png " + shell_quote(dir.file("s.png"))
+        + " --csv " + shell_quote(dir.file("s.csv")) + data);
     ASSERT_EQ(r.status, 0) << r.err;
-    IndexedImage picture;
-    ASSERT_TRUE(read_indexed_png(dir.file("s.png"), picture));
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(testing_support::read_rgb_png(dir.file("s.png"), width, height, rgb));
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 350);
     const auto view = testing_support::run_odelab(
         "x Down Down Enter Down Down Down Down Down Down Down Down Down Enter F3", ODELAB_DATA_DIR);
     ASSERT_TRUE(view.has_image);
     // The title, the plane, the phase window and the read-out (the screen
     // lies a row below the layout).
+    long differ = 0;
     for (const testing_support::Rect w :
         { testing_support::Rect { 10, 9, 630, 29 }, testing_support::Rect { 10, 33, 264, 313 },
             testing_support::Rect { 268, 33, 630, 201 },
             testing_support::Rect { 268, 205, 630, 323 } })
-        EXPECT_TRUE(testing_support::same_picture(picture, view.image, w));
+        for (int y = w.y0; y <= w.y1; ++y)
+            for (int x = w.x0; x <= w.x1; ++x) {
+                const PngRgb c = view.image.palette[view.image.at(x, y)];
+                const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
+                differ += rgb[i] != c.r || rgb[i + 1] != c.g || rgb[i + 2] != c.b;
+            }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(StabilityRecord, Refusals)
