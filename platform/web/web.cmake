@@ -58,6 +58,8 @@ add_custom_command(TARGET odelab POST_BUILD
     ${ODELAB_WEB_OUT}/icon-128.png
   COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/256x256/apps/odelab.png
     ${ODELAB_WEB_OUT}/icon-256.png
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/platform/web/sw.js -DOUT=${ODELAB_WEB_OUT}
+    -P ${CMAKE_SOURCE_DIR}/platform/web/sw_version.cmake
   COMMENT "Copying the web page")
 
 # The methods' speed in the browser (bench/web/run.mjs opens it).
