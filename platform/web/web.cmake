@@ -47,7 +47,7 @@ target_link_options(odelab PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs
   # The page writes a lab file into the program's files and checks a lab
   # with the running program before it starts again on it.
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,HEAPU8
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data@/data"
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data-mono@/data-mono"
   "SHELL:--exclude-file *.stamp")
