@@ -50,7 +50,8 @@
 //   createOdelab(module)  starts the program; called by the page at every
 //              start. `module` gives arguments (the command line,
 //              page_logic.mjs's programArguments), preRun (writes a lab
-//              file's text to /lab.toml through FS), canvas (the page's
+//              file's bytes, as the file has them, to /lab.toml through FS),
+//              canvas (the page's
 //              <canvas id="screen">, whose keydown and keyup the bridge
 //              takes), wasmBinary and getPreloadedPackage (odelab.wasm and
 //              odelab.data, fetched once by the page), print and printErr
@@ -59,7 +60,9 @@
 //   The running module's exports the page calls between the program's turns:
 //   _odelab_check_lab(text), _odelab_check_rhs(rhs, x, y, start) (the
 //   problem with a lab as a string, empty for a good one), with _malloc,
-//   _free, stringToUTF8, lengthBytesUTF8 and UTF8ToString for their strings.
+//   _free, HEAPU8 (each argument copied in as its bytes and a NUL: a lab
+//   file's bytes as the file has them, checked by the page to hold no NUL
+//   and at most the program's limit) and UTF8ToString for the answer.
 //   The exports the bridge calls: _odelab_key_word(code, mods) (the BIOS word
 //   of a KeyboardEvent.code), _odelab_snapshot() (gives the picture to
 //   web_take_snapshot).

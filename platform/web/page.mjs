@@ -52,11 +52,12 @@ class OdelabPage {
     const program = this.state.program;
     if (program && !this.state.ended && this.state.stop) {
       // Called straight, between the program's turns: a check never waits.
+      // Each string goes into the program's memory as its bytes and a NUL.
       const { check, strings } = logic.labCheck(next);
-      const pointers = strings.map((text) => {
-        const size = program.lengthBytesUTF8(text) + 1;
-        const at = program._malloc(size);
-        program.stringToUTF8(text, at, size);
+      const pointers = strings.map((bytes) => {
+        const at = program._malloc(bytes.length + 1);
+        program.HEAPU8.set(bytes, at);
+        program.HEAPU8[at + bytes.length] = 0;
         return at;
       });
       const call = check === "lab" ? program._odelab_check_lab : program._odelab_check_rhs;
@@ -146,7 +147,17 @@ class OdelabPage {
     await this.serviceWorker();
     if (typeof createOdelab !== "function")
       throw new Error(this.message("noScript"));
+    // A new version that takes over while the program's files arrive may
+    // have given some of them: the page loads again, all of one version.
+    let swapped = false;
+    if (navigator.serviceWorker && navigator.serviceWorker.controller)
+      navigator.serviceWorker.addEventListener("controllerchange", () => { swapped = true; },
+        { once: true });
     const [wasm, data] = await Promise.all([bytes("odelab.wasm"), bytes("odelab.data")]);
+    if (swapped) {
+      location.reload();
+      await new Promise(() => {});
+    }
     return { wasm, data };
   }
 
@@ -166,7 +177,7 @@ class OdelabPage {
       shown.textContent = this.message("loadFailed", { reason: e.message });
       throw e;
     }
-    const labText = this.lab && this.lab.text !== undefined ? this.lab.text : null;
+    const labBytes = this.lab && this.lab.bytes !== undefined ? this.lab.bytes : null;
     this.canvas.focus();
     const files = this.files;
     // The runtime's own report of an abort ("Aborted(...)") follows the
@@ -175,10 +186,10 @@ class OdelabPage {
     // Every start runs from the same bytes: no second download.
     const module = {
       arguments: logic.programArguments(this.options, this.lab),
-      // A lab file's text goes into the program's files before it starts.
+      // A lab file's bytes go into the program's files before it starts.
       preRun: [() => {
-        if (labText !== null)
-          module.FS.writeFile(logic.LAB_FILE, labText);
+        if (labBytes !== null)
+          module.FS.writeFile(logic.LAB_FILE, labBytes);
       }],
       canvas: this.canvas,
       wasmBinary: files.wasm,
@@ -267,12 +278,60 @@ class OdelabPage {
       const file = labFile.files[0];
       labFile.value = "";
       if (file)
-        file.text().then((text) => this.useLab({ text }));
+        this.openLabFile(file);
     });
     $("own-form").addEventListener("submit", (e) => {
       e.preventDefault();
       this.useLab(logic.labFromForm(Object.fromEntries(new FormData(e.target))));
     });
+  }
+
+  // A lab file of the student's: checked whole before the running program
+  // is touched; a file over the limit is never read past it.
+  async openLabFile(file) {
+    const shown = $("lab-message");
+    shown.textContent = "";
+    let bytes = null;
+    if (file.size <= logic.MAX_LAB_FILE) {
+      try {
+        bytes = new Uint8Array(await file.slice(0, logic.MAX_LAB_FILE + 1).arrayBuffer());
+      } catch (e) {
+        shown.textContent = this.message("labUnread", { name: file.name, reason: e.message });
+        return false;
+      }
+    }
+    const problem = logic.labFileProblem(file.size, bytes || new Uint8Array(), this.lang);
+    if (problem) {
+      shown.textContent = problem;
+      return false;
+    }
+    return this.useLab({ bytes });
+  }
+
+  // ?lab=NAME's lab: never through a redirect, never more than the limit
+  // read. Resolves to the lab, or to null with the problem shown.
+  async fetchLab(name, url) {
+    let response = null;
+    try {
+      response = await fetch(url, { redirect: "error", cache: "no-cache" });
+    } catch {
+      response = null;
+    }
+    let problem = logic.labAnswerProblem(name, url, response, this.lang);
+    let bytes = null;
+    if (!problem) {
+      try {
+        bytes = await logic.readLimited(response.body, logic.MAX_LAB_FILE);
+      } catch (e) {
+        problem = this.message("labUnread", { name, reason: e.message });
+      }
+    }
+    problem = problem || logic.labFileProblem(bytes.length, bytes, this.lang);
+    if (problem) {
+      $("lab-message").textContent = problem;
+      return null;
+    }
+    return { bytes };
   }
 
   // The first start: on the lab of ?lab= when there is one.
@@ -289,15 +348,10 @@ class OdelabPage {
       this.start();
       return;
     }
-    fetch(beside.url).then((response) => {
-      if (!response.ok)
-        throw new Error(response.status + " " + response.statusText);
-      return response.text();
-    }).then((text) => {
-      this.lab = { text };
-    }).catch((e) => {
-      shown.textContent = this.message("labUnread", { name, reason: e.message });
-    }).finally(() => this.start());
+    this.fetchLab(name, beside.url).then((lab) => {
+      this.lab = lab;
+      this.start();
+    });
   }
 }
 

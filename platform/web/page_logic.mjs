@@ -44,6 +44,10 @@ const TEXTS = {
       aborted: "The program stopped: {reason}",
       labElsewhere: "{name}: a lab is read only from beside the page",
       labUnread: "{name}: the lab could not be read ({reason})",
+      labNoAnswer: "no answer from the server, or an answer from elsewhere (a redirect)",
+      labMoved: "{name}: the answer came from {url}; a lab is read only from beside the page",
+      labTooLarge: "{name}: the lab file is larger than {mb} MB",
+      labNul: "{name}:{line}:{column}: a NUL byte, not text (a lab file is UTF-8 text)",
       noScript: "the program's script odelab.js is missing",
     },
   },
@@ -82,6 +86,10 @@ const TEXTS = {
       aborted: "Программа остановилась: {reason}",
       labElsewhere: "{name}: работа читается только из файлов рядом со страницей",
       labUnread: "{name}: файл работы не прочитан ({reason})",
+      labNoAnswer: "сервер не ответил или ответ пришёл из другого места (перенаправление)",
+      labMoved: "{name}: ответ пришёл из {url}; работа читается только из файлов рядом со страницей",
+      labTooLarge: "{name}: файл работы больше {mb} МБ",
+      labNul: "{name}:{line}:{column}: нулевой байт, не текст (файл работы — текст в UTF-8)",
       noScript: "нет файла программы odelab.js",
     },
   },
@@ -141,21 +149,97 @@ export function otherLanguageSearch(search, lang) {
   return query.toString();
 }
 
-// Where a lab file goes in the program's files.
+// Where a lab file goes in the program's files, and its name in the
+// messages (the program's check calls it so too).
 export const LAB_FILE = "/lab.toml";
+export const LAB_NAME = "lab.toml";
+// The longest lab file, as the program's own limit (max_lab_file of
+// numeric/lab_file.h): a longer one is refused before it is read whole.
+export const MAX_LAB_FILE = 1 << 20;
 
-// A lab the program runs on: null for the catalogue, { text } of a lab
-// file, or one typed equation { rhs, x, y, start } (empty parts left out).
+// A lab the program runs on: null for the catalogue, { bytes } of a lab
+// file (a Uint8Array, as the file has them), or one typed equation
+// { rhs, x, y, start } (empty parts left out).
 export function labArguments(lab) {
   if (!lab)
     return [];
-  if (lab.text !== undefined)
+  if (lab.bytes !== undefined)
     return ["--lab", LAB_FILE];
   const args = ["--rhs", lab.rhs];
   for (const [option, value] of [["--x", lab.x], ["--y", lab.y], ["--start", lab.start]])
     if (value)
       args.push(option, value);
   return args;
+}
+
+// Where the first NUL byte of `bytes` is, as the program counts lines and
+// columns (a column is a character of UTF-8, a byte that starts none is one
+// of its own); null when there is none.
+export function nulPlace(bytes) {
+  const at = bytes.indexOf(0);
+  if (at < 0)
+    return null;
+  let line = 1, column = 1;
+  for (let i = 0; i < at;) {
+    const b = bytes[i];
+    const extra = (b & 0xe0) === 0xc0 ? 1 : (b & 0xf0) === 0xe0 ? 2 : (b & 0xf8) === 0xf0 ? 3 : 0;
+    let length = 1;
+    if (extra && i + extra < bytes.length) {
+      let k = 1;
+      while (k <= extra && (bytes[i + k] & 0xc0) === 0x80)
+        ++k;
+      if (k > extra)
+        length = extra + 1;
+    }
+    if (b === 0x0a) {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    i += length;
+  }
+  return { line, column };
+}
+
+// What the page itself refuses in a lab file of `size` bytes whose first
+// bytes are `bytes` (all of them, or the first MAX_LAB_FILE + 1), in
+// `lang`; null when the program is to check it. The program's check takes
+// the text as a C string, so a NUL byte (as in UTF-16) is refused here:
+// every other byte reaches the program's own reader as the file has it.
+export function labFileProblem(size, bytes, lang) {
+  if (size > MAX_LAB_FILE || bytes.length > MAX_LAB_FILE)
+    return message(lang, "labTooLarge", { name: LAB_NAME, mb: MAX_LAB_FILE / (1 << 20) });
+  const nul = nulPlace(bytes);
+  if (nul)
+    return message(lang, "labNul", { name: LAB_NAME, ...nul });
+  return null;
+}
+
+// The first `limit` + 1 bytes of a body (a ReadableStream) at most, so that
+// an endless or huge answer is never held whole; the stream is cancelled
+// once it gave more than `limit`.
+export async function readLimited(stream, limit) {
+  const reader = stream.getReader();
+  const parts = [];
+  let length = 0;
+  while (length <= limit) {
+    const { done, value } = await reader.read();
+    if (done)
+      break;
+    parts.push(value);
+    length += value.length;
+  }
+  if (length > limit)
+    await reader.cancel();
+  const bytes = new Uint8Array(Math.min(length, limit + 1));
+  let at = 0;
+  for (const part of parts) {
+    const piece = part.subarray(0, bytes.length - at);
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
 }
 
 // The program's command line for `options` (pageOptions) and `lab`.
@@ -173,11 +257,15 @@ export function labFromForm(fields) {
 }
 
 // How the running program checks `lab`: its exported check ("lab" for
-// _odelab_check_lab, "rhs" for _odelab_check_rhs) and the strings it takes.
+// _odelab_check_lab, "rhs" for _odelab_check_rhs) and the C strings it
+// takes, each as its bytes without the ending NUL (a lab file's exactly as
+// the file has them).
 export function labCheck(lab) {
-  if (lab.text !== undefined)
-    return { check: "lab", strings: [lab.text] };
-  return { check: "rhs", strings: [lab.rhs, lab.x || "", lab.y || "", lab.start || ""] };
+  if (lab.bytes !== undefined)
+    return { check: "lab", strings: [lab.bytes] };
+  const utf8 = new TextEncoder();
+  return { check: "rhs",
+    strings: [lab.rhs, lab.x || "", lab.y || "", lab.start || ""].map((s) => utf8.encode(s)) };
 }
 
 // ?lab=NAME: a lab file served beside the page (`pageHref`), never one from
@@ -191,7 +279,23 @@ export function labBesidePage(name, pageHref, lang) {
   }
   if (!url || url.origin !== new URL(pageHref).origin || /^[a-z][a-z0-9+.-]*:|^\/\/|^\\/i.test(name))
     return { problem: message(lang, "labElsewhere", { name }) };
+  url.hash = "";
   return { url: url.href };
+}
+
+// The answer to ?lab=NAME's fetch of `url` (fetched with redirect: "error",
+// so that a redirect is a failure): its problem in `lang`, or null for a
+// lab to read. `response`: { ok, status, statusText, url, redirected }, or
+// null when the fetch failed (no answer, or a redirect refused).
+export function labAnswerProblem(name, url, response, lang) {
+  if (!response)
+    return message(lang, "labUnread", { name, reason: message(lang, "labNoAnswer") });
+  if (response.redirected || response.url !== url)
+    return message(lang, "labMoved", { name, url: response.url });
+  if (!response.ok)
+    return message(lang, "labUnread", { name,
+      reason: (response.status + " " + response.statusText).trim() });
+  return null;
 }
 
 // The key a button of the bar presses: its Ctrl key while Ctrl is held

@@ -47,7 +47,7 @@ target_link_options(odelab PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs
   # The page writes a lab file into the program's files and checks a lab
   # with the running program before it starts again on it.
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,HEAPU8
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data@/data"
   "SHELL:--preload-file ${ODELAB_NATIVE_BUILD}/data-mono@/data-mono"
   "SHELL:--exclude-file *.stamp")
@@ -58,6 +58,8 @@ add_custom_command(TARGET odelab POST_BUILD
     ${ODELAB_WEB_OUT}/icon-128.png
   COMMAND ${CMAKE_COMMAND} -E copy ${ODELAB_ICONS}/256x256/apps/odelab.png
     ${ODELAB_WEB_OUT}/icon-256.png
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/platform/web/sw.js -DOUT=${ODELAB_WEB_OUT}
+    -P ${CMAKE_SOURCE_DIR}/platform/web/sw_version.cmake
   COMMENT "Copying the web page")
 
 # The methods' speed in the browser (bench/web/run.mjs opens it).

@@ -254,7 +254,31 @@ test("the picture and the bar fit a phone either way up, with buttons for a fing
     }
   });
 
-test("after its first load the page runs without a network, and a new version replaces it",
+// The service worker's update after the page's reg.update(): "activated"
+// once a new version took over, "redundant" when it was dropped.
+const update = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.installing || registration.waiting;
+  if (!worker)
+    return "no new version";
+  return new Promise((resolve) => {
+    const ended = () => {
+      if (worker.state === "redundant" || worker.state === "activated")
+        resolve(worker.state);
+    };
+    worker.addEventListener("statechange", ended);
+    ended();
+  });
+});
+
+// The page's version as the page has it: its title, whether the program's
+// script it is served is the new one, and the kept versions.
+const version = (page) => page.evaluate(async () => ({ title: document.title,
+  newScript: (await (await fetch("odelab.js")).text()).includes("// the new version"),
+  kept: await caches.keys() }));
+
+test("after its first load the page runs without a network; a new version replaces it whole",
   async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-web-offline-"));
     fs.cpSync(webDir, dir, { recursive: true });
@@ -276,20 +300,40 @@ test("after its first load the page runs without a network, and a new version re
       await h.typeKeys(page, ["x", "Enter"]);
       sameScreen(await h.canvasColours(page), h.nativeColours(program, data, ["x", "Enter"]),
         "offline");
-      // A new version on the server: the next load with a network takes it.
+      // A new version on the server (a new build: its worker's version, its
+      // page and its program changed).
+      const worker = path.join(dir, "sw.js");
+      const stamped = /const VERSION = "(\w+)";/.exec(fs.readFileSync(worker, "utf8"))[1];
+      assert.match(stamped, /^[0-9a-f]{16}$/, "the build stamps the version");
       const index = path.join(dir, "index.html");
       fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>odelab</title>",
         "<title>odelab, the new version</title>"));
+      fs.appendFileSync(path.join(dir, "odelab.js"), "\n// the new version\n");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(stamped, "0".repeat(16)));
+      const old = { title: "odelab", newScript: false, kept: ["odelab-" + stamped] };
+      const fresh = { title: "odelab, the new version", newScript: true,
+        kept: ["odelab-" + "0".repeat(16)] };
       await context.setOffline(false);
       own = await h.serve(dir, Number(new URL(url).port));
+      // Its program's script does not arrive, the connection dropped: the
+      // new version is dropped whole, and the page goes on with the old.
+      own.answers.set("/odelab.js", "drop");
+      assert.equal(await update(page), "redundant");
+      assert.deepEqual(await version(page), old);
       await page.reload();
       await h.waitIdle(page);
-      assert.equal(await page.title(), "odelab, the new version");
+      assert.deepEqual(await version(page), old, "after a dropped file");
+      // All of it arrives: the next load is the new version, all of it.
+      own.answers.clear();
+      assert.equal(await update(page), "activated");
+      await page.reload();
+      await h.waitIdle(page);
+      assert.deepEqual(await version(page), fresh);
       await own.close();
       await context.setOffline(true);
       await page.reload();
       await h.waitIdle(page);
-      assert.equal(await page.title(), "odelab, the new version", "the new version is kept");
+      assert.deepEqual(await version(page), fresh, "the new version is kept");
       await h.typeKeys(page, ["x"]);
       sameScreen(await h.canvasColours(page), h.nativeColours(program, data, ["x"]),
         "offline, new version");

@@ -19,12 +19,31 @@ const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
   ".webmanifest": "application/manifest+json", ".png": "image/png" };
 
 // Serves `dir` on 127.0.0.1 (a free port, or `port`); resolves to
-// { url, requests, close }.
+// { url, requests, close, answers }. `answers` maps a path ("/odelab.js")
+// to what is answered instead of the file: "drop" closes the connection
+// without an answer, { redirect: URL } answers 302 to URL, { body, headers }
+// a file of its own.
 export function serve(dir, port = 0) {
   const requests = [];
+  const answers = new Map();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     requests.push(name);
+    const answer = answers.get(name);
+    if (answer === "drop") {
+      req.socket.destroy();
+      return;
+    }
+    if (answer && answer.redirect) {
+      res.writeHead(302, { Location: answer.redirect, "Access-Control-Allow-Origin": "*" });
+      res.end();
+      return;
+    }
+    if (answer) {
+      res.writeHead(200, answer.headers || {});
+      res.end(answer.body);
+      return;
+    }
     const file = path.join(dir, name.endsWith("/") ? name + "index.html" : name);
     if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
@@ -38,7 +57,7 @@ export function serve(dir, port = 0) {
     server.listen(port, "127.0.0.1", () => {
       // Closing drops the browser's open connections too: the page is then
       // as without a network.
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests,
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, answers,
         close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }) });
     });
   });

@@ -4,6 +4,7 @@
 // lab or formula is named beside the form and the running program goes on.
 //   ODELAB_WEB_DIR, ODELAB_PROGRAM, ODELAB_DATA as for page_test.mjs
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -126,3 +127,134 @@ test("the lab file button reads a file here; a bad file is named", async () => {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("?lab= that the server redirects, even to a lab with CORS *, is refused; the catalogue runs",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-elsewhere-"));
+    // Another site on a second port of 127.0.0.1 with a lab anyone may read.
+    const elsewhere = await h.serve(dir);
+    elsewhere.answers.set("/away.toml", { body: fs.readFileSync(path.join(data, "labs",
+      "pendulum.toml")), headers: { "Access-Control-Allow-Origin": "*" } });
+    const cases = [
+      { to: elsewhere.url + "away.toml", locale: "en-GB",
+        message: "labs/moved.toml: the lab could not be read (no answer from the server, or an "
+          + "answer from elsewhere (a redirect))" },
+      { to: "/labs/pendulum.toml", locale: "ru-RU",
+        message: "labs/moved.toml: файл работы не прочитан (сервер не ответил или ответ пришёл "
+          + "из другого места (перенаправление))" },
+    ];
+    try {
+      for (const c of cases) {
+        suite.server.answers.set("/labs/moved.toml", { redirect: c.to });
+        const seen = [];
+        const page = await h.openPage(suite.browser, suite.server.url + "?lab=labs/moved.toml",
+          seen, h.DESKTOP, c.locale);
+        assert.equal(await page.textContent("#lab-message"), c.message, c.to);
+        await h.typeKeys(page, choice);
+        const extra = c.locale.startsWith("ru") ? [] : ["--lang", "en"];
+        sameScreen(await h.canvasColours(page), h.nativeColours(program, data, choice, extra));
+        await page.close();
+      }
+      assert.deepEqual(elsewhere.requests, [], "the other site is never asked");
+    } finally {
+      suite.server.answers.clear();
+      await elsewhere.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+// The native program's word on a lab file: null when it takes it, else its
+// one line with the file named lab.toml, as the page's program names it.
+function nativeVerdict(file) {
+  const run = spawnSync(program, ["table", "--lab", file, "--equation", "1", "--steps", "1"],
+    { encoding: "utf8" });
+  if (run.status === 0)
+    return null;
+  return run.stderr.trim().replace("odelab table: " + file, "lab.toml");
+}
+
+test("a bad lab file of any kind leaves the program running; a BOM is judged as natively",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-bad-labs-"));
+    const good = fs.readFileSync(path.join(data, "labs", "pendulum.toml"));
+    const write = (name, bytes) => {
+      const file = path.join(dir, name);
+      fs.writeFileSync(file, bytes);
+      return file;
+    };
+    const files = [
+      // The page's own refusals, each in both languages; the native program
+      // refuses these files too.
+      { file: write("nul.toml", Buffer.concat([good.subarray(0, 40), Buffer.from([0]),
+        good.subarray(40)])),
+        en: /^lab\.toml:\d+:\d+: a NUL byte, not text \(a lab file is UTF-8 text\)$/,
+        ru: /^lab\.toml:\d+:\d+: нулевой байт, не текст \(файл работы — текст в UTF-8\)$/ },
+      { file: write("utf16.toml", Buffer.from("\ufeff" + good.toString("utf8"), "utf16le")),
+        en: "lab.toml:1:4: a NUL byte, not text (a lab file is UTF-8 text)",
+        ru: "lab.toml:1:4: нулевой байт, не текст (файл работы — текст в UTF-8)" },
+      { file: write("large.toml", Buffer.alloc((1 << 20) + 1, "#")),
+        en: "lab.toml: the lab file is larger than 1 MB", ru: "lab.toml: файл работы больше 1 МБ" },
+      // The program's own reader, on the bytes as the file has them: the
+      // native words, or a start on it when natively it is taken.
+      { file: write("bom.toml", Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), good])) },
+      // UTF-16 without a NUL byte: its BOM and Cyrillic letters only.
+      { file: write("utf16be.toml", Buffer.from("\ufeffЖЖЖ", "utf16le").swap16()) },
+      { file: write("latin1.toml", Buffer.concat([Buffer.from("# caf\xe9\n", "latin1"), good])) },
+      { file: write("limit.toml", Buffer.alloc(1 << 20, "#")) },
+    ];
+    // A file far over the limit, never read whole (sparse: no room taken).
+    const huge = path.join(dir, "huge.toml");
+    fs.closeSync(fs.openSync(huge, "w"));
+    fs.truncateSync(huge, 600 << 20);
+    files.push({ file: huge, en: "lab.toml: the lab file is larger than 1 MB",
+      ru: "lab.toml: файл работы больше 1 МБ" });
+    try {
+      for (const [locale, lang] of [["en-GB", "en"], ["ru-RU", "ru"]]) {
+        const seen = [];
+        const page = await h.openPage(suite.browser, suite.server.url, seen, h.DESKTOP, locale);
+        await h.typeKeys(page, ["x"]);
+        const before = await starts(page);
+        const taken = [];
+        for (const f of files) {
+          const native = nativeVerdict(f.file);
+          const what = `${path.basename(f.file)} ${lang}`;
+          if (f[lang])
+            assert.notEqual(native, null, what + ": the native program takes it");
+          if (native === null) {
+            taken.push(f.file);
+            continue;
+          }
+          await page.evaluate(() => { document.getElementById("lab-message").textContent = ""; });
+          await page.setInputFiles("#lab-file", f.file);
+          await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "",
+            null, { timeout: 30000 });
+          const shown = await page.textContent("#lab-message");
+          const expected = f[lang] ?? native;
+          if (expected instanceof RegExp)
+            assert.match(shown, expected, what);
+          else
+            assert.equal(shown, expected, what);
+          assert.equal(await starts(page), before, what + ": the program was not started again");
+          assert.equal(await page.evaluate(() => window.odelab.ended), false, what);
+        }
+        // The session goes on where it was.
+        await h.typeKeys(page, ["Down", "Down", "Enter"]);
+        const extra = lang === "ru" ? [] : ["--lang", "en"];
+        sameScreen(await h.canvasColours(page),
+          h.nativeColours(program, data, ["x", "Down", "Down", "Enter"], extra));
+        // A file the native program takes, the page's program takes too.
+        for (const file of taken) {
+          const now = await starts(page);
+          await page.setInputFiles("#lab-file", file);
+          await restarted(page, now);
+          await h.typeKeys(page, experiment);
+          sameScreen(await h.canvasColours(page),
+            h.nativeColours(program, data, experiment, ["--lab", file, ...extra]));
+        }
+        assert.deepEqual(seen, []);
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });

@@ -10,6 +10,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
+import vm from "node:vm";
 import * as logic from "../../platform/web/page_logic.mjs";
 
 const web = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../platform/web");
@@ -22,7 +23,7 @@ test("the program's command line follows the address and the lab", () => {
       args: ["--data", "/data-mono", "--lang", "en"] },
     { search: "?pace=0", lab: null, preferred: ["en-US"],
       args: ["--data", "/data", "--lang", "en", "--pace", "0"] },
-    { search: "?pace=120&mono", lab: { text: "[[equation]]" }, preferred: ["ru"],
+    { search: "?pace=120&mono", lab: { bytes: new Uint8Array() }, preferred: ["ru"],
       args: ["--data", "/data-mono", "--lang", "ru", "--pace", "120", "--lab", "/lab.toml"] },
     // The typed equation: the parts left empty are left out.
     { search: "?lang=ru", lab: { rhs: "y' = y", x: "-1,1", y: "", start: "" }, preferred: [],
@@ -81,15 +82,133 @@ test("?lab= is read only from beside the page, and a refusal is in the page's la
 
 test("a lab is checked by the program's check for its kind, with the form's fields trimmed",
   () => {
+    const utf8 = (list) => list.map((t) => new TextEncoder().encode(t));
     const typed = logic.labFromForm({ rhs: "  y' = x \n", x: " -1,1 ", start: "\t" });
     assert.deepEqual(typed, { rhs: "y' = x", x: "-1,1", y: "", start: "" });
-    assert.deepEqual(logic.labCheck(typed), { check: "rhs", strings: ["y' = x", "-1,1", "", ""] });
-    assert.deepEqual(logic.labCheck({ rhs: "y' = 1" }),
-      { check: "rhs", strings: ["y' = 1", "", "", ""] });
-    // A lab file is checked whole, also an empty one.
-    for (const text of ["[[equation]]\nname = \"e\"\n", ""])
-      assert.deepEqual(logic.labCheck({ text }), { check: "lab", strings: [text] });
-    assert.deepEqual(logic.labArguments({ text: "" }), ["--lab", logic.LAB_FILE]);
+    assert.deepEqual(logic.labCheck(typed),
+      { check: "rhs", strings: utf8(["y' = x", "-1,1", "", ""]) });
+    assert.deepEqual(logic.labCheck({ rhs: "y' = ж" }),
+      { check: "rhs", strings: utf8(["y' = ж", "", "", ""]) });
+    // A lab file is checked whole, as its bytes (a BOM and bytes that are
+    // not UTF-8 kept), also an empty one.
+    for (const bytes of [new Uint8Array([0xef, 0xbb, 0xbf, 0x23, 0xff, 0x0a]), new Uint8Array()])
+      assert.deepEqual(logic.labCheck({ bytes }), { check: "lab", strings: [bytes] });
+    assert.deepEqual(logic.labArguments({ bytes: new Uint8Array() }), ["--lab", logic.LAB_FILE]);
+  });
+
+test("a lab file with a NUL byte or over the program's limit is refused by the page itself",
+  () => {
+    const bytes = (...parts) => new Uint8Array(parts.flatMap((p) => typeof p === "string"
+      ? Array.from(new TextEncoder().encode(p)) : p));
+    const nul = (line, column) => ({
+      en: `lab.toml:${line}:${column}: a NUL byte, not text (a lab file is UTF-8 text)`,
+      ru: `lab.toml:${line}:${column}: нулевой байт, не текст (файл работы — текст в UTF-8)` });
+    const large = { en: "lab.toml: the lab file is larger than 1 MB",
+      ru: "lab.toml: файл работы больше 1 МБ" };
+    const utf16 = Array.from(Buffer.from("\ufeff# x\n", "utf16le"));
+    // Columns count characters as the program's reader does: a byte that
+    // starts no character of UTF-8 is a column of its own.
+    const cases = [
+      { name: "good", bytes: bytes("[[equation]]\nname = \"ж\"\n"), problem: null },
+      { name: "a BOM and a stray byte are the program's to judge",
+        bytes: bytes([0xef, 0xbb, 0xbf], "# ", [0xff], "\n"), problem: null },
+      { name: "empty", bytes: bytes(), problem: null },
+      { name: "NUL first", bytes: bytes([0], "x"), problem: nul(1, 1) },
+      { name: "NUL after a line of Cyrillic", bytes: bytes("a\nжж", [0]), problem: nul(2, 3) },
+      { name: "NUL after bytes that start no character", bytes: bytes([0xff, 0xe0, 0x41, 0]),
+        problem: nul(1, 4) },
+      { name: "a lead byte cut by the NUL", bytes: bytes("ab", [0xd0, 0]), problem: nul(1, 4) },
+      { name: "UTF-16 with its BOM", bytes: new Uint8Array(utf16), problem: nul(1, 4) },
+      { name: "the limit exactly", bytes: new Uint8Array(logic.MAX_LAB_FILE).fill(0x23),
+        problem: null },
+      { name: "a byte over it", bytes: new Uint8Array(logic.MAX_LAB_FILE + 1).fill(0x23),
+        problem: large },
+      { name: "NUL over the limit: the size first",
+        bytes: new Uint8Array(logic.MAX_LAB_FILE + 1), problem: large },
+    ];
+    for (const c of cases)
+      for (const lang of logic.LANGUAGES)
+        assert.equal(logic.labFileProblem(c.bytes.length, c.bytes, lang),
+          c.problem && c.problem[lang], `${c.name} ${lang}`);
+    // A huge file is refused by its size alone, before it is read.
+    for (const lang of logic.LANGUAGES)
+      assert.equal(logic.labFileProblem(600 << 20, new Uint8Array(), lang), large[lang]);
+    // The limit is the program's own.
+    const header = fs.readFileSync(path.join(web, "../../numeric/lab_file.h"), "utf8");
+    const [, a, b] = /constexpr size_t max_lab_file = (\d+) << (\d+);/.exec(header);
+    assert.equal(logic.MAX_LAB_FILE, Number(a) * 2 ** Number(b));
+  });
+
+test("an answer is read only up to one byte over the limit, and then cancelled", async () => {
+  const chunks = (sizes, state) => new ReadableStream({
+    pull(controller) {
+      if (state.given === sizes.length) {
+        controller.close();
+        return;
+      }
+      const n = sizes[state.given++];
+      controller.enqueue(new Uint8Array(n).fill(state.given));
+    },
+    cancel() { state.cancelled = true; },
+  }, { highWaterMark: 0 });
+  const cases = [
+    { sizes: [], limit: 10, length: 0, read: 0, cancelled: false },
+    { sizes: [4, 6], limit: 10, length: 10, read: 2, cancelled: false },
+    { sizes: [4, 7, 50], limit: 10, length: 11, read: 2, cancelled: true },
+    { sizes: [30, 30, 30], limit: 10, length: 11, read: 1, cancelled: true },
+  ];
+  for (const c of cases) {
+    const state = { given: 0, cancelled: false };
+    const bytes = await logic.readLimited(chunks(c.sizes, state), c.limit);
+    const what = c.sizes.join("+");
+    assert.equal(bytes.length, c.length, what);
+    assert.equal(state.given, c.read, what + ": chunks read");
+    assert.equal(state.cancelled, c.cancelled, what);
+    // The bytes in their order: each chunk is filled with its number.
+    const expected = c.sizes.flatMap((n, i) => Array(n).fill(i + 1)).slice(0, c.length);
+    assert.deepEqual(Array.from(bytes), expected, what);
+  }
+});
+
+test("?lab='s answer: a failed fetch, a redirect, another address or an error is refused",
+  () => {
+    const url = "https://school.example/odelab/labs/x.toml";
+    const answer = (fields) => ({ ok: true, status: 200, statusText: "OK", url,
+      redirected: false, ...fields });
+    const cases = [
+      { response: answer({}), en: null, ru: null },
+      { response: null,
+        en: "labs/x.toml: the lab could not be read (no answer from the server, or an answer "
+          + "from elsewhere (a redirect))",
+        ru: "labs/x.toml: файл работы не прочитан (сервер не ответил или ответ пришёл из "
+          + "другого места (перенаправление))" },
+      { response: answer({ redirected: true, url: "https://other.example/x.toml" }),
+        en: "labs/x.toml: the answer came from https://other.example/x.toml; a lab is read "
+          + "only from beside the page",
+        ru: "labs/x.toml: ответ пришёл из https://other.example/x.toml; работа читается "
+          + "только из файлов рядом со страницей" },
+      { response: answer({ redirected: true }), en: /answer came from/, ru: /ответ пришёл из/ },
+      { response: answer({ url: "https://school.example/odelab/labs/y.toml" }),
+        en: /answer came from/, ru: /ответ пришёл из/ },
+      { response: answer({ ok: false, status: 404, statusText: "Not Found" }),
+        en: "labs/x.toml: the lab could not be read (404 Not Found)",
+        ru: "labs/x.toml: файл работы не прочитан (404 Not Found)" },
+      { response: answer({ ok: false, status: 500, statusText: "" }),
+        en: "labs/x.toml: the lab could not be read (500)", ru: /не прочитан \(500\)$/ },
+    ];
+    for (const c of cases) {
+      for (const lang of logic.LANGUAGES) {
+        const problem = logic.labAnswerProblem("labs/x.toml", url, c.response, lang);
+        const what = `${JSON.stringify(c.response)} ${lang}`;
+        if (c[lang] instanceof RegExp)
+          assert.match(problem, c[lang], what);
+        else
+          assert.equal(problem, c[lang], what);
+      }
+    }
+    // The address asked for has no fragment, as an answer's never has.
+    assert.deepEqual(logic.labBesidePage("labs/x.toml#top", "https://school.example/odelab/", "en"),
+      { url });
   });
 
 test("the key bar dims the keys the screen does not take; Ctrl turns buttons into Ctrl keys",
@@ -188,7 +307,8 @@ test("both languages have every text of the page, for elements the markup has", 
 });
 
 test("the page's messages fill in what they name, in both languages", () => {
-  const values = { status: 3, reason: "odelab.wasm: 404 Not Found", name: "labs/x.toml" };
+  const values = { status: 3, reason: "odelab.wasm: 404 Not Found", name: "labs/x.toml",
+    url: "https://other.example/x.toml", mb: 1, line: 2, column: 7 };
   const messages = {
     en: { ended: "The program has ended.", status: "The program has ended (status 3).",
       loadFailed: "The program could not be loaded: odelab.wasm: 404 Not Found",
@@ -247,7 +367,7 @@ test("the page's code is in modules that the build copies and the offline copy k
   }
   assert.ok(copied.includes("sw.js"));
   for (const file of kept.filter((f) => f !== "./"))
-    assert.ok(copied.includes(file) || /^(odelab\.js|icon-\d+\.png)$/.test(file),
+    assert.ok(copied.includes(file) || /^(odelab\.(js|wasm|data)|icon-\d+\.png)$/.test(file),
       `the offline copy keeps ${file}, which the page does not have`);
   assert.match(cmake, /--js-library \$\{ODELAB_BRIDGE\}/);
 });
@@ -277,3 +397,142 @@ test("every field of window.odelab that the page and the program use is in the c
     for (const f of functions)
       assert.match(bridge, new RegExp(`^  ${f}: function `, "m"), `the bridge has no ${f}`);
   });
+
+// The service worker (sw.js) run in a context of its own with a stand-in
+// for the browser's caches and network: `site` maps a file to its answer.
+function serviceWorker(version, site) {
+  const handlers = {};
+  const scope = "https://school.example/odelab/";
+  const worker = {
+    skipped: false,
+    self: { location: new URL(scope + "sw.js"),
+      addEventListener: (type, handler) => { handlers[type] = handler; },
+      skipWaiting: async () => { worker.skipped = true; },
+      clients: { claim: async () => {} } },
+  };
+  const answerOf = (url, init) => {
+    const file = url.slice(scope.length) || "./";
+    const what = site.files[file];
+    if (site.offline || what === undefined || what === "drop")
+      return Promise.reject(new TypeError("Failed to fetch"));
+    if (what.redirect) {
+      if (init && init.redirect === "error")
+        return Promise.reject(new TypeError("Failed to fetch"));
+      return answerOf(what.redirect).then((r) => answer(r.body, { redirected: true, url: r.url }));
+    }
+    if (what === "cut") {
+      // The connection drops half-way through the body.
+      let sent = false;
+      const body = new ReadableStream({ pull(c) {
+        if (sent)
+          c.error(new TypeError("network error"));
+        else
+          c.enqueue(new Uint8Array([1, 2]));
+        sent = true;
+      } });
+      return Promise.resolve(answer(body, { url }));
+    }
+    if (what.status)
+      return Promise.resolve(answer(null, { url, status: what.status }));
+    return Promise.resolve(answer(what, { url }));
+  };
+  const answer = (body, { url, status = 200, redirected = false }) => {
+    const r = new Response(body, { status });
+    Object.defineProperty(r, "url", { value: url });
+    Object.defineProperty(r, "redirected", { value: redirected });
+    return r;
+  };
+  const context = vm.createContext({ self: worker.self, caches: site.caches, URL, Response,
+    TypeError, Error, Promise, Set,
+    fetch: (url, init) => answerOf(String(url), init) });
+  vm.runInContext(read("sw.js").replace("@ODELAB_PAGE_VERSION@", version), context);
+  const wait = (type, extra = {}) => {
+    let promise = null;
+    handlers[type]({ ...extra, waitUntil: (p) => { promise = p; }, respondWith: (p) => { promise = p; } });
+    return promise;
+  };
+  worker.install = () => wait("install");
+  worker.activate = () => wait("activate");
+  // The text this worker answers for `file`, as a page's request asks.
+  worker.get = async (file, redirect = "follow") => {
+    const response = await wait("fetch", { request: { method: "GET", url: scope + file, redirect } });
+    return response.text();
+  };
+  return worker;
+}
+
+// Cache storage: caches of url -> answer, each answer kept as its bytes.
+class Caches {
+  constructor() { this.stored = new Map(); }
+  async open(name) {
+    if (!this.stored.has(name))
+      this.stored.set(name, new Map());
+    const kept = this.stored.get(name);
+    const key = (request) => typeof request === "string" ? request : request.url;
+    return {
+      put: async (request, response) => {
+        kept.set(key(request), { body: await response.arrayBuffer(), status: response.status });
+      },
+      match: async (request) => {
+        const k = kept.get(key(request));
+        return k && new Response(k.body.slice(0), { status: k.status });
+      },
+    };
+  }
+  async keys() { return [...this.stored.keys()]; }
+  async delete(name) { return this.stored.delete(name); }
+}
+
+test("the service worker swaps every file of the page together or none", async () => {
+  const files = JSON.parse(/const FILES = (\[[^\]]*\]);/.exec(read("sw.js"))[1]);
+  const version = (v) => Object.fromEntries(files.map((f) => [f, v + " " + f]));
+  const site = { caches: new Caches(), files: version("A"), offline: false };
+  const a = serviceWorker("A", site);
+  await a.install();
+  await a.activate();
+  assert.ok(a.skipped);
+  assert.deepEqual(await site.caches.keys(), ["odelab-A"]);
+  const served = async (worker) => Promise.all(files.map((f) => worker.get(f)));
+  const all = (v) => files.map((f) => v + " " + f);
+
+  // A new version of which one file fails, however it fails: the new
+  // worker is dropped with its cache, and the old one serves its own set
+  // while the network has the new files.
+  const failures = [["odelab.js", "drop"], ["odelab.data", "cut"], ["odelab.wasm", { status: 500 }],
+    ["index.html", { redirect: "https://school.example/odelab/page.mjs" }],
+    ["./", { status: 404 }]];
+  for (const [file, failure] of failures) {
+    site.files = { ...version("B"), [file]: failure };
+    const b = serviceWorker("B", site);
+    await assert.rejects(b.install(), `${file} ${JSON.stringify(failure)}`);
+    assert.equal(b.skipped, false);
+    assert.deepEqual(await site.caches.keys(), ["odelab-A"], file);
+    assert.deepEqual(await served(a), all("A"), file);
+  }
+  // All of it arrives: the old set is kept until the new worker is active,
+  // then only the new one is left, and it answers for every file, with a
+  // query too.
+  site.files = version("B");
+  const b = serviceWorker("B", site);
+  await b.install();
+  assert.deepEqual(await site.caches.keys(), ["odelab-A", "odelab-B"]);
+  assert.deepEqual(await served(a), all("A"));
+  await b.activate();
+  assert.deepEqual(await site.caches.keys(), ["odelab-B"]);
+  site.files = { ...version("C"), "labs/x.toml": "lab 1",
+    "labs/moved.toml": { redirect: "https://school.example/odelab/labs/x.toml" } };
+  assert.deepEqual(await served(b), all("B"));
+  assert.equal(await b.get("?lab=labs/x.toml&lang=en"), "B ./");
+  assert.equal(await b.get("index.html?mono"), "B index.html");
+  // A lab beside the page: from the network, kept for use without one; a
+  // redirect refused when the page refuses it, and never kept.
+  assert.equal(await b.get("labs/x.toml"), "lab 1");
+  site.files["labs/x.toml"] = "lab 2";
+  assert.equal(await b.get("labs/x.toml"), "lab 2");
+  await assert.rejects(b.get("labs/moved.toml", "error"));
+  assert.equal(await b.get("labs/moved.toml"), "lab 2");
+  site.offline = true;
+  assert.deepEqual(await served(b), all("B"));
+  assert.equal(await b.get("labs/x.toml"), "lab 2");
+  await assert.rejects(b.get("labs/moved.toml"));
+});
