@@ -11,6 +11,7 @@
 #include "toolkit/font.h"
 #include "toolkit/reset.h"
 #include "toolkit/sthelp.h"
+#include "toolkit/toolkit_texts.h"
 
 using testing_support::solid_font;
 using testing_support::TempDir;
@@ -190,8 +191,12 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(StH[0].cf * 100 + StH[0].c, 105);
     EXPECT_EQ(StH[17].cf * 100 + StH[17].c, 612);
     EXPECT_EQ(sss, &StH[0]);
-    for (int n : { 5, 8, 12, 16, 20, 21, 22, 26, 29 })
+    for (int n : { 5, 8, 12, 20, 21, 22, 26, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
+    // The end of an exact solution that needed too many steps, among the
+    // other ends of a run, in their colours.
+    EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
+    EXPECT_EQ(StH[16].cf * 100 + StH[16].c, 612);
     for (int n = 0; n < 26; ++n)
         if (StH[n].text) {
             EXPECT_EQ(StH[n].Xmin, -1) << n;
