@@ -2,7 +2,10 @@
 // constant of the closed form is recomputed from it, so each segment is an
 // exact step from that point. Trace quantities are floats, formulas are
 // evaluated in long double and rounded to float when stored; the standard
-// functions take doubles.
+// functions take doubles. A lab's trace integrates its right-hand side from
+// each point; the whole trace shares one budget of that work, and the
+// integration asks now and then whether a key or a stop waits (the screen's
+// keyboard, the records' sink), as the methods' runs ask before each step.
 #include "experiment/exact.h"
 
 #include <cmath>
@@ -54,6 +57,7 @@ struct Trace {
     bool forwards;
     bool first = true; // no step made yet
     float xi, yi; // current point
+    solution_work* work = nullptr; // the integration's budget, shared by the segments
 };
 
 // What a step's rule gives.
@@ -64,6 +68,8 @@ enum class Next {
     undefined, // ends with the message of an undefined right-hand side
     infinite, // ends with the message of an infinite slope
     no_solution, // the equation has no closed form: ends with that message
+    too_much_work, // the integration spent the trace's budget: ends with that message
+    stopped, // stopped at a pause inside a segment's integration: ends quietly
     close_circle, // ends with the vertical segment from (xi, yi) down to y = 0
 };
 
@@ -74,12 +80,20 @@ enum class Next {
 Next lab_next_point(const Trace& t, float& x, float& y)
 {
     const bool system = N_prim == lab_system;
-    true_solution solution(current_model(), L(t.xi), L(t.yi), t.forwards);
+    true_solution solution(current_model(), L(t.xi), L(t.yi), t.forwards, t.work);
     const ld target = system ? L(t.Dalta1) : L(F(L(t.xi) + t.Dalt));
     ld sx = 0;
     ld sy = 0;
-    if (!solution.at(target, sx, sy))
-        return lab_exact() != nullptr ? Next::end : Next::undefined;
+    if (!solution.at(target, sx, sy)) {
+        switch (solution.why()) {
+        case solution_end::work:
+            return Next::too_much_work;
+        case solution_end::stopped:
+            return Next::stopped;
+        default:
+            return lab_exact() != nullptr ? Next::end : Next::undefined;
+        }
+    }
     x = F(sx);
     y = F(sy);
     if (!std::isfinite(x) || !std::isfinite(y))
@@ -343,7 +357,10 @@ run_end end_of(Next n)
     case Next::infinite:
         return run_end::infinite;
     case Next::no_solution:
+    case Next::too_much_work:
         return run_end::no_solution;
+    case Next::stopped:
+        return run_end::stopped;
     case Next::point:
         return run_end::none;
     default:
@@ -377,6 +394,22 @@ bool exact_at_t(int n)
 run_end exact_trace(float x0, float y0, long max_points, const point_sink& sink)
 {
     Trace t = start_trace(x0, y0, !(origin.H0 < 0));
+    // The integration asks the sink's before_step, with the trace's last
+    // point, as a run asks it before each step.
+    struct Poll {
+        const point_sink& sink;
+        const Trace& t;
+        static bool keep_going(void* c)
+        {
+            const Poll& p = *static_cast<const Poll*>(c);
+            return p.sink.before_step == nullptr
+                || p.sink.before_step(p.sink.context, p.t.xi, p.t.yi);
+        }
+    };
+    Poll poll { sink, t };
+    solution_work work;
+    work.poll_with(&Poll::keep_going, &poll);
+    t.work = &work;
     run_point p { 0, t.xi, t.yi, t.Dalt, 0, 0, false };
     const bool system = is_system_equation(N_prim);
     if (system)
@@ -460,6 +493,22 @@ void exsol()
 
     Trace t = start_trace(
         static_cast<float>(origin.currentX), static_cast<float>(origin.currentY), !(origin.H0 < 0));
+    // Inside a long integration a key pauses the trace as it does between
+    // segments, with the last point shown; Esc then ends it.
+    solution_work work;
+    work.poll_with(
+        [](void* c) {
+            const Trace& trace = *static_cast<const Trace*>(c);
+            while (kbhit() != 0) {
+                bioskey(0);
+                show_point(trace);
+                if (getch() == kEsc)
+                    return false;
+            }
+            return true;
+        },
+        &t);
+    t.work = &work;
 
     rf(t.xi, t.yi);
     if (FF == 1) {
@@ -493,6 +542,11 @@ void exsol()
                 return;
             case Next::no_solution:
                 message(kHelpNoSolution);
+                return;
+            case Next::too_much_work:
+                message(kHelpExactWork);
+                return;
+            case Next::stopped:
                 return;
             case Next::close_circle:
                 display_faza_window(kPhase, xp, yp, xp, 0, t.co);

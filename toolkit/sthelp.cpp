@@ -153,6 +153,8 @@ void define_program_help_lines()
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
         { kHelpUndefined, text(ToolkitText::help_undefined), k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { kHelpExactWork, text(ToolkitText::help_exact_work), k5chf, k5ch, 0,
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
         { kHelpLeftWindow, text(ToolkitText::help_left_window), k5chf, k5ch, 0,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
         { kHelpParameter, text(ToolkitText::help_parameter), k5chf, k5ch, 5,

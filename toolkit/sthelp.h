@@ -33,6 +33,8 @@ constexpr int kHelpRunning = 11;
 constexpr int kHelpInfinite = 13;
 constexpr int kHelpNoSolution = 14;
 constexpr int kHelpUndefined = 15;
+// The exact solution needed more work than it may take.
+constexpr int kHelpExactWork = 16;
 constexpr int kHelpLeftWindow = 17;
 constexpr int kHelpParameter = 18;
 constexpr int kHelpMove = 19;

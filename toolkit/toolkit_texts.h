@@ -21,6 +21,7 @@ enum class ToolkitText {
     help_no_solution,
     help_undefined,
     help_left_window,
+    help_exact_work,
     help_parameter,
     help_move,
     help_demo_step,

@@ -21,6 +21,7 @@ extern constexpr TextEntry<ToolkitText> kToolkitTextsEn[] = {
     { ToolkitText::help_no_solution, " No exact solution for this equation  Esc-Exit" },
     { ToolkitText::help_undefined, " The right-hand side is undefined here  Esc-Exit" },
     { ToolkitText::help_left_window, " The trajectory left the window  Esc-Exit" },
+    { ToolkitText::help_exact_work, " The exact solution needs too many steps here  Esc-Exit" },
     { ToolkitText::help_parameter,
         " /Ctrl/ ■ - Change   '+' - Change sign   Enter-Select  "_cp866 },
     { ToolkitText::help_move, " /Ctrl/ ∙,■ Home, End, PgUp, PgDn - Move     Enter-Select  "_cp866 },

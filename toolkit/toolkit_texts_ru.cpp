@@ -21,6 +21,8 @@ extern constexpr TextEntry<ToolkitText> kToolkitTextsRu[] = {
     { ToolkitText::help_no_solution, " Точное решение не предусмотрено  ESC-Выход"_cp866 },
     { ToolkitText::help_undefined, " Неопределена правая часть уравнения  ESC-Выход"_cp866 },
     { ToolkitText::help_left_window, " Выход за границы окна  ESC-Выход"_cp866 },
+    { ToolkitText::help_exact_work,
+        " Точное решение требует слишком много шагов  ESC-Выход"_cp866 },
     { ToolkitText::help_parameter,
         " CTRL ■ - Смещение  'Серый +' - смена знака   ENTER-Выбор  "_cp866 },
     { ToolkitText::help_move,

@@ -15,6 +15,7 @@
 
 #include "experiment/exact.h"
 #include "experiment/methods.h"
+#include "numeric/formula.h"
 #include "tests/experiment/run_harness.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr int kQuiet = 11; // a silent end, or stopped at a pause
 constexpr int kInfinite = 13;
 constexpr int kNoSolution = 14;
 constexpr int kUndefined = 15;
+constexpr int kTooManySteps = 16;
 constexpr int kLeftWindow = 17;
 
 // One point of a trace, as exact_trace gives it (the start first).
@@ -833,6 +835,102 @@ TEST_F(ExactTest, KeyPausesTraceAndShowsPoint)
         display_faza_window(
             5, t.points[i].x, t.points[i].y, t.points[i - 1].x, t.points[i - 1].y, ExCol);
     EXPECT_TRUE(same_phase_picture(stopped, harness::capture()));
+}
+
+// A lab's trace integrates its formula inside each segment; a long
+// integration asks the keyboard as the segments do. y' = sin(1e6 x) needs
+// some 1e5 steps a segment: a key pressed at the third poll, inside the
+// first segment, pauses it with the point shown and Esc ends it there,
+// nothing drawn and nothing more asked; without keys the trace ends with
+// the message that the exact solution needs too many steps.
+TEST_F(ExactTest, LongIntegrationPausesAndEscStopsItInsideASegment)
+{
+    formula::Error e;
+    ASSERT_TRUE(formula::parse("y' = sin(1e6*x)", formula::rhs_form(), {}, rhs::lab, e)) << e.text;
+    prepare(lab_equation, { -2, 2, -2, 2 });
+    origin.currentX = -1.5;
+    origin.currentY = 0;
+    setfillstyle(SOLID_FILL, 0);
+    bar(445, 197, 630, 250);
+    const IndexedImage before = harness::capture();
+
+    keys().polls = 0;
+    keys().keys = { enter, esc };
+    keys().at_poll[3] = testing_support::letter('a');
+    exsol();
+    EXPECT_TRUE(keys().keys.empty());
+    EXPECT_EQ(keys().polls, 3);
+    EXPECT_EQ(shown_help(), kQuiet);
+    EXPECT_EQ(getpixel(515, 210), 7u);
+    EXPECT_EQ(harness::differing_pixels(before, harness::capture()), 0);
+
+    // Left alone, it ends on its own with the message.
+    const ScreenTrace alone = trace_on_screen(1'000'000);
+    EXPECT_EQ(alone.message, kTooManySteps);
+    EXPECT_EQ(alone.keys_left, 0u); // the message waits for the Esc
+    EXPECT_GT(alone.polls, 100);
+}
+
+// A key pressed inside a segment's integration and a key to go on: the
+// same trace as without the pause, to its end at the window's edge.
+TEST_F(ExactTest, PauseInsideASegmentResumesTheSameTrace)
+{
+    formula::Error e;
+    ASSERT_TRUE(formula::parse("y' = sin(5e4*x)", formula::rhs_form(), {}, rhs::lab, e)) << e.text;
+    prepare(lab_equation, { -0.15, 0.15, -6e-5, 6e-5 });
+    origin.currentX = -0.12;
+    origin.currentY = 0;
+    setfillstyle(SOLID_FILL, 0);
+    bar(445, 197, 630, 250);
+    const IndexedImage before = harness::capture();
+    keys().polls = 0;
+    keys().keys = { enter, esc };
+    exsol();
+    EXPECT_EQ(shown_help(), kLeftWindow);
+    const IndexedImage whole = harness::capture();
+    const long polls = keys().polls;
+    // Five segments to the edge, each asking several times inside it.
+    EXPECT_GT(polls, 12);
+    EXPECT_GT(harness::differing_pixels(before, whole), 100);
+
+    harness::restore(before);
+    keys().polls = 0;
+    keys().keys = { enter, testing_support::letter('b'), esc };
+    keys().at_poll[polls / 2] = testing_support::letter('a');
+    exsol();
+    EXPECT_TRUE(keys().keys.empty());
+    EXPECT_EQ(shown_help(), kLeftWindow);
+    EXPECT_EQ(getpixel(515, 210), 7u);
+    EXPECT_TRUE(same_phase_picture(harness::capture(), whole));
+}
+
+// The records' trace asks its sink's before_step inside the integration: a
+// sink that says stop ends the trace as stopped, after the start point
+// alone; one without it ends where the work runs out, with no_solution.
+TEST_F(ExactTest, RecordsTraceStopsAtItsSinkInsideASegment)
+{
+    formula::Error e;
+    ASSERT_TRUE(formula::parse("y' = sin(1e6*x)", formula::rhs_form(), {}, rhs::lab, e)) << e.text;
+    prepare(lab_equation, { -2, 2, -2, 2 });
+    struct Record {
+        int asked = 0;
+        long points = 0;
+        run_end end = run_end::none;
+    } r;
+    const point_sink stopping { [](void* c, const run_point&) {
+                                   ++static_cast<Record*>(c)->points;
+                                   return true;
+                               },
+        [](void* c, run_end why) { static_cast<Record*>(c)->end = why; }, &r,
+        [](void* c, long double, long double) { return ++static_cast<Record*>(c)->asked < 2; } };
+    EXPECT_EQ(exact_trace(-1.5f, 0, 1000, stopping), run_end::stopped);
+    EXPECT_EQ(r.asked, 2);
+    EXPECT_EQ(r.points, 1);
+    EXPECT_EQ(r.end, run_end::stopped);
+
+    const Trace t = trace();
+    EXPECT_EQ(t.end, run_end::no_solution);
+    EXPECT_LT(t.points.size(), 40u);
 }
 
 TEST_F(ExactTest, SegmentDrawnOnlyWithBothEndsInsideWindow)

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <ostream>
 #include <string>
 
+#include "numeric/formula.h"
 #include "numeric/solution.h"
 
 namespace {
@@ -140,6 +142,147 @@ TEST(SolutionIntegration, AlongARunAsAtOnce)
         // Behind: the start point itself again.
         ASSERT_TRUE(along.at(from, x, y));
         EXPECT_EQ(y, static_cast<long double>(y0));
+    }
+}
+
+// A typed right-hand side as the records and the screen hand it over: a
+// lab's equation (or system) with the window's ranges.
+struct Typed {
+    formula::Formula f;
+    numeric::Model model;
+
+    Typed(const char* text, numeric::Ranges r)
+    {
+        formula::Error e;
+        EXPECT_TRUE(formula::parse(text, formula::rhs_form(), { { "k", 1e7 } }, f, e)) << e.text;
+        model = numeric::Model(f.pair ? lab_system : lab_equation, &f, nullptr, r);
+    }
+};
+
+constexpr numeric::Ranges kSquare { -2, 2, -2, 2 };
+
+// The integration's work is bounded: a solution that needs ever more steps
+// without getting anywhere runs out of its budget (a fast oscillation, a
+// tower of powers whose slope explodes near x = 1.4488), or ends where its
+// step falls below the least relative to x (also far from zero, where an
+// absolute least step would add nothing to x and never end); a solution
+// that keeps moving through the window refills its budget and goes on (the
+// pendulum swinging for a thousand time units on a budget of a few swings).
+TEST(SolutionWork, BoundedWhereItGetsNowhereUnboundedWhereItMoves)
+{
+    std::string tower = "y' = x";
+    for (int i = 1; i < 49; ++i)
+        tower += "^x";
+    struct Case {
+        std::string rhs;
+        numeric::Ranges ranges;
+        long double x0, y0, to;
+        long long budget;
+        solution_end end;
+    };
+    const Case cases[] = {
+        { "y' = sin(1e6*x)", kSquare, 0, 0, 1, 20'000'000, solution_end::work },
+        { tower, { 0, 3, -2, 2 }, 1, 0, 2, 20'000'000, solution_end::work },
+        { "y' = 1/(x - 100000000.5)", { 99999998, 100000002, -2, 2 }, 100000000, 0, 100000001,
+            solution_work::default_budget, solution_end::ended },
+        { "x' = y; y' = -sin(x)", { -4, 4, -3, 3 }, 1, 0, 1000, 20'000'000, solution_end::none },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rhs);
+        const Typed t(c.rhs.c_str(), c.ranges);
+        solution_work work(c.budget);
+        true_solution s(t.model, c.x0, c.y0, true, &work);
+        long double x = 0, y = 0;
+        EXPECT_EQ(s.at(c.to, x, y), c.end == solution_end::none);
+        EXPECT_EQ(s.why(), c.end);
+        EXPECT_EQ(work.why(), c.end == solution_end::work ? c.end : solution_end::none);
+        if (c.end == solution_end::none) {
+            // The pendulum keeps its energy 1 - cos(1): the swings are real.
+            EXPECT_NEAR(static_cast<double>(y * y / 2 - std::cos(x)), -std::cos(1.0), 1e-10);
+        } else {
+            // Once ended it stays so, also asked again further on.
+            EXPECT_FALSE(s.at(c.to + 1, x, y));
+            EXPECT_EQ(s.why(), c.end);
+        }
+    }
+}
+
+// Every so much work the integration asks whether to go on: a poll that
+// says no stops it, and every solution sharing the work with it; one that
+// says yes changes nothing in the result.
+TEST(SolutionWork, PollStopsEverySolutionSharingTheWork)
+{
+    const Typed t("y' = sin(1e6*x)", kSquare);
+    struct Counter {
+        int calls = 0;
+        int stop_at = 0; // 0: never
+    };
+    const auto poll = [](void* c) {
+        auto& counter = *static_cast<Counter*>(c);
+        return ++counter.calls != counter.stop_at;
+    };
+    Counter stopping { 0, 3 };
+    solution_work work;
+    work.poll_with(poll, &stopping);
+    true_solution s(t.model, 0, 0, true, &work);
+    long double x = 0, y = 0;
+    EXPECT_FALSE(s.at(1, x, y));
+    EXPECT_EQ(s.why(), solution_end::stopped);
+    EXPECT_EQ(stopping.calls, 3);
+    true_solution other(t.model, 0.5L, 0, true, &work);
+    EXPECT_FALSE(other.at(0.5001L, x, y));
+    EXPECT_EQ(other.why(), solution_end::stopped);
+    EXPECT_EQ(stopping.calls, 3);
+
+    // Asked and answered yes: the same value as without a poll.
+    Counter going;
+    solution_work polled;
+    polled.poll_with(poll, &going);
+    true_solution a(t.model, 0, 0, true, &polled), b(t.model, 0, 0, true);
+    long double ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(a.at(0.001L, ax, ay));
+    ASSERT_TRUE(b.at(0.001L, bx, by));
+    EXPECT_GT(going.calls, 0);
+    EXPECT_EQ(ay, by);
+    // The integral of sin(1e6 x) from 0 to 0.001: (1 - cos(1000)) / 1e6.
+    EXPECT_NEAR(static_cast<double>(ay), (1 - std::cos(1000.0)) / 1e6, 1e-15);
+}
+
+// The step never grows past a part of the window, so a feature narrower than
+// the rows' spacing is integrated, not stepped over: the Gaussian bump of
+// width 3e-4 at 0.523 gives its area sqrt(pi/1e7) asked at rows 0.1 apart
+// as at rows 0.01 apart.
+TEST(SolutionStep, NarrowFeatureIsNotSteppedOver)
+{
+    const Typed t("y' = exp(-1e7*(x-0.523)^2)", kSquare);
+    const double area = std::sqrt(std::numbers::pi / 1e7);
+    for (int rows : { 1, 10, 100 }) {
+        SCOPED_TRACE(rows);
+        true_solution s(t.model, 0, 0, true);
+        long double x = 0, y = 0;
+        for (int k = 1; k <= rows; ++k)
+            ASSERT_TRUE(s.at(static_cast<long double>(k) / rows, x, y));
+        EXPECT_NEAR(static_cast<double>(y), area, 1e-15);
+    }
+}
+
+// A stiff lab (k = 1e7, drawn onto y = cos x) against its closed form: the
+// implicit steps follow it to 1e-12 over the window on a small budget of
+// work, where explicit steps held below 2.8/k would need some 1e7 of them.
+TEST(SolutionStep, StiffEquationByImplicitSteps)
+{
+    const Typed t("y' = -k*(y - cos(x))", { 0, 4, -2, 2 });
+    const long double k = 1e7L, x0 = 0.1L, y0 = 1.05L;
+    const auto smooth
+        = [&](long double x) { return (k * k * std::cos(x) + k * std::sin(x)) / (k * k + 1); };
+    solution_work work(20'000'000);
+    true_solution s(t.model, x0, y0, true, &work);
+    for (long double at : { 0.1000001L, 0.100001L, 0.15L, 1.0L, 2.5L, 3.9L }) {
+        SCOPED_TRACE(static_cast<double>(at));
+        long double x = 0, y = 0;
+        ASSERT_TRUE(s.at(at, x, y)) << static_cast<int>(s.why());
+        const long double want = smooth(at) + (y0 - smooth(x0)) * std::exp(-k * (at - x0));
+        EXPECT_NEAR(static_cast<double>(y), static_cast<double>(want), 1e-12);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/reset.h"
 #include "toolkit/sthelp.h"
+#include "toolkit/toolkit_texts.h"
 
 using testing_support::solid_font;
 using testing_support::TempDir;
@@ -191,7 +192,7 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(StH[0].cf * 100 + StH[0].c, 105);
     EXPECT_EQ(StH[17].cf * 100 + StH[17].c, 612);
     EXPECT_EQ(sss, &StH[0]);
-    for (int n : { 5, 8, 12, 16, 20, 21, 22, 27, 29 })
+    for (int n : { 5, 8, 12, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
     // The experiment screen's line: the menu's text and colours, and F1, F3.
     EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
@@ -201,6 +202,10 @@ TEST_F(StHelpTest, ProgramHelpLines)
         EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
     EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
     EXPECT_EQ(StH[kHelpExperiment].cod[5], kF3);
+    // The end of an exact solution that needed too many steps, among the
+    // other ends of a run, in their colours.
+    EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
+    EXPECT_EQ(StH[16].cf * 100 + StH[16].c, 612);
     for (int n = 0; n < 27; ++n)
         if (StH[n].text) {
             EXPECT_EQ(StH[n].Xmin, -1) << n;
