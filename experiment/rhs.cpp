@@ -67,32 +67,32 @@ float rf(float x, float y)
     return slope;
 }
 
-void line_pict(float x, float y, float x1, float y1)
+bool phase_pixel(long double x, long double y, int& px, int& py)
 {
     const ld width = static_cast<ld>(origin.maxX) - origin.minX;
     const ld height = static_cast<ld>(origin.maxY) - origin.minY;
-    // A zero range (no catalogue) has no scale: nothing to draw.
+    // A zero range (no catalogue) has no scale.
     if (width == 0 || height == 0)
-        return;
+        return false;
     const float step_x = F(kPhaseSpanX / width);
-    const float step_y = F(kPhaseSpanY / height);
-    const float step_y1 = F(height / kPhaseSpanY);
-
     const window_frame& w = frame[kPhase];
-    const int start_x = trunc_px(static_cast<ld>(x) * step_x) + w.middlex;
-    const int end_x = trunc_px(static_cast<ld>(x1) * step_x) + w.middlex;
-    int start_y;
-    int end_y;
+    px = trunc_px(x * step_x) + w.middlex;
     if (N_prim == 8) {
         // Equation 8 is centred on y = 1.
-        start_y = w.middley + trunc_px((1 - static_cast<ld>(y)) / step_y1);
-        end_y = w.middley + trunc_px((1 - static_cast<ld>(y1)) / step_y1);
+        py = w.middley + trunc_px((1 - y) / F(height / kPhaseSpanY));
     } else {
-        start_y = w.middley - trunc_px(static_cast<ld>(y) * step_y);
-        end_y = w.middley - trunc_px(static_cast<ld>(y1) * step_y);
+        py = w.middley - trunc_px(y * F(kPhaseSpanY / height));
     }
+    return true;
+}
+
+void line_pict(float x, float y, float x1, float y1)
+{
+    int start_x, start_y, end_x, end_y;
+    if (!phase_pixel(x, y, start_x, start_y) || !phase_pixel(x1, y1, end_x, end_y))
+        return;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setcolor(w.cr1);
+    setcolor(frame[kPhase].cr1);
     line(start_x, start_y, end_x, end_y);
 }
 

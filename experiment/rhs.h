@@ -30,6 +30,9 @@ inline float abs_f(float value)
 // Draws the direction field of N_prim in the phase window (window 5),
 // a 12 x 12 grid of short segments.
 void field_direct();
+// The pixel of model point (x, y) in the phase window with its scale and
+// origin pixel; false for a zero range, which has no scale.
+bool phase_pixel(long double x, long double y, int& px, int& py);
 // Draws the segment from model point (x, y) to (x1, y1) in the phase window.
 void line_pict(float x, float y, float x1, float y1);
 
