@@ -277,7 +277,8 @@ TEST_F(TableTest, MethodListsStepsAndTheEndPoint)
             EXPECT_EQ(t.number(row, "x"), static_cast<float>(n * static_cast<double>(b.h0)));
         }
         EXPECT_EQ(t.number(row - 1, "x"), 0.8f);
-        EXPECT_EQ(t.cell(row - 1, "end"), "steps");
+        // A run to X1 that reached it is stopped there, as --help says.
+        EXPECT_EQ(t.cell(row - 1, "end"), "stopped");
     }
     EXPECT_EQ(row, t.rows.size());
 }
