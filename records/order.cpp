@@ -26,6 +26,10 @@ struct Capture {
     bool stop_at_target; // the controlled method: stop on reaching X1
     true_solution solution;
     long double from = 0; // where the reference solution starts
+    bool ended = false; // the solution had no value at a point of the run
+    // Where the solution is known to end: no value is asked for past it.
+    bool has_last_value = false;
+    long double last_value = 0;
     run_point last {};
     bool any = false;
     long rejected = 0;
@@ -41,10 +45,17 @@ struct Capture {
         long double ex = 0, ey = 0;
         // Points before the reference's start (the start itself, on a
         // branch found further on) have no error of their own.
+        // Once the solution has ended, it has no value further on.
         const long double at = c.at();
         const bool behind = c.forwards ? at < c.from : at > c.from;
-        if (!behind && c.solution.at(at, ex, ey))
-            c.max_error = std::max(c.max_error, exact_error(p.x, p.y, ex, ey));
+        if (c.has_last_value && (c.forwards ? at > c.last_value : at < c.last_value))
+            c.ended = true;
+        if (!behind && !c.ended) {
+            if (c.solution.at(at, ex, ey))
+                c.max_error = std::max(c.max_error, exact_error(p.x, p.y, ex, ey));
+            else
+                c.ended = true;
+        }
         if (!c.stop_at_target)
             return true;
         return c.forwards ? c.at() < c.to : c.at() > c.to;
@@ -74,6 +85,8 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
     Capture c { t.target, forwards, t.system, controlled,
         true_solution(current_model(), t.branch.x0, t.branch.y0, forwards),
         t.system ? 0 : t.branch.x0 };
+    c.has_last_value = t.truth_ended;
+    c.last_value = t.truth_last;
     record_run(
         mt, t.x0, t.y0, steps, { &Capture::on_point, &Capture::on_end, &c }, record_ends(a, t));
     OrderCell cell;
@@ -92,7 +105,7 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
     if (!cell.arrived)
         return cell;
     long double ex = 0, ey = 0;
-    if (t.truth_ended || !c.solution.at(c.at(), ex, ey)) {
+    if (t.truth_ended || c.ended || !c.solution.at(c.at(), ex, ey)) {
         cell.no_solution = true;
         return cell;
     }
@@ -104,13 +117,18 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
 // A run's floor, measured: its error against that of the same run in the
 // next wider type. Where rounding does not matter the two agree to far
 // better than floor_fraction.
-void measure_floor(OrderCell& cell, const OrderCell& twin)
+void measure_floor(OrderCell& cell, const OrderCell& twin, bool in_double)
 {
     if (!cell.reached || !twin.reached)
         return;
     cell.has_double = true;
     cell.double_error = twin.error;
-    cell.floor = std::fabs(cell.error - twin.error) > twin.error * floor_fraction;
+    // An error within two units in the last place of the point is its
+    // rounding, whatever the twin says.
+    const double ulp
+        = std::ldexp(std::max(std::fabs(cell.x), std::fabs(cell.y)), in_double ? -52 : -23);
+    cell.floor
+        = std::fabs(cell.error - twin.error) > twin.error * floor_fraction || cell.error <= 2 * ulp;
 }
 
 // (y(h) - y(h/2)) / (2^p - 1) between neighbouring rows that end at the
@@ -311,14 +329,16 @@ void find_truth_end(OrderTable& t)
     if (has(t.target))
         return;
     t.truth_ended = true;
+    // To a millionth of the way: each question integrates up to the end.
     long double lo = t.system ? 0 : t.branch.x0, hi = t.target;
-    for (int k = 0; k < 64 && lo != hi; ++k) {
+    for (int k = 0; k < 20; ++k) {
         const long double mid = lo / 2 + hi / 2;
         if (mid == lo || mid == hi)
             break;
         (has(mid) ? lo : hi) = mid;
     }
-    t.truth_end = static_cast<double>(lo);
+    t.truth_last = lo;
+    t.truth_end = static_cast<double>(lo / 2 + hi / 2);
 }
 
 const char* end_reason(run_end why)
@@ -519,7 +539,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
             OrderCell cell;
             if (t.shown[m]) {
                 cell = measure(order_methods[m], t, n, run);
-                measure_floor(cell, measure(order_methods[m], t, n, twin));
+                measure_floor(cell, measure(order_methods[m], t, n, twin), r.double_precision);
             }
             t.cells[m].push_back(cell);
         }
@@ -539,7 +559,7 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         const long most = std::min(max_controlled, work_left);
         OrderCell cell = measure(3, t, most, run);
         work_left -= cell.steps;
-        measure_floor(cell, measure(3, t, most, twin));
+        measure_floor(cell, measure(3, t, most, twin), r.double_precision);
         t.controlled.push_back(cell);
         origin.E0 = E;
     }
@@ -622,7 +642,7 @@ void print_orders(const OrderTable& t, std::FILE* out)
     }
     if (t.truth_ended)
         std::fprintf(out,
-            "no solution at X1: the solution through the start ends at %s = %.9g, before X1; a run"
+            "no solution at X1: the solution through the start ends at %s = %.6g, before X1; a run"
             " that still reaches X1 gives its value there (y=..., no sol)\n",
             x_name(t), t.truth_end);
     std::fprintf(out,
@@ -746,7 +766,7 @@ void print_orders(const OrderTable& t, std::FILE* out)
     if (notes.no_solution)
         std::fprintf(out,
             "no sol: the run reached X1 with the value y shown, but the solution through the"
-            " start has none there (it ends at %s = %.9g).\n",
+            " start has none there (it ends at %s = %.6g).\n",
             x_name(t), t.truth_end);
     for (const std::string& line : notes.short_runs)
         std::fprintf(out, "-: %s, before X1.\n", line.c_str());

@@ -49,7 +49,9 @@ struct OrderCell {
     bool richardson_floor = false; // one of its two runs is floor
     bool has_double = false; // a float run's double-precision twin
     double double_error = 0;
-    bool floor = false; // the two errors differ by more than floor_fraction
+    // The two errors differ by more than floor_fraction, or the error is
+    // within two units in the last place of the point.
+    bool floor = false;
     bool has_order = false; // log2(e(h) / e(h/2)) against the row before
     double order = 0;
     bool capped = false; // stopped by the cap on the work of one order run
@@ -94,6 +96,7 @@ struct OrderTable {
     StartBranch branch;
     bool truth_ended = false; // the reference solution has no value at X1
     double truth_end = 0; // the x (a system: the time) where it ends
+    long double truth_last = 0; // the last x (time) found with a value
     bool system = false;
     bool double_precision = false;
     std::vector<double> steps; // h, h/2, ...
