@@ -232,15 +232,20 @@ Command table_command(TableRequest& r, const std::string& data)
         } });
     c.options.push_back(
         png_option(r, "draw the trajectories and the exact solution (640x350 PNG)"));
-    c.notes = "Columns: method; h0 (the run's step) when --step is given more than once,\n"
-              "one block of rows for each step; step,x,y,h; t (the time) for the systems\n"
-              "9-12; exact_x,exact_y,error: the solution through the start point at the\n"
-              "same x (the same t), computed in long double from its closed form or by a\n"
+    c.notes = "Columns: method; h0 (the step asked for; h is the step taken) when --step\n"
+              "is given more than once, one block of rows for each step; step,x,y,h; t\n"
+              "(the time) for the systems 9-12; exact_x,exact_y,error: the solution through\n"
+              "the start point at the same x (the same t), computed in long double from its closed "
+              "form or by a\n"
               "high-accuracy integration, and the distance from it; halvings,doubled for\n"
               "the controlled method (rejected tries before the point, whether the step\n"
               "had just doubled); end on the last row of a run: left_window, undefined,\n"
-              "infinite, steps, stopped (at X1); no_solution for the exact trace of 5\n"
-              "and 9. The exact method's rows are the screen's drawn trace. Numbers are\n"
+              "infinite, steps, stopped (at X1); no_solution_at_x1 for a run that reached\n"
+              "X1 after the solution had ended; no_solution for the exact trace of 5\n"
+              "and 9. With --to the controlled method's last step is cut to end on X1\n"
+              "and --steps still ends a run after K points. A lab's run ends on the edge\n"
+              "of its x range that it reaches. The exact method's rows are the screen's\n"
+              "drawn trace. Numbers are\n"
               "printed with %.9g (with --precision double %.17g) and read back bit for\n"
               "bit. Bad input is reported on standard error with exit status 2.\n"
         + std::string(output_rules);
