@@ -433,6 +433,8 @@ void move_cursor(int num)
     const int R = w.endx + Dx - 7;
     const int T = w.starty + Dy + 5;
     const int U = w.endy + Dy - 5;
+    PhaseEdges edges {};
+    const bool lab = N_Kadr == 1 && lab_phase_edges(edges);
     // A point in the phase window moves the cursor there through the keys.
     const screen_input::PointScope pointing([&](int x, int y) {
         if (x < w.startx + Dx || x > w.endx + Dx || y < w.starty + Dy || y > w.endy + Dy)
@@ -450,18 +452,40 @@ void move_cursor(int num)
         const Move m = move_of(key);
         c.shift_x(m.dx * m.d);
         c.shift_y(m.dy * m.d);
-        // A step that crossed a bound is taken back.
-        if (c.x < L)
-            c.shift_x(m.d);
-        if (c.x > R)
-            c.shift_x(-m.d);
-        if (c.y < T)
-            c.shift_y(m.d);
-        if (c.y > U)
-            c.shift_y(-m.d);
+        if (lab) {
+            // A lab's cursor reaches the edges of its ranges: a step that
+            // would cross one stops on it, the start point on the edge.
+            if (c.x <= edges.left) {
+                c.x = edges.left;
+                origin.currentX = origin.minX;
+            }
+            if (c.x >= edges.right) {
+                c.x = edges.right;
+                origin.currentX = origin.maxX;
+            }
+            if (c.y <= edges.top) {
+                c.y = edges.top;
+                origin.currentY = origin.maxY;
+            }
+            if (c.y >= edges.bottom) {
+                c.y = edges.bottom;
+                origin.currentY = origin.minY;
+            }
+        } else {
+            // A step that crossed a bound is taken back.
+            if (c.x < L)
+                c.shift_x(m.d);
+            if (c.x > R)
+                c.shift_x(-m.d);
+            if (c.y < T)
+                c.shift_y(m.d);
+            if (c.y > U)
+                c.shift_y(-m.d);
+        }
 
-        // On a bound itself the cursor stays hidden and keeps its stored place.
-        if (L < c.x && c.x < R && T < c.y && c.y < U) {
+        // On a bound itself the cursor stays hidden and keeps its stored
+        // place; a lab's shows on its edges too.
+        if (lab || (L < c.x && c.x < R && T < c.y && c.y < U)) {
             w.cursorx = c.x;
             w.cursory = c.y;
             window_bar_cursor(num);

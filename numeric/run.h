@@ -82,6 +82,16 @@ struct record_arithmetic {
     bool double_precision = false;
     bool grid = false;
     bool extended = false;
+    // The records' own ends, which the screen never asks for. With `land`
+    // the controlled method's step that would carry it past land_at (x, or
+    // the time of a system) is cut to end there, so that its last point is
+    // at land_at itself. With `closed_ranges` a point on an edge of the
+    // ranges is inside, and a step of a first-order equation that would
+    // carry x past an edge of the x range is cut to end on that edge, where
+    // the run ends (left_window).
+    bool land = false;
+    long double land_at = 0;
+    bool closed_ranges = false;
 };
 
 namespace numeric {

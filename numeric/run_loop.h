@@ -54,10 +54,43 @@ template <int N, typename T> Verdict check_point(const RunOf<T>& r, float yy_ste
     return { run_end::none, true };
 }
 
-// The window test of a run: the point strictly inside the ranges.
-template <typename T> bool inside(const Ranges& g, const RunOf<T>& r)
+// The window test of a run: the point strictly inside the ranges, or with
+// `closed` inside or on an edge.
+template <typename T> bool inside(const Ranges& g, const RunOf<T>& r, bool closed)
 {
+    if (closed)
+        return g.min_x <= r.x && r.x <= g.max_x && g.min_y <= r.y && r.y <= g.max_y;
     return g.min_x < r.x && r.x < g.max_x && g.min_y < r.y && r.y < g.max_y;
+}
+
+// Where the records cut the next step (record_arithmetic's land and
+// closed_ranges): the x (a system: the time) it is to end on, or none.
+struct Cut {
+    bool cut = false;
+    bool edge = false; // on an edge of the x range, where the run ends
+    ld at = 0;
+};
+
+// The cut of a step of h from x (the time t) whose point would be at
+// `next`: the controlled method stops on land_at, a first-order run on the
+// edge of the x range ahead of it, whichever comes first.
+template <int Mt, bool System>
+Cut cut_of(const record_arithmetic& a, const Ranges& g, ld x, ld t, ld h, ld next)
+{
+    Cut c;
+    const bool ahead = h > 0;
+    auto passes = [&](ld to, ld end) { return ahead ? to > end : to < end; };
+    if (Mt == 3 && a.land) {
+        const ld from = System ? t : x;
+        if (passes(from + h, a.land_at))
+            c = { true, false, a.land_at };
+    }
+    if (a.closed_ranges && !System) {
+        const ld edge = ahead ? g.max_x : g.min_x;
+        if (passes(next, edge) && (!c.cut || passes(c.at, edge)))
+            c = { true, true, edge };
+    }
+    return c;
 }
 
 // A run of method Mt on equation N: step, end tests and window test, each
@@ -90,15 +123,38 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
     int halvings = 0;
     bool doubled = false;
     long n = 0;
+    const record_arithmetic& a = s.arithmetic;
+    const bool cuts = a.land || a.closed_ranges;
     while (n < s.max_points) {
         if (!sink.before_step(r.x, r.y))
             return finish(run_end::stopped);
-        const T h = Mt == 3 ? r.H : r.H0;
+        T h = Mt == 3 ? r.H : r.H0;
         const int before = r.kkk;
+        run_detail::Cut cut;
+        if (cuts) {
+            const ld next = Grid && Mt != 3 && !System ? R<T>(x0 + (n + 1) * static_cast<ld>(h))
+                                                       : R<T>(static_cast<ld>(r.x) + h);
+            cut = cut_of<Mt, System>(a, m.ranges, r.x, t, h, next);
+            if (cut.cut) {
+                // The rest of the way, as the run's number type holds it.
+                const T part = R<T>(cut.at - (System ? t : static_cast<ld>(r.x)));
+                if (part == 0)
+                    return finish(cut.edge ? run_end::left_window : run_end::stopped);
+                h = part;
+                (Mt == 3 ? r.H : r.H0) = part;
+            }
+        }
         if (!step_of<Mt, N, System, T>(m, r))
             return finish(run_end::undefined);
-        if constexpr (Grid && Mt != 3 && !System)
+        if (cut.cut && Mt != 3) {
+            r.H0 = static_cast<T>(s.H0);
+            r.x = R<T>(cut.at);
+        } else if constexpr (Grid && Mt != 3 && !System) {
             r.x = R<T>(x0 + (n + 1) * static_cast<ld>(h));
+        }
+        const bool landed = cut.cut && r.kkk <= before;
+        if (landed && Mt == 3 && !System)
+            r.x = R<T>(cut.at);
         const Verdict v = check_point<N>(r, s.yy_step);
         if constexpr (Mt == 3) {
             if (r.kkk > before) {
@@ -109,14 +165,14 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
                         static_cast<double>(r.estimate) };
                     sink.rejected(q);
                 }
-                const run_end end = record_end(v.end, !inside(m.ranges, r), true);
+                const run_end end = record_end(v.end, !inside(m.ranges, r, a.closed_ranges), true);
                 if (end != run_end::none)
                     return finish(end);
                 continue;
             }
         }
         ++n;
-        t += h;
+        t = landed && System ? cut.at : t + h;
         bool more = true;
         if (v.shown) {
             p = { n, r.x, r.y, h, static_cast<double>(Mt == 3 ? t : n * static_cast<ld>(h)),
@@ -125,7 +181,8 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
         }
         halvings = 0;
         doubled = Mt == 3 && r.kkk < before;
-        const run_end end = record_end(v.end, !inside(m.ranges, r), more);
+        const bool left = !inside(m.ranges, r, a.closed_ranges) || (landed && cut.edge);
+        const run_end end = record_end(v.end, left, more);
         if (end != run_end::none)
             return finish(end);
     }

@@ -245,6 +245,25 @@ bool lab_equation_current()
     return N_prim == lab_equation || N_prim == lab_system;
 }
 
+// The cursor pixel of a lab's point (x, y): the nearest pixel, counted from
+// the centre of the ranges at the window's middle: a point k pixel widths
+// from it, as the catalogue's cursor walk leaves one from the origin, is on
+// the k-th pixel.
+int lab_pixel_x(double x)
+{
+    const ld cx = (static_cast<ld>(origin.minX) + origin.maxX) / 2;
+    return window_x_middle(kPhase)
+        + static_cast<int>(
+            std::lround(static_cast<double>((static_cast<ld>(x) - cx) / phase_pixel_width())));
+}
+int lab_pixel_y(double y)
+{
+    const ld cy = (static_cast<ld>(origin.minY) + origin.maxY) / 2;
+    return window_y_middle(kPhase)
+        - static_cast<int>(
+            std::lround(static_cast<double>((static_cast<ld>(y) - cy) / phase_pixel_height())));
+}
+
 // A lab's start point is placed as it is given, the cursor on its pixel.
 void place_lab_start_point()
 {
@@ -252,17 +271,8 @@ void place_lab_start_point()
     place_phase_origin();
     origin.currentX = lab_start.px;
     origin.currentY = lab_start.py;
-    // The nearest pixel, counted from the centre of the ranges at the
-    // window's middle: a start k pixel widths from it, as the catalogue's
-    // cursor walk leaves one from the origin, is on the k-th pixel.
-    const ld cx = (static_cast<ld>(origin.minX) + origin.maxX) / 2;
-    const ld cy = (static_cast<ld>(origin.minY) + origin.maxY) / 2;
-    w.cursorx = window_x_middle(kPhase)
-        + static_cast<int>(std::lround(
-            static_cast<double>((static_cast<ld>(lab_start.px) - cx) / phase_pixel_width())));
-    w.cursory = window_y_middle(kPhase)
-        - static_cast<int>(std::lround(
-            static_cast<double>((static_cast<ld>(lab_start.py) - cy) / phase_pixel_height())));
+    w.cursorx = lab_pixel_x(lab_start.px);
+    w.cursory = lab_pixel_y(lab_start.py);
     window_bar_cursor(kPhase);
     if (N_Kadr == 1) {
         display_digit(17, 65, 9, static_cast<float>(origin.currentX));
@@ -385,6 +395,15 @@ int window_22_30(int n)
         break;
     }
     return 0;
+}
+
+bool lab_phase_edges(PhaseEdges& e)
+{
+    if (!lab_equation_current() || !(phase_pixel_width() > 0) || !(phase_pixel_height() > 0))
+        return false;
+    e = { lab_pixel_x(origin.minX), lab_pixel_x(origin.maxX), lab_pixel_y(origin.maxY),
+        lab_pixel_y(origin.minY) };
+    return true;
 }
 
 void place_start_value()

@@ -70,6 +70,15 @@ extern const start_point start_points[14];
 // which window_22_30 places exactly, the cursor on its pixel.
 extern start_point lab_start;
 
+// The cursor's pixels of the edges of a lab's ranges in the phase window,
+// counted as its start point's pixel is: left and right of the x range, top
+// and bottom of the y range. False for a catalogue equation, whose cursor
+// stays strictly inside the plot area.
+struct PhaseEdges {
+    int left, right, top, bottom;
+};
+bool lab_phase_edges(PhaseEdges& edges);
+
 // The start point of the current equation in `origin`, as window_22_30
 // places it, with no window: the catalogue's cursor walk in model units, a
 // lab's start as it is given.

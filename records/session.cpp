@@ -13,6 +13,7 @@
 #include "core/config.h"
 #include "core/errors.h"
 #include "experiment/rhs.h"
+#include "numeric/equations.h"
 #include "numeric/lab_file.h"
 #include "platform/console.h"
 #include "platform/data_dir.h"
@@ -35,13 +36,23 @@ namespace {
 
 constexpr const char* method_names[] = { "exact", "euler", "heun", "controlled", "rk4" };
 
-// Whether the right-hand side of the current equation is defined at (x, y).
-bool defined_at(float x, float y)
+// Whether the right-hand side of the current equation is defined at (x, y):
+// in float as the screen computes it, or in double for a double run.
+bool defined_at(double x, double y, bool in_double)
 {
-    rf(x, y);
-    const bool ok = FF != 1;
-    FF = 0;
-    return ok;
+    if (!in_double) {
+        rf(static_cast<float>(x), static_cast<float>(y));
+        const bool ok = FF != 1;
+        FF = 0;
+        return ok;
+    }
+    const numeric::Model m = current_model();
+    return numeric::with_equation(m.number, [&](auto n) {
+        constexpr int N = decltype(n)::value;
+        bool undefined = false;
+        rhs::rf_n<N, double>(m, x, y, undefined);
+        return !undefined;
+    });
 }
 
 // The data directory, for messages.
@@ -202,7 +213,7 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         origin.E0 = static_cast<float>(r.tol);
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
-    char text[200];
+    char text[400];
     // The equation and where its start point came from, as the messages name them.
     const std::string which = r.rhs_given ? std::string("the typed equation")
         : lab_open()                      ? "equation " + std::to_string(r.equation) + " of the lab"
@@ -210,21 +221,24 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     const char* from = r.start_given ? "--start"
         : lab_open()                 ? "the lab (the start point)"
                                      : "data_eq.dat (the start point)";
-    // A run starts within the ranges of the phase window, where the screen
-    // can place its start point.
-    if (!(origin.minX <= x0 && x0 <= origin.maxX && origin.minY <= y0 && y0 <= origin.maxY)) {
+    // A run starts within the ranges of the phase window or on their edges,
+    // where the screen can place its start point; the start is checked in
+    // the precision of the run, and printed in it.
+    const bool wide = r.double_precision;
+    const double sx = wide ? origin.currentX : x0;
+    const double sy = wide ? origin.currentY : y0;
+    char point[80];
+    std::snprintf(point, sizeof point, wide ? "(%.17g, %.17g)" : "(%.9g, %.9g)", sx, sy);
+    if (!(origin.minX <= sx && sx <= origin.maxX && origin.minY <= sy && sy <= origin.maxY)) {
         std::snprintf(text, sizeof text,
-            "%s: (%.9g, %.9g) is outside the ranges of %s, x in [%.9g, %.9g] and y in "
-            "[%.9g, %.9g]",
-            from, static_cast<double>(x0), static_cast<double>(y0), which.c_str(), origin.minX,
-            origin.maxX, origin.minY, origin.maxY);
+            "%s: %s is outside the ranges of %s, x in [%.9g, %.9g] and y in [%.9g, %.9g]", from,
+            point, which.c_str(), origin.minX, origin.maxX, origin.minY, origin.maxY);
         error = { 2, text };
         return false;
     }
-    if (!defined_at(x0, y0)) {
-        std::snprintf(text, sizeof text,
-            "%s: the right-hand side of %s is undefined at (%.9g, %.9g)", from, which.c_str(),
-            static_cast<double>(x0), static_cast<double>(y0));
+    if (!defined_at(sx, sy, wide)) {
+        std::snprintf(text, sizeof text, "%s: the right-hand side of %s is undefined at %s", from,
+            which.c_str(), point);
         error = { 2, text };
         return false;
     }

@@ -60,6 +60,11 @@ struct RowWriter {
     double to = 0; // with `stop`, the x (a system: the time) that ends the run
     bool stop = false;
     bool forwards = true;
+    // With --to: the points of a fixed-step run to X1 (0: the run stops on
+    // reaching `to`), and whether the last row had the solution's value.
+    bool to_given = false;
+    long count = 0;
+    bool last_exact = false;
     char pending[320];
     size_t length = 0;
     bool has_pending = false;
@@ -100,10 +105,12 @@ struct RowWriter {
         value(at, p.y);
         value(at, p.h);
         if (cols.time)
-            append(at, p.t);
+            value(at, p.t);
+        last_exact = false;
         if (cols.exact) {
             long double ex = 0, ey = 0;
             if (solution.at(cols.time ? p.t : p.x, ex, ey)) {
+                last_exact = true;
                 value(at, static_cast<double>(ex));
                 value(at, static_cast<double>(ey));
                 value(at, exact_error(p.x, p.y, ex, ey));
@@ -149,9 +156,27 @@ struct RowWriter {
         const double at = w.cols.time ? p.t : p.x;
         return w.forwards ? at < w.to : at > w.to;
     }
+    // Whether the run's last point is at X1: the count of a fixed-step run,
+    // at or past `to` for the others.
+    bool at_x1() const
+    {
+        if (!has_last)
+            return false;
+        if (count > 0)
+            return last.step == count;
+        const double at = cols.time ? last.t : static_cast<double>(last.x);
+        return forwards ? at >= to : at <= to;
+    }
     static void on_end(void* self, run_end why)
     {
-        static_cast<RowWriter*>(self)->flush_pending(end_name(why));
+        auto& w = *static_cast<RowWriter*>(self);
+        // A run to X1 that got there is stopped at X1; where the solution
+        // has no value there (it ended on the way), the row says so.
+        if (w.to_given && w.at_x1())
+            why = run_end::stopped;
+        const bool no_solution
+            = why == run_end::stopped && w.to_given && w.cols.exact && w.has_last && !w.last_exact;
+        w.flush_pending(no_solution ? "no_solution_at_x1" : end_name(why));
     }
 };
 
@@ -190,6 +215,7 @@ Command table_command(TableRequest& r, const std::string& data)
             } });
     c.options.push_back({ "--steps", "K", "the most points of a run",
         [&r](const std::string& v, std::string& error) {
+            r.steps_given = true;
             return parse_count("--steps", v, 1, max_steps, r.steps, error);
         } });
     c.options.push_back(
@@ -203,17 +229,21 @@ Command table_command(TableRequest& r, const std::string& data)
         output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
     for (CommandOption& o : picture_options(r, "the trajectories and the exact solution"))
         c.options.push_back(std::move(o));
-    c.notes = "Columns: method; h0 (the run's step) when --step is given more than once,\n"
-              "one block of rows for each step; step,x,y,h; t (the time) for the systems\n"
-              "9-12; exact_x,exact_y,error: the solution through the start point at the\n"
-              "same x (the same t), computed in long double from its closed form or by a\n"
-              "high-accuracy integration, and the distance from it; halvings,doubled for\n"
-              "the controlled method (rejected tries before the point, whether the step\n"
-              "had just doubled); end on the last row of a run: left_window, undefined,\n"
-              "infinite, steps, stopped (at X1); no_solution for the exact trace of 5\n"
-              "and 9. The exact method's rows are the screen's drawn trace. Numbers are\n"
-              "printed with %.9g (with --precision double %.17g) and read back bit for\n"
-              "bit. Bad input is reported on standard error with exit status 2.\n"
+    c.notes = "Columns: method; h0 (the step asked for; h is the step taken) when --step\n"
+              "is given more than once, one block of rows for each step; step,x,y,h; t\n"
+              "(the time) for the systems 9-12; exact_x,exact_y,error: the solution through\n"
+              "the start point at the same x (the same t), computed in long double from its\n"
+              "closed form or by a high-accuracy integration, and the distance from it;\n"
+              "halvings,doubled for the controlled method (rejected tries before the point,\n"
+              "whether the step had just doubled); end on the last row of a run:\n"
+              "left_window, undefined, infinite, steps, stopped (at X1); no_solution_at_x1\n"
+              "for a run that reached X1 after the solution had ended; no_solution for the\n"
+              "exact trace of 5 and 9. With --to the controlled method's last step is cut\n"
+              "to end on X1 and --steps still ends a run after K points. A lab's run ends\n"
+              "on the edge of its x range that it reaches. The exact method's rows are the\n"
+              "screen's drawn trace. Numbers are printed with %.9g (with --precision double\n"
+              "%.17g) and read back bit for bit. Bad input is reported on standard error\n"
+              "with exit status 2.\n"
         + std::string(output_rules);
     c.check = [&r](const ParsedCommand&, std::string& error) {
         if (!check_run_request(r, error))
@@ -257,9 +287,17 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
     if (draw)
         table_picture_begin(r.methods);
 
-    const record_arithmetic arithmetic { r.double_precision, r.to_given };
+    // A lab's ranges are its problem's: its runs end on an edge of the x
+    // range they reach (the catalogue's end where the screen's do). The
+    // controlled method's last step to X1 is cut to end on it.
+    record_arithmetic arithmetic { r.double_precision, r.to_given };
+    arithmetic.closed_ranges = lab_open();
+    arithmetic.land = r.to_given;
+    arithmetic.land_at = system || r.double_precision ? r.to : static_cast<float>(r.to);
     for (double step : steps) {
         origin.H0 = step != 0 ? static_cast<float>(step) : catalogue_step;
+        // The h0 column: the step asked for; h is the one the run takes.
+        const double asked = origin.H0;
         const bool forwards = !(origin.H0 < 0);
         const double span = system ? r.to : r.to - static_cast<double>(x0);
         // To X1: N = round((X1 - x0) / h) steps of (X1 - x0) / N, the step
@@ -271,11 +309,13 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
             // The fixed steps reach X1 in a count of steps; the controlled
             // method and the trace stop on reaching it.
             const bool stop = r.to_given && (mt == 0 || mt == 3);
+            // --steps K with --to: at most K points, short of X1 if it takes more.
             long points = r.steps;
             if (r.to_given && !stop)
-                points = n;
+                points = r.steps_given ? std::min(n, r.steps) : n;
             RowWriter w { out, cols, mt, true_solution(current_model(), x0, y0, forwards), draw,
-                origin.H0, r.to, stop, forwards, {} };
+                asked, static_cast<double>(arithmetic.land_at), stop, forwards, r.to_given,
+                r.to_given && !stop ? n : 0, false, {} };
             const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
             if (mt == 0)
                 exact_trace(x0, y0, points, sink);

@@ -11,6 +11,7 @@
 struct TableRequest : RunRequest {
     std::vector<int> methods; // 1..4, 0 for the exact trace
     long steps = 100000;
+    bool steps_given = false; // --steps: with --to too, the most points of a run
     bool to_given = false;
     double to = 0; // --to X1
     std::string csv; // empty: standard output

@@ -115,6 +115,45 @@ TEST(LabScreen, RangesAwayFromTheOriginShowTheirCentreInTheMiddle)
     EXPECT_FALSE(testing_support::same_picture(off.image, origin.image, plot));
 }
 
+// The textbook problem as written: y' = y, y(0) = 1 on [0, 1]. A lab's
+// start on the edge of its ranges runs; and the cursor reaches the edges:
+// moved left from inside until it can go no further, it stops on x = 0,
+// and the runs from there are the runs from the start given on the edge.
+// Moved up past the top it stops on y = 3 alike.
+TEST(LabScreen, CursorReachesTheEdgesOfTheRanges)
+{
+    const std::string entry = "x Down Down Enter Enter Down Down Enter ";
+    std::string left, up;
+    for (int i = 0; i < 30; ++i)
+        left += "Ctrl+Left ";
+    for (int i = 0; i < 150; ++i)
+        up += "Up ";
+    struct Case {
+        const char* given; // the start on the edge
+        const char* inside; // a start inside, moved there
+        std::string keys;
+    };
+    const Case cases[] = {
+        { "0,1", "0.5,1", left },
+        { "0.5,3", "0.5,1", up },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string lab = "--rhs \"y' = y\" --x 0,1 --y 0,3 --step 0.1 --start ";
+        const auto given
+            = run_odelab(entry + "Enter " + field_and_runs(false), ODELAB_DATA_DIR, lab + c.given);
+        const auto moved = run_odelab(
+            entry + c.keys + "Enter " + field_and_runs(false), ODELAB_DATA_DIR, lab + c.inside);
+        const auto still
+            = run_odelab(entry + "Enter " + field_and_runs(false), ODELAB_DATA_DIR, lab + c.inside);
+        ASSERT_TRUE(given.has_image && moved.has_image && still.has_image);
+        EXPECT_EQ(given.run.status, 0) << given.run.err;
+        const Rect phase { 0, 0, 439, 349 };
+        EXPECT_TRUE(testing_support::same_picture(moved.image, given.image, phase));
+        EXPECT_FALSE(testing_support::same_picture(still.image, given.image, phase));
+    }
+}
+
 TEST(LabScreen, BadFormulaEndsWithItsMessage)
 {
     const auto r = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = sqrt(y\"");

@@ -44,8 +44,9 @@ protected:
 // errors taken at different x; at X1 its first halvings are still short of
 // the asymptotic 1, in double alike, and the later ones reach it); in
 // double, Runge-Kutta's 4 on equation 12 for all six halvings and on
-// equation 4 (3.91 to 3.99); the spiral in float. The last `last` orders of
-// the column are checked, and the fitted slope where `slope` is set.
+// equation 4 (3.91 to 3.99); the spiral in float. In float Runge-Kutta
+// keeps one or two orders above the floor of 1/32. The last `last` orders
+// of the column are checked, and the fitted slope where `slope` is set.
 TEST_F(OrderTest, OrdersOfTheMeasuredCases)
 {
     struct Case {
@@ -59,16 +60,16 @@ TEST_F(OrderTest, OrdersOfTheMeasuredCases)
         bool slope;
     };
     const Case cases[] = {
-        { 1, 1, 0.15, false, 2, 3, 4, 0.65, true },
+        { 1, 1, 0.15, false, 2, 1, 4, 0.15, false },
         { 1, 1, 0.15, false, 0, 6, 1, 0.1, true },
         { 1, 0.9, 0, false, 0, 3, 1, 0.07, false },
-        { 1, 0.9, 0, false, 1, 6, 2, 0.12, true },
+        { 1, 0.9, 0, false, 1, 5, 2, 0.12, true },
         { 1, 0.9, 0, true, 2, 6, 4, 0.02, true },
         { 12, 3, 0, true, 2, 6, 4, 0.04, true },
         { 12, 3, 0, true, 1, 6, 2, 0.03, true },
         { 4, 1, 0, true, 2, 6, 4, 0.1, true },
         { 10, 8, 0.5, false, 1, 6, 2, 0.05, true },
-        { 10, 8, 0.5, false, 2, 3, 4, 0.3, true },
+        { 10, 8, 0.5, false, 2, 2, 4, 0.05, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("equation " + std::to_string(c.eq) + " to " + std::to_string(c.to)
@@ -81,27 +82,29 @@ TEST_F(OrderTest, OrdersOfTheMeasuredCases)
         ASSERT_GE(given.size(), c.last);
         for (size_t k = given.size() - c.last; k < given.size(); ++k)
             EXPECT_NEAR(given[k], c.order, c.within) << "order " << k;
-        ASSERT_TRUE(t.fit[c.column].fitted);
         if (c.slope) {
+            ASSERT_TRUE(t.fit[c.column].fitted);
             EXPECT_NEAR(t.fit[c.column].slope, c.order, c.within + 0.1);
         }
     }
 }
 
-// The floor is measured against the same run in double: equation 13's
-// Runge-Kutta at the third step (h = 0.066, the old h = 0.0625, which was
-// flagged though still truncation) agrees with double and is not flagged; on equation 6's
-// straight-line solution every float cell is rounding alone, so no slope is fitted (it was -0.97);
-// equation 13 to x = 0 from 0.1 fits Runge-Kutta's slope on the cells above the floor (it was
-// -0.33). A flagged cell never carries an order.
+// The floor is measured against the same run in double: a cell is floor
+// where the two errors differ by more than 1/32 of the double one.
+// Equation 13's Runge-Kutta float error at h = 0.066 differs from double's
+// by 12 % (it carried the order 3.00 where double gives 2.81) and is floor
+// now; on equation 6's straight-line solution every float cell is rounding
+// alone, so no slope is fitted (it was -0.97). A flagged cell never carries
+// an order, and an estimate from a flagged cell is flagged.
 TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
 {
     const OrderTable t13 = orders(13, 0.5);
     const OrderCell& c = t13.cells[2][2];
     EXPECT_NEAR(t13.steps[2], 0.066, 0.001);
     ASSERT_TRUE(c.reached && c.has_double);
-    EXPECT_FALSE(c.floor);
-    EXPECT_NEAR(c.error, c.double_error, 0.2 * c.double_error);
+    EXPECT_TRUE(c.floor);
+    EXPECT_GT(std::fabs(c.error - c.double_error), c.double_error / 32);
+    EXPECT_TRUE(t13.cells[2][3].richardson_floor);
 
     const OrderTable t6 = orders(6, 0);
     for (size_t m = 0; m < 3; ++m) {
@@ -121,19 +124,19 @@ TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
         EXPECT_FALSE(t6d.fit[m].fitted) << "column " << m;
     }
 
-    const OrderTable t0 = orders(13, 0, 0.1);
-    ASSERT_TRUE(t0.fit[2].fitted);
-    EXPECT_GT(t0.fit[2].slope, 3);
-
-    for (const OrderTable* t : { &t13, &t6, &t0 })
+    for (const OrderTable* t : { &t13, &t6, &t6d })
         for (const auto& column : t->cells)
-            for (const OrderCell& cell : column) {
+            for (size_t k = 0; k < column.size(); ++k) {
+                const OrderCell& cell = column[k];
                 if (cell.floor) {
                     EXPECT_FALSE(cell.has_order);
                 }
-                if (cell.has_double) {
+                if (cell.has_double && cell.error > 1e-5) {
                     EXPECT_EQ(cell.floor,
-                        std::fabs(cell.error - cell.double_error) > cell.double_error / 2);
+                        std::fabs(cell.error - cell.double_error) > cell.double_error / 32);
+                }
+                if (cell.has_richardson) {
+                    EXPECT_EQ(cell.richardson_floor, cell.floor || column[k - 1].floor);
                 }
             }
 
@@ -141,9 +144,242 @@ TEST_F(OrderTest, FloorIsTheDifferenceFromDouble)
     print_orders(t6, f);
     const std::string text = csv::read_all(f);
     std::fclose(f);
-    EXPECT_NE(text.find("floor: the float error differs from the error of the same run in double"),
+    EXPECT_NE(text.find("floor: the error differs from the error of the same run in double by more"
+                        " than\n       1/32 of it"),
         std::string::npos)
         << text;
+    EXPECT_NE(
+        text.find("slope -: fewer than three consecutive cells above the floor"), std::string::npos)
+        << text;
+}
+
+// The floor catches rounding: on every catalogue equation (to an X1 its
+// catalogue start reaches) and on every equation of the example labs, every
+// order of a float cell that is not flagged is within 0.1 of the order of
+// the same cell in double, and every fitted slope rests on at least three
+// consecutive cells above the floor, none of them flagged.
+TEST_F(OrderTest, UnflaggedFloatOrdersAreDoubleOrders)
+{
+    struct Case {
+        const char* lab; // a file of data/labs, or null for the catalogue
+        int eq;
+        double to;
+    };
+    const Case cases[] = {
+        { nullptr, 1, 0.5 },
+        { nullptr, 1, 0.9 },
+        { nullptr, 2, 2 },
+        { nullptr, 3, -0.5 },
+        { nullptr, 4, 1 },
+        { nullptr, 5, -1.95 },
+        { nullptr, 6, 0.2 },
+        { nullptr, 7, -1.5 },
+        { nullptr, 8, 1 },
+        { nullptr, 8, 2 },
+        { nullptr, 9, 2 },
+        { nullptr, 10, 8 },
+        { nullptr, 11, 5 },
+        { nullptr, 12, 3 },
+        { nullptr, 13, 0.5 },
+        { "limit_cycle", 1, 5 },
+        { "logistic", 1, 1 },
+        { "logistic", 2, 2 },
+        { "pendulum", 1, 5 },
+        { "pendulum", 2, 5 },
+        { "stiff", 1, 1 },
+    };
+    size_t compared = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lab ? c.lab : "catalogue") + " equation " + std::to_string(c.eq)
+            + " to " + std::to_string(c.to));
+        OrderTable in_float, in_double;
+        for (bool wide : { false, true }) {
+            OrderRequest r;
+            r.equation = c.eq;
+            r.to = c.to;
+            r.double_precision = wide;
+            if (c.lab != nullptr) {
+                r.lab_given = true;
+                r.lab = std::string(ODELAB_SOURCE_DIR) + "/data/labs/" + c.lab + ".toml";
+            }
+            CommandError error;
+            ASSERT_TRUE(compute_orders(r, wide ? in_double : in_float, error)) << error.text;
+        }
+        auto columns = [](const OrderTable& t) {
+            std::vector<const std::vector<OrderCell>*> all;
+            for (const auto& column : t.cells)
+                all.push_back(&column);
+            all.push_back(&t.controlled);
+            return all;
+        };
+        const auto f = columns(in_float);
+        const auto d = columns(in_double);
+        for (size_t m = 0; m < f.size(); ++m) {
+            ASSERT_EQ(f[m]->size(), d[m]->size());
+            for (size_t k = 1; k < f[m]->size(); ++k) {
+                const OrderCell& a = (*d[m])[k - 1];
+                const OrderCell& b = (*d[m])[k];
+                if (!(*f[m])[k].has_order || !a.reached || !b.reached)
+                    continue;
+                EXPECT_NEAR((*f[m])[k].order, std::log2(a.error / b.error), 0.1)
+                    << "column " << m << ", row " << k;
+                ++compared;
+            }
+        }
+        for (const OrderTable* t : { &in_float, &in_double }) {
+            std::vector<SlopeFit> fits(t->fit.begin(), t->fit.end());
+            fits.push_back(t->controlled_fit);
+            const auto cells = columns(*t);
+            for (size_t m = 0; m < fits.size(); ++m) {
+                if (!fits[m].fitted)
+                    continue;
+                EXPECT_GE(fits[m].count, 3u) << "column " << m;
+                for (size_t k = fits[m].first; k < fits[m].first + fits[m].count; ++k)
+                    EXPECT_TRUE((*cells[m])[k].reached && !(*cells[m])[k].floor)
+                        << "column " << m << ", row " << k;
+            }
+        }
+    }
+    // The test compares a good share of the cells, not a few survivors.
+    EXPECT_GT(compared, 250u);
+}
+
+// Where the solution through the start is not unique, the table says so in
+// one line and measures against the branch the methods follow: from
+// equation 6's parabola the methods take its tangent y = 0.5 - x, which
+// they follow to double's rounding (the errors were 0.5 with order 0);
+// from equation 1's y = 1 they stay on it, as the solution the errors are
+// measured against does.
+TEST_F(OrderTest, NonUniqueStartsAreNamedAndMeasuredOnTheirBranch)
+{
+    struct Case {
+        int eq;
+        double x0, y0, to;
+        bool other_branch;
+    };
+    const Case cases[] = {
+        { 6, 1, -0.5, 2, true },
+        { 1, 0, 1, 1, false },
+        { 1, 0, -1, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("equation " + std::to_string(c.eq) + " from y0 " + std::to_string(c.y0));
+        for (bool wide : { false, true }) {
+            OrderRequest r;
+            r.equation = c.eq;
+            r.to = c.to;
+            r.double_precision = wide;
+            r.start_given = true;
+            r.x0 = c.x0;
+            r.y0 = c.y0;
+            OrderTable t;
+            CommandError error;
+            ASSERT_TRUE(compute_orders(r, t, error)) << error.text;
+            EXPECT_TRUE(t.branch.not_unique);
+            EXPECT_EQ(t.branch.other_branch, c.other_branch);
+            for (const auto& column : t.cells)
+                for (const OrderCell& cell : column) {
+                    ASSERT_TRUE(cell.reached);
+                    EXPECT_LT(cell.error, wide ? 1e-12 : 1e-3);
+                    EXPECT_FALSE(cell.has_order && std::fabs(cell.order) < 0.5);
+                }
+            std::FILE* f = std::tmpfile();
+            print_orders(t, f);
+            const std::string text = csv::read_all(f);
+            std::fclose(f);
+            const size_t line = text.find("\nnot unique: the start lies on ");
+            ASSERT_NE(line, std::string::npos) << text;
+            EXPECT_EQ(text.find("branch", line) < text.find('\n', line + 1), c.other_branch);
+            EXPECT_EQ(text.find(" 0.000 "), std::string::npos) << text;
+        }
+    }
+    // A start off the singular sets is unique.
+    EXPECT_FALSE(orders(6, 0.2).branch.not_unique);
+}
+
+// A run that reaches X1 after the solution has ended shows its value there
+// and says so: y' = y^2 from y(0) = 1 has its pole at x = 1, and Euler
+// with h = 0.01 still gives y = 415 at x = 1.05.
+TEST_F(OrderTest, RunsPastTheEndOfTheSolutionSaySo)
+{
+    OrderRequest r;
+    r.rhs_given = true;
+    r.rhs.rhs = "y' = y^2";
+    r.rhs.x_given = r.rhs.y_given = true;
+    r.rhs.x[0] = -1;
+    r.rhs.x[1] = 3;
+    r.rhs.y[0] = -1e30;
+    r.rhs.y[1] = 1e30;
+    r.start_given = true;
+    r.x0 = 0;
+    r.y0 = 1;
+    r.step_given = true;
+    r.step = 0.01;
+    r.to = 1.05;
+    r.halvings = 1;
+    OrderTable t;
+    CommandError error;
+    ASSERT_TRUE(compute_orders(r, t, error)) << error.text;
+    EXPECT_TRUE(t.truth_ended);
+    EXPECT_NEAR(t.truth_end, 1, 2e-6);
+    const OrderCell& euler = t.cells[0][0];
+    ASSERT_TRUE(euler.arrived && euler.no_solution);
+    EXPECT_FALSE(euler.reached);
+    EXPECT_NEAR(euler.y, 415.1, 0.1);
+    std::FILE* f = std::tmpfile();
+    print_orders(t, f);
+    const std::string text = csv::read_all(f);
+    std::fclose(f);
+    EXPECT_NE(text.find("\nno solution at X1: the solution through the start ends at x = 1,"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("y=415.1 no sol"), std::string::npos) << text;
+    // Every "-" is explained, by method.
+    for (const char* name : { "heun", "rk4" })
+        EXPECT_NE(text.find(std::string("\n-: ") + name + " "), std::string::npos) << name;
+}
+
+// The controlled method's last step is cut to end on X1: its x_end is X1
+// (in the run's number type), in float and in double alike.
+TEST_F(OrderTest, ControlledMethodEndsOnX1)
+{
+    struct Case {
+        int eq;
+        double to;
+    };
+    for (const Case& c : { Case { 6, 0 }, Case { 4, 1 }, Case { 13, 0.5 }, Case { 10, 3 } })
+        for (bool wide : { false, true }) {
+            SCOPED_TRACE("equation " + std::to_string(c.eq) + (wide ? " in double" : ""));
+            const OrderTable t = orders(c.eq, c.to, 0, wide);
+            const double x1 = wide || t.system ? c.to : static_cast<float>(c.to);
+            for (const OrderCell& cell : t.controlled) {
+                ASSERT_TRUE(cell.reached);
+                EXPECT_EQ(cell.at, x1);
+            }
+        }
+}
+
+// --method: only the columns asked for are run and printed.
+TEST_F(OrderTest, MethodChoosesTheColumns)
+{
+    OrderRequest r;
+    r.equation = 13;
+    r.to = 0.5;
+    r.methods = { 4 };
+    OrderTable t;
+    CommandError error;
+    ASSERT_TRUE(compute_orders(r, t, error)) << error.text;
+    EXPECT_FALSE(t.shown[0] || t.shown[1] || t.controlled_shown);
+    ASSERT_TRUE(t.shown[2]);
+    EXPECT_TRUE(t.cells[2][0].reached);
+    EXPECT_FALSE(t.cells[0][0].reached || t.controlled[0].reached);
+    std::FILE* f = std::tmpfile();
+    print_orders(t, f);
+    const std::string text = csv::read_all(f);
+    std::fclose(f);
+    EXPECT_NE(text.find(" rk4 "), std::string::npos);
+    EXPECT_EQ(text.find("euler"), std::string::npos) << text;
+    EXPECT_EQ(text.find("accepted"), std::string::npos) << text;
 }
 
 // Every fixed-step run ends at X1: N = round((X1 - x0) / H) steps of

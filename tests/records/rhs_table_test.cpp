@@ -3,6 +3,7 @@
 // every method; its reference solution follows the catalogue's closed form.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,9 +54,11 @@ TEST(RhsTable, RestatedCatalogueEquationsGiveItsRows)
             names.push_back("halvings");
             names.push_back("doubled");
         }
-        // The methods' rows are the same; the catalogue's exact trace is its
-        // closed form, the typed equation's the reference solution, which
-        // must lie close to it.
+        // The methods' rows are the same, but for the last step of a typed
+        // first-order equation that leaves the window, which is cut to end
+        // on the edge of the x range (its ranges are its problem's); the
+        // catalogue's exact trace is its closed form, the typed equation's
+        // the reference solution, which must lie close to it.
         auto rows_of = [](const csv::Table& t, bool methods) {
             std::vector<size_t> rows;
             for (size_t i = 0; i < t.rows.size(); ++i) {
@@ -69,7 +72,19 @@ TEST(RhsTable, RestatedCatalogueEquationsGiveItsRows)
         const std::vector<size_t> got_rows = rows_of(got, true);
         ASSERT_EQ(want_rows.size(), got_rows.size());
         size_t compared = 0;
+        const bool system = want.column.count("t") > 0;
         for (size_t i = 0; i < got_rows.size(); ++i) {
+            if (!system && got.cell(got_rows[i], "end") == "left_window") {
+                EXPECT_EQ(want.cell(want_rows[i], "end"), "left_window") << "row " << i;
+                const double x = got.number(got_rows[i], "x");
+                const double beyond = want.number(want_rows[i], "x");
+                EXPECT_LT(std::fabs(x), std::fabs(beyond)) << "row " << i;
+                double lo = 0, hi = 0;
+                ASSERT_EQ(std::sscanf(c.ranges, "--x %lf,%lf", &lo, &hi), 2);
+                EXPECT_TRUE(x == static_cast<float>(lo) || x == static_cast<float>(hi))
+                    << "row " << i << ": x " << x << " is not an edge of " << c.ranges;
+                continue;
+            }
             for (const std::string& n : names)
                 ASSERT_EQ(want.cell(want_rows[i], n), got.cell(got_rows[i], n))
                     << "row " << i << " " << n;

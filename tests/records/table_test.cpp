@@ -277,7 +277,8 @@ TEST_F(TableTest, MethodListsStepsAndTheEndPoint)
             EXPECT_EQ(t.number(row, "x"), static_cast<float>(n * static_cast<double>(b.h0)));
         }
         EXPECT_EQ(t.number(row - 1, "x"), 0.8f);
-        EXPECT_EQ(t.cell(row - 1, "end"), "steps");
+        // A run to X1 that reached it is stopped there, as --help says.
+        EXPECT_EQ(t.cell(row - 1, "end"), "stopped");
     }
     EXPECT_EQ(row, t.rows.size());
 }
@@ -311,4 +312,123 @@ TEST(TablePictureTest, LongRunStepPanelLooksAsItsShortFormFromBoundedMemory)
     for (size_t i = 0; i < short_run.size(); ++i)
         differ += short_run[i] != long_run[i];
     EXPECT_LE(differ, 8) << differ << " pixels differ";
+}
+
+namespace {
+
+// A typed equation's request: y' = `rhs` on the ranges, from (x0, y0).
+TableRequest typed(const char* rhs, double x_lo, double x_hi, double y_lo, double y_hi, double x0,
+    double y0, std::vector<int> methods)
+{
+    TableRequest r;
+    r.rhs_given = true;
+    r.rhs.rhs = rhs;
+    r.rhs.x_given = r.rhs.y_given = true;
+    r.rhs.x[0] = x_lo;
+    r.rhs.x[1] = x_hi;
+    r.rhs.y[0] = y_lo;
+    r.rhs.y[1] = y_hi;
+    r.start_given = true;
+    r.x0 = x0;
+    r.y0 = y0;
+    r.methods = std::move(methods);
+    return r;
+}
+
+// The rows of method `name`.
+std::vector<size_t> rows_of(const csv::Table& t, const std::string& name)
+{
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < t.rows.size(); ++i)
+        if (t.cell(i, "method") == name)
+            rows.push_back(i);
+    return rows;
+}
+
+} // namespace
+
+// The textbook problem as written: y' = y, y(0) = 1 on [0, 1], the start on
+// the edge of the ranges. Runge-Kutta with h = 0.1 to X1 = 1 ends at x = 1
+// with the error e - 1.10517083^10 = 2.08e-6 (float rounding within 0.1e-6),
+// stopped at X1; without --to every method's run ends on the edge x = 1
+// itself (its last step cut to it), and the controlled method lands on X1.
+TEST_F(TableTest, TextbookProblemRunsFromAndToTheEdges)
+{
+    TableRequest r = typed("y' = y", 0, 1, 0, 3, 0, 1, { 4, 3 });
+    r.step_given = true;
+    r.step = 0.1;
+    r.to_given = true;
+    r.to = 1;
+    const csv::Table t = csv::written(r);
+    const std::vector<size_t> rk4 = rows_of(t, "rk4");
+    ASSERT_EQ(rk4.size(), 11u);
+    EXPECT_EQ(t.number(rk4.back(), "x"), 1.0f);
+    EXPECT_NEAR(t.number(rk4.back(), "error"), 2.08e-6, 0.1e-6);
+    EXPECT_EQ(t.cell(rk4.back(), "end"), "stopped");
+    const std::vector<size_t> controlled = rows_of(t, "controlled");
+    ASSERT_FALSE(controlled.empty());
+    EXPECT_EQ(t.number(controlled.back(), "x"), 1.0f);
+    EXPECT_EQ(t.cell(controlled.back(), "end"), "stopped");
+
+    r.to_given = false;
+    r.methods = { 1, 2, 3, 4 };
+    const csv::Table free = csv::written(r);
+    for (const char* name : { "euler", "heun", "controlled", "rk4" }) {
+        SCOPED_TRACE(name);
+        const std::vector<size_t> rows = rows_of(free, name);
+        ASSERT_GT(rows.size(), 5u);
+        EXPECT_EQ(free.number(rows.front(), "x"), 0.0f);
+        EXPECT_EQ(free.number(rows.back(), "x"), 1.0f);
+        EXPECT_LT(free.number(rows[rows.size() - 2], "x"), 1.0f);
+        EXPECT_EQ(free.cell(rows.back(), "end"), "left_window");
+    }
+}
+
+// With --to: a run that reaches X1 after the solution has ended says so in
+// its end (y' = y^2 from y(0) = 1 has its pole at x = 1); --steps K is
+// honoured, a run of more steps stopping after K; h0 is the step asked and
+// h the step taken; in double the time is printed with 17 digits.
+TEST_F(TableTest, RunsToX1SayWhereTheyEnded)
+{
+    TableRequest pole = typed("y' = y^2", -1, 3, -1e30, 1e30, 0, 1, { 1 });
+    pole.step_given = true;
+    pole.step = 0.01;
+    pole.to_given = true;
+    pole.to = 1.05;
+    const csv::Table p = csv::written(pole);
+    ASSERT_FALSE(p.rows.empty());
+    EXPECT_EQ(p.cell(p.rows.size() - 1, "end"), "no_solution_at_x1");
+    EXPECT_NEAR(p.number(p.rows.size() - 1, "y"), 415.1, 0.1);
+    EXPECT_EQ(p.cell(p.rows.size() - 1, "error"), "");
+
+    TableRequest r = request(13, { 1 }, 3);
+    r.steps_given = true;
+    r.to_given = true;
+    r.to = 0.5;
+    r.start_given = true;
+    r.x0 = 0;
+    r.y0 = 1;
+    r.step_given = true;
+    r.step = 0.1;
+    r.more_steps = { 0.1000001 };
+    const csv::Table s = csv::written(r);
+    ASSERT_EQ(s.rows.size(), 8u);
+    EXPECT_EQ(s.cell(3, "end"), "steps");
+    EXPECT_EQ(s.number(0, "h0"), 0.1f);
+    EXPECT_EQ(s.number(4, "h0"), 0.1000001f);
+    EXPECT_NE(s.cell(0, "h0"), s.cell(4, "h0"));
+    // Both are adjusted to end on X1: 5 steps of 0.1 exactly in float.
+    EXPECT_EQ(s.number(1, "h"), static_cast<float>(0.5 / 5));
+    EXPECT_EQ(s.number(5, "h"), static_cast<float>(0.5 / 5));
+
+    TableRequest d = request(10, { 4 }, 3);
+    d.double_precision = true;
+    const csv::Table w = csv::written(d);
+    ASSERT_EQ(w.rows.size(), 4u);
+    EXPECT_EQ(w.cell(3, "t"), "0.75");
+    TableRequest d2 = request(12, { 4 }, 3);
+    d2.double_precision = true;
+    const csv::Table w2 = csv::written(d2);
+    // 3 steps of the float 0.1 in double: 17 digits, more than a float's 9.
+    EXPECT_GT(w2.cell(3, "t").size(), 12u) << w2.cell(3, "t");
 }
