@@ -34,8 +34,24 @@ enum class ViewText {
     page_stability_3,
     page_stability_4,
     page_stability_keys,
+    page_phase_title,
+    page_phase_1,
     page_return,
     help_page,
+    // The phase plane's equilibria and nullclines.
+    equilibria_header,
+    legend_x_zero,
+    legend_y_zero,
+    no_equilibrium,
+    equilibrium_solutions,
+    type_saddle,
+    type_stable_node,
+    type_unstable_node,
+    type_stable_focus,
+    type_unstable_focus,
+    type_centre,
+    type_degenerate,
+    help_phase_plane,
     count
 };
 

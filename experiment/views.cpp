@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
 #include "platform/graphics.h"
@@ -35,6 +36,7 @@ const std::vector<View>& views()
             { ViewText::page_stability_title, ViewText::page_stability_1,
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
                 ViewText::page_stability_keys } },
+        { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
     };
     return table;
 }
