@@ -13,6 +13,7 @@
 #include "platform/text_log.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
+#include "toolkit/background.h"
 #include "toolkit/font.h"
 #include "toolkit/keys.h"
 #include "toolkit/sthelp.h"
@@ -207,12 +208,8 @@ void draw_readout(const numeric::Model& m, const std::vector<numeric::Equilibriu
 
 } // namespace
 
-void phase_plane_view()
+void draw_phase_plane()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
-
     define_windows();
     const numeric::Model m = current_model();
     const numeric::Nullclines n = numeric::nullclines(m, kPhaseSpanX, kPhaseSpanY);
@@ -233,6 +230,34 @@ void phase_plane_view()
         solutions = numeric::equilibrium_solutions(m);
     }
     draw_readout(m, found, solutions);
+}
+
+int draw_phase_plane_picture()
+{
+    working_background(k5cf, k5cr, k5cr1);
+    for (int n : { kPhase, 15, 16 }) {
+        const int r = UseWind(n);
+        if (r != 0)
+            return r;
+        out_wind();
+    }
+    place_phase_origin();
+    for (int n : { 15, 16 }) {
+        const int r = window_22_30(n);
+        if (r != 0)
+            return r;
+    }
+    field_direct();
+    draw_phase_plane();
+    return 0;
+}
+
+void phase_plane_view()
+{
+    const int right = getmaxx(), bottom = getmaxy();
+    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
+    getimage(0, 0, right, bottom, saved.data());
+    draw_phase_plane();
     OutStHelp(kHelpPhasePlane);
     for (;;) {
         const int key = key_up();

@@ -8,3 +8,10 @@
 
 // The view for the current equation of the experiment screen.
 void phase_plane_view();
+
+// The equilibria, nullclines and read-out of the current equation over the
+// phase window as it stands (the program's windows and fonts loaded).
+void draw_phase_plane();
+// The record picture: the phase window with its scales and direction field,
+// and over it what draw_phase_plane draws. 0, or the error of UseWind.
+int draw_phase_plane_picture();

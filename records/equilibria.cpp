@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "experiment/phase_plane_view.h"
 #include "experiment/rhs.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -126,12 +127,13 @@ Command equilibria_command(EquilibriaRequest& r, const std::string& data)
         if (takes(o))
             c.options.push_back(std::move(o));
     c.instead = { { "--equation", "--rhs" } };
-    c.options.push_back({ "--csv", "FILE",
-        "CSV to FILE as well, with the nullclines' points;\n- for the CSV alone on standard output",
-        [&r](const std::string& v, std::string& error) {
-            r.csv = v;
-            return output_name("--csv", v, error);
-        } });
+    c.options.push_back(output_option(r, "--csv", r.csv,
+        "CSV to FILE as well, with the nullclines' points;\n- for the CSV alone on standard "
+        "output"));
+    // The picture is drawn on the screen alone: a PNG, no SVG.
+    for (CommandOption& o : picture_options(r, "the phase window with them"))
+        if (o.name != "--svg")
+            c.options.push_back(std::move(o));
     c.notes = "The CSV columns: kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det: a\n"
               "row per equilibrium (kind equilibrium) or equilibrium solution, then a row\n"
               "per point of each nullcline (x_nullcline, y_nullcline) with its curve and\n"
@@ -148,36 +150,37 @@ int run_equilibria(const EquilibriaRequest& r, const std::string& data)
 {
     CommandError error;
     auto fail = [&] { return command_failed("equilibria", error); };
-    const std::string csv_path = r.csv.empty() ? std::string() : output_path(r.csv);
-    const bool csv_file = !csv_path.empty() && csv_path != "-";
-    std::string message;
-    if (csv_file && !check_output(csv_path, message)) {
-        error = { 2, message };
-        return fail();
-    }
-    if (!open_session(data, error, "equilibria", session_needs(r)))
+    RunOutputs outputs;
+    if (r.csv != "-")
+        outputs.add("the report", "-");
+    if (!open_session(data, error, "equilibria", session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
         return fail();
     float x0 = 0, y0 = 0;
     if (!apply_run_request(r, x0, y0, error))
         return fail();
     const PhasePlane p = find_phase_plane();
+    std::string message;
     OutputFile report;
     report.open("-", message);
-    if (csv_path == "-")
+    if (r.csv == "-")
         print_phase_plane_csv(p, report.stream());
     else
         print_phase_plane(p, report.stream());
-    if (csv_file) {
-        OutputFile csv;
-        if (!csv.open(csv_path, message)) {
-            error = { 2, message };
+    if (!r.csv.empty() && r.csv != "-") {
+        print_phase_plane_csv(p, outputs.file("--csv").stream());
+        if (!outputs.commit("--csv", error))
+            return fail();
+    }
+    if (!r.png.empty()) {
+        const int drawn = draw_phase_plane_picture();
+        if (drawn != 0) {
+            error = { 1,
+                "the phase window cannot be drawn (window error " + std::to_string(drawn) + ")" };
             return fail();
         }
-        print_phase_plane_csv(p, csv.stream());
-        if (!csv.commit(message)) {
-            error = { 1, message };
+        if (!write_pictures(outputs, r, error))
             return fail();
-        }
     }
     if (!report.commit(message)) {
         error = { 1, message };

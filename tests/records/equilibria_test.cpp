@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/records/csv_reader.h"
+#include "tests/support/references.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -115,6 +116,30 @@ TEST(EquilibriaCommand, TakesNoRunOptions)
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// --png draws the phase window with its field, the nullclines in their two
+// colours and the read-out, in the 4:3 shape of the other record pictures.
+TEST(EquilibriaCommand, PictureDrawsTheNullclines)
+{
+    testing_support::TempDir dir;
+    const testing_support::RunResult r = run_command_apart(shell_quote(ODELAB_BINARY)
+        + " --lang en equilibria --equation 12 --png " + shell_quote(dir.file("e.png")) + " --data "
+        + shell_quote(ODELAB_DATA_DIR));
+    ASSERT_EQ(r.status, 0) << r.err;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(testing_support::read_rgb_png(dir.file("e.png"), width, height, rgb));
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 960);
+    // EGA light red (x' = 0) and green (y' = 0).
+    long red = 0, green = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        red += rgb[i] == 0xff && rgb[i + 1] == 0x55 && rgb[i + 2] == 0x55;
+        green += rgb[i] == 0x00 && rgb[i + 1] == 0xaa && rgb[i + 2] == 0x00;
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(green, 200);
 }
 
 } // namespace
