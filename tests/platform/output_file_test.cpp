@@ -112,6 +112,13 @@ bool make_private(const std::string& dir)
     write_file(dir + "/t", "old\n");
     return chmod((dir + "/t").c_str(), 0600) == 0;
 }
+// Readable to others, as a CSV or a picture a teacher or a web server reads:
+// unlike 0600, not the mode the temporary file has anyway.
+bool make_shared(const std::string& dir)
+{
+    write_file(dir + "/t", "old\n");
+    return chmod((dir + "/t").c_str(), 0644) == 0;
+}
 bool make_link(const std::string& dir)
 {
     write_file(dir + "/real", "old\n");
@@ -142,6 +149,7 @@ bool make_directory(const std::string& dir)
 const Case cases[] = {
     { "new", make_nothing, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "regular 0600", make_private, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
+    { "regular 0644", make_shared, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "symbolic link", make_link, true, Kind::link, "method,step\neuler,0\n", "", { "real", "t" } },
     { "dangling link", make_dangling_link, true, Kind::link, "method,step\neuler,0\n", "",
         { "later", "t" } },
@@ -181,7 +189,7 @@ TEST(OutputFileTest, EachTargetKindIsWrittenByItsRule)
         if (c.read_back) {
             EXPECT_EQ(read_file(t), c.read_back);
         }
-        if (c.make == make_private) {
+        if (c.make == make_private || c.make == make_shared) {
             EXPECT_EQ(mode_of(t), mode_before);
         }
         if (c.make == make_link) {
