@@ -105,6 +105,13 @@ TEST(LabFile, WhatFitsTheRulesReads)
           "start = [0.1, 1.5]\nexact = \"y = (k^2*cos(x) + k*sin(x))/(k^2 + 1) + (y0 - "
           "(k^2*cos(x0) + k*sin(x0))/(k^2 + 1))*exp(-k*(x - x0))\"\n",
             1 },
+        // Each limit of the rules reached: a name of 60 characters, five caption
+        // lines of 21, a step and a tolerance at the top of their bounds.
+        { "[[equation]]\nname = \"" + std::string(60, 'n') + "\"\nrhs = \"y' = 1\"\ncaption = [\""
+                + std::string(21, 'a') + "\", \"b\", \"c\", \"d\", \"e\"]\nstep = { value = 1 }\n"
+                + "tolerance = { value = 0.5 }\n",
+            1 },
+        { eq + "step = { value = 0.01 }\ntolerance = { value = 0.001 }\n", 1 },
         { "\xEF\xBB\xBF" + eq, 1 },
         { "# 😀 漢字 \xD0\x96\n" + eq, 1 },
     };

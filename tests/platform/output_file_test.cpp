@@ -334,6 +334,29 @@ TEST(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
     sigaction(SIGINT, &before, nullptr);
 }
 
+// The stop signals go back to the program's own handler as soon as the
+// output is in place, not only once the output is gone.
+TEST(OutputFileTest, CommittedOutputGivesTheStopSignalsBackAtOnce)
+{
+    auto own = [](int) {};
+    struct sigaction mine { };
+    mine.sa_handler = own;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction before { };
+    ASSERT_EQ(sigaction(SIGINT, &mine, &before), 0);
+    TempDir dir;
+    {
+        OutputFile out;
+        std::string error;
+        ASSERT_TRUE(out.open(dir.file("out.csv"), error)) << error;
+        ASSERT_TRUE(out.commit(error)) << error;
+        struct sigaction now { };
+        sigaction(SIGINT, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, mine.sa_handler);
+    }
+    sigaction(SIGINT, &before, nullptr);
+}
+
 TEST(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
 {
     struct SyncCase {

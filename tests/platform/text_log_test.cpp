@@ -34,6 +34,12 @@ TEST(TextLog, KeepsWhatStaysOnTheScreen)
                 text_log::note_fill({ 20, 0, 99, 49 });
             },
             "T 1 10 10 40 20 Step\nF 2 20 0 99 49\n" },
+        { "nor does a fill over its top rows alone",
+            [] {
+                text_log::note_text("Step", { 10, 10, 40, 20 });
+                text_log::note_fill({ 0, 0, 99, 15 });
+            },
+            "T 1 10 10 40 20 Step\nF 2 0 0 99 15\n" },
         { "a picture hides what it covers, a string too",
             [] {
                 text_log::note_fill({ 0, 0, 9, 9 });
