@@ -82,6 +82,10 @@ std::string shortest_text(double v)
 
 bool start_inside(double x, double y, double min_x, double max_x, double min_y, double max_y)
 {
+    // Beyond float no point is inside (and none can be made a float).
+    for (const double v : { x, y, min_x, max_x, min_y, max_y })
+        if (!(std::fabs(v) <= FLT_MAX))
+            return false;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     return static_cast<float>(min_x) <= fx && fx <= static_cast<float>(max_x)
         && static_cast<float>(min_y) <= fy && fy <= static_cast<float>(max_y);

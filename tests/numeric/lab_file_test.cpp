@@ -164,6 +164,8 @@ TEST(LabFile, EachProblemIsOneLineWithItsPlace)
             "lab.toml:4:5: x: the range [2, -2] needs min < max" },
         { eq + "rhs = \"y' = 1\"\nstart = [3, 0]\n",
             "lab.toml:4:9: start: (3, 0) is not inside the ranges" },
+        { eq + "rhs = \"y' = 1\"\nstart = [1e300, 0]\n",
+            "lab.toml:4:9: start: (1e+300, 0) is not inside the ranges" },
         { eq + "rhs = \"y' = 1/y\"\n",
             "lab.toml:3:7: start: the right-hand side is undefined at (0, 0)" },
         { eq + "rhs = \"y' = 1\"\nstep = { value = 2 }\n",
