@@ -91,6 +91,11 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
                 error = "--step: the step must not be zero";
                 return false;
             }
+            // A step runs in float; below the normal floats it is all rounding.
+            if (!(std::fabs(static_cast<float>(h)) >= std::numeric_limits<float>::min())) {
+                error = "--step: " + v + " is below the smallest normal float, 1.17549435e-38";
+                return false;
+            }
             if (in.step_given && !record) {
                 error = "--step: the program takes one step";
                 return false;
@@ -183,7 +188,7 @@ bool parse_number(
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
-        error = name + ": \"" + text + "\" is not a number";
+        error = name + ": \"" + printable(text) + "\" is not a number";
         if (text.find(',') != std::string::npos)
             error += " (write a decimal point, not a comma: 0.1)";
         return false;
@@ -208,11 +213,11 @@ bool parse_point(
 {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) {
-        error = name + ": \"" + text + "\" is not a point X,Y";
+        error = name + ": \"" + printable(text) + "\" is not a point X,Y";
         return false;
     }
     if (text.find(',', comma + 1) != std::string::npos) {
-        error = name + ": \"" + text
+        error = name + ": \"" + printable(text)
             + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
         return false;
     }

@@ -11,6 +11,7 @@
 //   primary   := NUMBER | NAME | FUNCTION '(' expr ')' | '(' expr ')'
 #include "numeric/formula.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -55,14 +56,17 @@ bool is_digit(char c)
 // the number type of the evaluation: long double, or a long double dual
 // that carries the derivatives along (its comparisons see the value alone).
 //
-// A value that is not finite stays so through +, -, * and negation, so it
-// is looked for only where an operation could lose it (the division, the
-// power and the functions take finite operands only) and in the result.
+// Every value on the way must be finite as a double, the type the functions
+// and the power take: a long double beyond double's range (1e300*1e300)
+// would reach them as an infinity and give a finite answer (atan(inf) =
+// pi/2). Each result of +, - and * is tested; the division, the power and
+// the functions test their operands (a variable among them) and their
+// results; negation keeps a value's size.
 using numeric::value_of;
 
 template <typename V> bool finite(const V& a)
 {
-    return std::isfinite(value_of(a));
+    return std::isfinite(static_cast<double>(value_of(a)));
 }
 
 template <typename V> inline bool divide(const V& a, const V& b, V& r)
@@ -70,7 +74,7 @@ template <typename V> inline bool divide(const V& a, const V& b, V& r)
     if (!finite(a) || !finite(b) || value_of(b) == 0)
         return false;
     r = a / b;
-    return true;
+    return finite(r);
 }
 
 template <typename V> inline bool power(const V& a, const V& b, V& r)
@@ -87,7 +91,7 @@ template <typename V> inline bool power(const V& a, const V& b, V& r)
         r = std::pow(base, exponent);
     else
         r = numeric::pow(a, b);
-    return true;
+    return finite(r);
 }
 
 // The function of op at v: double's for long double, the dual's (the same
@@ -173,7 +177,7 @@ template <typename V> inline bool function(Op op, const V& a, V& r)
         return false;
     }
     r = apply(op, v, a);
-    return true;
+    return finite(r);
 }
 
 // Binary operation op on a and b; false where undefined.
@@ -182,13 +186,13 @@ inline bool binary(Op op, ld a, ld b, ld& r)
     switch (op) {
     case Op::add:
         r = a + b;
-        return true;
+        return finite(r);
     case Op::sub:
         r = a - b;
-        return true;
+        return finite(r);
     case Op::mul:
         r = a * b;
-        return true;
+        return finite(r);
     case Op::div:
         return divide(a, b, r);
     case Op::pow:
@@ -363,7 +367,7 @@ private:
             ld r;
             if (n >= 2 && code[n - 2].op == Op::number && code[n - 1].op == Op::number
                 && code[n - 2].src == Src::stack && code[n - 1].src == Src::stack
-                && binary(in.op, code[n - 2].value, code[n - 1].value, r) && std::isfinite(r)) {
+                && binary(in.op, code[n - 2].value, code[n - 1].value, r)) {
                 code.resize(n - 2);
                 code.push_back({ Op::number, Src::stack, 0, r });
                 return;
@@ -386,7 +390,7 @@ private:
         if (n >= 1 && code[n - 1].op == Op::number && code[n - 1].src == Src::stack) {
             const ld a = code[n - 1].value;
             const bool folded = in.op == Op::neg ? (r = -a, true) : function(in.op, a, r);
-            if (folded && std::isfinite(r)) {
+            if (folded) {
                 code.back() = { Op::number, Src::stack, 0, r };
                 return;
             }
@@ -457,14 +461,19 @@ private:
         return true;
     }
 
+    // A decimal number as C writes one: digits with an optional point (at
+    // least one digit before or after it), then an optional exponent.
     bool number()
     {
         const size_t start = m_pos;
-        while (m_pos < m_text.size() && is_digit(m_text[m_pos]))
-            ++m_pos;
+        size_t mantissa_digits = 0;
+        for (; m_pos < m_text.size() && is_digit(m_text[m_pos]); ++m_pos)
+            ++mantissa_digits;
         if (take('.'))
-            while (m_pos < m_text.size() && is_digit(m_text[m_pos]))
-                ++m_pos;
+            for (; m_pos < m_text.size() && is_digit(m_text[m_pos]); ++m_pos)
+                ++mantissa_digits;
+        if (mantissa_digits == 0)
+            return fail_at(start, "expected a number");
         if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
             size_t at = m_pos + 1;
             if (at < m_text.size() && (m_text[at] == '+' || m_text[at] == '-'))
@@ -476,10 +485,10 @@ private:
                 ++m_pos;
         }
         const std::string digits(m_text.substr(start, m_pos - start));
-        if (digits == ".")
-            return fail_at(start, "expected a number");
-        // The number as C reads it, a double.
-        const double v = std::strtod(digits.c_str(), nullptr);
+        // The number as C reads it, a double; C reads all of it.
+        char* end = nullptr;
+        const double v = std::strtod(digits.c_str(), &end);
+        assert(end == digits.c_str() + digits.size());
         if (!std::isfinite(v))
             return fail_at(start, "the number " + digits + " is too large");
         emit({ Op::number, Src::stack, 0, static_cast<ld>(v) });
@@ -614,12 +623,18 @@ template <typename V> bool evaluate_in(const Expr& e, const V* vars, V& value)
         switch (in.op) {
         case Op::add:
             top = a + b;
+            if (!finite(top))
+                return false;
             break;
         case Op::sub:
             top = a - b;
+            if (!finite(top))
+                return false;
             break;
         case Op::mul:
             top = a * b;
+            if (!finite(top))
+                return false;
             break;
         case Op::div:
             if (!divide(a, b, top))

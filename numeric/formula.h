@@ -102,7 +102,7 @@ bool parse(std::string_view text, const Form& form, const Parameters& parameters
 // undefined there (a square root or a logarithm out of its domain, a
 // division by zero, a power of a negative base to a fractional exponent or of
 // zero to a negative one, an arcsine or arccosine beyond [-1, 1], or any value
-// on the way that is not finite).
+// on the way that is not finite as a double).
 bool evaluate(const Expr& e, const long double* vars, long double& value);
 // The same with its derivatives by the variables the duals carry.
 bool evaluate(

@@ -1,56 +1,211 @@
 #include "numeric/lab.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
+
+#include "numeric/equations.h"
 
 namespace {
 
-std::string number_text(double v)
+using ld = long double;
+
+// The screen holds every range in float and divides it into at most this
+// many pixels (the screen's width), each of which must have an x of its own.
+constexpr int range_pixels = 640;
+
+// The spacing of floats at v.
+float float_step(float v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    return std::nextafter(std::fabs(v), FLT_MAX) - std::fabs(v);
 }
 
 std::string range_problem(const char* what, double lo, double hi)
 {
+    const std::string range = "[" + shortest_text(lo) + ", " + shortest_text(hi) + "]";
     if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi))
-        return std::string(what) + ": the range [" + number_text(lo) + ", " + number_text(hi)
-            + "] needs min < max";
+        return std::string(what) + ": the range " + range + " needs min < max";
+    if (!(std::fabs(lo) <= FLT_MAX && std::fabs(hi) <= FLT_MAX))
+        return std::string(what) + ": the range " + range + " is beyond the range of float";
+    const float a = static_cast<float>(lo), b = static_cast<float>(hi);
+    const float width = static_cast<float>(static_cast<ld>(b) - a);
+    if (!std::isfinite(width))
+        return std::string(what) + ": the range " + range + " is wider than float holds";
+    const float step = std::max(float_step(a), float_step(b));
+    if (!(width >= range_pixels * static_cast<ld>(step) && width / range_pixels >= FLT_MIN))
+        return std::string(what) + ": the range " + range
+            + " is too narrow for float: it must hold " + std::to_string(range_pixels)
+            + " distinct floats, one for each pixel";
     return {};
+}
+
+// A float in the fewest digits that read back as the same float.
+std::string float_text(float v)
+{
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v)
+            break;
+    }
+    return text;
 }
 
 std::string bounds_problem(const char* what, float v, float lo, float hi)
 {
     if (!(lo > 0) || !(lo <= hi))
-        return std::string(what) + ": the bounds [" + number_text(lo) + ", " + number_text(hi)
+        return std::string(what) + ": the bounds [" + float_text(lo) + ", " + float_text(hi)
             + "] need 0 < min <= max";
+    if (!(lo >= FLT_MIN))
+        return std::string(what) + ": the smallest " + float_text(lo)
+            + " is below the smallest normal float, 1.17549435e-38";
     if (!(lo <= v && v <= hi))
-        return std::string(what) + ": " + number_text(v) + " is outside [" + number_text(lo) + ", "
-            + number_text(hi) + "]";
+        return std::string(what) + ": " + float_text(v) + " is outside [" + float_text(lo) + ", "
+            + float_text(hi) + "]";
     return {};
 }
 
 } // namespace
+
+std::string shortest_text(double v)
+{
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v)
+            break;
+    }
+    return text;
+}
+
+bool start_inside(double x, double y, double min_x, double max_x, double min_y, double max_y)
+{
+    // Beyond float no point is inside (and none can be made a float).
+    for (const double v : { x, y, min_x, max_x, min_y, max_y })
+        if (!(std::fabs(v) <= FLT_MAX))
+            return false;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return static_cast<float>(min_x) <= fx && fx <= static_cast<float>(max_x)
+        && static_cast<float>(min_y) <= fy && fy <= static_cast<float>(max_y);
+}
 
 std::string lab_equation_problem(const LabEquation& e)
 {
     std::string p = range_problem("x", e.min_x, e.max_x);
     if (p.empty())
         p = range_problem("y", e.min_y, e.max_y);
-    if (p.empty()
-        && !(e.min_x <= e.start_x && e.start_x <= e.max_x && e.min_y <= e.start_y
-            && e.start_y <= e.max_y))
-        p = "start: (" + number_text(e.start_x) + ", " + number_text(e.start_y)
+    if (p.empty() && !start_inside(e.start_x, e.start_y, e.min_x, e.max_x, e.min_y, e.max_y))
+        p = "start: (" + shortest_text(e.start_x) + ", " + shortest_text(e.start_y)
             + ") is not inside the ranges";
     if (p.empty())
         p = bounds_problem("step", e.step, e.step_min, e.step_max);
     if (p.empty() && !(e.step_by > 0))
-        p = "step: the increment " + number_text(e.step_by) + " must be above zero";
+        p = "step: the increment " + float_text(e.step_by) + " must be above zero";
+    if (p.empty() && !e.rhs.pair) {
+        // An equation in x steps x across its range: the smallest step must
+        // move it at either end.
+        const float far = std::max(
+            std::fabs(static_cast<float>(e.min_x)), std::fabs(static_cast<float>(e.max_x)));
+        if (far + e.step_min == far)
+            p = "step: the smallest step " + float_text(e.step_min) + " cannot move x at "
+                + float_text(far) + " in float";
+    }
     if (p.empty())
         p = bounds_problem("tolerance", e.tol, e.tol_min, e.tol_max);
     return p;
+}
+
+bool start_defined(const LabEquation& e)
+{
+    const numeric::Model m { e.rhs.pair ? lab_system : lab_equation, &e.rhs };
+    const float x = static_cast<float>(e.start_x), y = static_cast<float>(e.start_y);
+    bool undefined = false;
+    if (e.rhs.pair)
+        rhs::rf_n<lab_system>(m, x, y, undefined);
+    else
+        rhs::rf_n<lab_equation>(m, x, y, undefined);
+    return !undefined;
+}
+
+std::string exact_problem(const LabEquation& e)
+{
+    if (!e.has_exact)
+        return {};
+    using D = numeric::Dual<ld>;
+    const ld x0 = e.start_x, y0 = e.start_y;
+    const bool system = e.rhs.pair;
+    const char* var = system ? "t" : "x";
+    for (int k = 0; k <= 2 * exact_check_steps; ++k) {
+        // The start first, then steps to either side.
+        const int n = k == 0 ? 0 : (k % 2 == 1 ? (k + 1) / 2 : -(k / 2));
+        const ld at = (system ? 0 : x0) + n * static_cast<ld>(e.step);
+        const D vars[3] = { numeric::variable_x(at), x0, y0 };
+        // The solution and its derivative by x (by t): y, y' or x, x', y, y'.
+        D sol[2] = { numeric::variable_x(at), D() };
+        bool defined = true;
+        for (size_t i = 0; i < e.exact.exprs.size(); ++i)
+            defined = defined && formula::evaluate(e.exact.exprs[i], vars, sol[system ? i : 1]);
+        if (!defined) {
+            if (n == 0)
+                return "exact: the solution is undefined at its start";
+            continue;
+        }
+        const ld point[2] = { sol[0].v, sol[1].v };
+        if (n == 0) {
+            // Through the start point itself.
+            for (int i = system ? 0 : 1; i < 2; ++i) {
+                const ld want = i == 0 ? x0 : y0;
+                if (std::fabs(point[i] - want) > exact_tolerance * (std::fabs(want) + 1))
+                    return std::string("exact: at ") + var + " = "
+                        + shortest_text(static_cast<double>(at)) + " the solution gives "
+                        + (i == 0 ? "x" : "y") + " = "
+                        + shortest_text(static_cast<double>(point[i])) + ", not the start's "
+                        + shortest_text(static_cast<double>(want));
+            }
+        }
+        // Its derivative against the right-hand side there, within what a
+        // relative rounding of the point would change the right-hand side by.
+        const D duals[2] = { numeric::variable_x(point[0]), numeric::variable_y(point[1]) };
+        for (size_t i = 0; i < e.rhs.exprs.size(); ++i) {
+            D f;
+            if (!formula::evaluate(e.rhs.exprs[i], duals, f))
+                break;
+            const ld slope = sol[system ? i : 1].dx;
+            const ld scale = std::fabs(f.v) + std::fabs(f.dx * point[0])
+                + std::fabs(f.dy * point[1]) + std::fabs(slope);
+            if (std::fabs(slope - f.v) > exact_tolerance * scale) {
+                const char* name = system ? (i == 0 ? "x'" : "y'") : "y'";
+                return std::string("exact: at ") + var + " = "
+                    + shortest_text(static_cast<double>(at)) + " its " + name + " is "
+                    + shortest_text(static_cast<double>(slope)) + " but the right-hand side gives "
+                    + shortest_text(static_cast<double>(f.v));
+            }
+        }
+    }
+    return {};
+}
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (u < 0x20 || u == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", u);
+            out += code;
+        } else
+            out += c;
+    }
+    return out;
 }
 
 bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
@@ -58,7 +213,7 @@ bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
     LabEquation e;
     formula::Error fe;
     if (!formula::parse(o.rhs, formula::rhs_form(), {}, e.rhs, fe)) {
-        error = "--rhs: column " + std::to_string(fe.column) + ": " + fe.text;
+        error = printable("--rhs: column " + std::to_string(fe.column) + ": " + fe.text);
         return false;
     }
     e.rhs_text = o.rhs;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/formula.h"
@@ -50,6 +51,34 @@ struct RhsOptions {
 // a value is wrong.
 bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error);
 
-// What is wrong with e's numbers (ranges, start, step and tolerance within
-// their bounds), or empty.
+// What is wrong with e's numbers, or empty. The screen and the runs hold
+// them in float, and so they are checked: each range finite, with min < max
+// and room for a float of its own for every pixel of the screen; the start
+// inside the ranges, edges included; the step and the tolerance within their
+// bounds, normal floats, the smallest step moving x at either end of its
+// range (an equation in x).
 std::string lab_equation_problem(const LabEquation& e);
+
+// The one check of a start point against the ranges: both as floats, the
+// edges inside.
+bool start_inside(double x, double y, double min_x, double max_x, double min_y, double max_y);
+
+// Whether e's right-hand side is defined at its start point, as the screen
+// and the records compute it (a float slope).
+bool start_defined(const LabEquation& e);
+
+// e's exact formula against its equation at the start and this many steps
+// of e's step to either side: through the start point, and its derivative
+// (by forward-mode duals) the right-hand side at each point where both are
+// defined, to a relative residual of exact_tolerance. What is wrong, or
+// empty (also without an exact formula).
+constexpr int exact_check_steps = 3;
+constexpr long double exact_tolerance = 1e-9L;
+std::string exact_problem(const LabEquation& e);
+
+// `text` with its control characters written as escapes (\n, \x1b), so
+// that a message stays one line and sends nothing to a terminal.
+std::string printable(std::string_view text);
+
+// v in the fewest digits that read back as the same double (%g and more).
+std::string shortest_text(double v);

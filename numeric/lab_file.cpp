@@ -1,10 +1,12 @@
 #include "numeric/lab_file.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/regular_file.h"
@@ -20,12 +22,74 @@ namespace {
 constexpr std::string_view reserved[] = { "x", "y", "t", "x0", "y0", "pi", "sqrt", "exp", "log",
     "sin", "cos", "tan", "atan", "asin", "acos", "abs" };
 
-// toml++ 3.3 must not see most of U+00A1..U+0499, the Cyrillic letters
-// among them: its test for Unicode blanks reaches an unreachable branch
-// there. Every character beyond ASCII is handed to it moved up into plane 16
-// (U+100000 + c), where its tables answer plainly, and moved back in the
-// strings read; the file must be UTF-8 of the Basic Multilingual Plane.
+// toml++ 3.3's test for Unicode blanks reaches an unreachable branch for
+// the characters of these ranges (most Cyrillic letters among them), which
+// it tests wherever a blank may stand. They are handed to it moved up into
+// plane 16 (U+100000 + c), where its tables answer plainly, and moved back
+// in the strings read. Only an escape in a string (\U00100416) can give a
+// character of the moved ranges besides them: the file itself may not hold
+// one, and the strings tell the two apart by their text in the file.
+constexpr char32_t trips[][2] = {
+    { 0x00A1, 0x0499 },
+    { 0x2C5E, 0x2FFF },
+    { 0x3001, 0x3057 },
+    { 0xFB26, 0xFEFE },
+};
 constexpr char32_t shift = 0x100000;
+
+bool trips_toml(char32_t c)
+{
+    for (const auto& r : trips)
+        if (c >= r[0] && c <= r[1])
+            return true;
+    return false;
+}
+bool moved(char32_t c)
+{
+    return c >= shift && trips_toml(c - shift);
+}
+
+// The character at byte i of s, read strictly as UTF-8 (no overlong form,
+// no surrogate, nothing beyond U+10FFFF), i moved past it; false with i
+// unchanged where s holds no such character.
+bool next_utf8(std::string_view s, size_t& i, char32_t& c)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t least = 0;
+    if (b0 < 0x80) {
+        c = b0;
+        ++i;
+        return true;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b0 & 0x1F;
+        least = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b0 & 0x0F;
+        least = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b0 & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (s.size() - i <= static_cast<size_t>(extra))
+        return false;
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((b & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    i += static_cast<size_t>(extra) + 1;
+    return true;
+}
 
 void put_utf8(std::string& out, char32_t c)
 {
@@ -46,51 +110,143 @@ void put_utf8(std::string& out, char32_t c)
     }
 }
 
-// The text with its characters beyond ASCII moved up; false with the place
-// of the first that is not UTF-8 of the Basic Multilingual Plane.
-bool shifted(const std::string& text, std::string& out, toml::source_position& bad)
-{
-    out.clear();
-    toml::source_index line = 1, column = 1;
-    for (size_t i = 0; i < text.size();) {
-        const char32_t c = cp866::decode_utf8(text.data(), text.size(), i);
-        if (c == 0xFFFFFFFF || c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF)) {
-            bad = { line, column };
-            return false;
+// The file's text as toml++ is given it, and the way back from its places
+// to the file's own characters.
+class Source {
+public:
+    // False with the place and the problem of the first character that
+    // cannot be read.
+    bool read(const std::string& text, toml::source_position& bad, std::string& problem)
+    {
+        m_text = text;
+        m_lines = { 0 };
+        m_safe.clear();
+        toml::source_index line = 1, column = 1;
+        for (size_t i = 0; i < text.size();) {
+            char32_t c = 0;
+            if (!next_utf8(text, i, c)) {
+                bad = { line, column };
+                problem = "the file is not UTF-8 text";
+                return false;
+            }
+            if (moved(c)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                bad = { line, column };
+                problem = std::string("the character ") + code + " (private use) is not taken";
+                return false;
+            }
+            put_utf8(m_safe, trips_toml(c) ? c + shift : c);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+                m_lines.push_back(i);
+            } else {
+                ++column;
+            }
         }
-        put_utf8(out, c < 0x80 ? c : c + shift);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+        return true;
     }
-    return true;
-}
 
-// A string read from the shifted text, its characters moved back.
-std::string unshifted(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const char32_t c = cp866::decode_utf8(s.data(), s.size(), i);
-        put_utf8(out, c >= shift && c != 0xFFFFFFFF ? c - shift : c);
+    const std::string& safe() const { return m_safe; }
+
+    // A string toml++ read from the region [begin, end) of the file, its
+    // moved characters back as the file has them: each one that the file
+    // holds as itself goes back, one that an escape of the string wrote stays.
+    std::string restored(
+        const std::string& value, toml::source_position begin, toml::source_position end) const
+    {
+        // What gave each moved character of the value, in order.
+        std::vector<bool> from_file;
+        const size_t from = offset(begin), to = offset(end);
+        const bool escapes = from < m_text.size() && m_text[from] == '"';
+        for (size_t i = from; i < to && i < m_text.size();) {
+            if (escapes && m_text[i] == '\\' && i + 1 < m_text.size()) {
+                if (m_text[i + 1] == 'U') {
+                    const std::string hex = m_text.substr(i + 2, 8);
+                    char* stop = nullptr;
+                    const unsigned long v = std::strtoul(hex.c_str(), &stop, 16);
+                    if (hex.size() == 8 && stop == hex.c_str() + 8
+                        && moved(static_cast<char32_t>(v)))
+                        from_file.push_back(false);
+                }
+                i += 2;
+                continue;
+            }
+            char32_t c = 0;
+            if (!next_utf8(m_text, i, c))
+                break;
+            if (trips_toml(c))
+                from_file.push_back(true);
+        }
+        std::string out;
+        size_t k = 0;
+        for (size_t i = 0; i < value.size();) {
+            char32_t c = 0;
+            if (!next_utf8(value, i, c)) {
+                out += value[i++];
+                continue;
+            }
+            if (moved(c)) {
+                const bool back = k < from_file.size() ? from_file[k] : true;
+                ++k;
+                put_utf8(out, back ? c - shift : c);
+            } else {
+                put_utf8(out, c);
+            }
+        }
+        return out;
     }
-    return out;
-}
+
+    // Text of toml++'s own (its messages), every moved character back.
+    static std::string restored(std::string_view text)
+    {
+        std::string out;
+        for (size_t i = 0; i < text.size();) {
+            char32_t c = 0;
+            if (!next_utf8(text, i, c)) {
+                out += text[i++];
+                continue;
+            }
+            put_utf8(out, moved(c) ? c - shift : c);
+        }
+        return out;
+    }
+
+private:
+    std::string m_text;
+    std::string m_safe;
+    std::vector<size_t> m_lines; // the byte where each line begins
+
+    // The byte of the file at a place of toml++'s (characters counted).
+    size_t offset(toml::source_position at) const
+    {
+        if (at.line == 0 || at.line > m_lines.size())
+            return m_text.size();
+        size_t i = m_lines[at.line - 1];
+        for (toml::source_index col = 1; col < at.column && i < m_text.size(); ++col) {
+            char32_t c = 0;
+            if (!next_utf8(m_text, i, c))
+                return m_text.size();
+        }
+        return i;
+    }
+};
 
 class Reader {
 public:
-    Reader(const std::string& name, std::string& error)
+    Reader(const std::string& name, const Source& source, std::string& error)
         : m_name(name)
+        , m_source(source)
         , m_error(error)
     { }
 
+    // The one line of a problem; what the file gave in it is shown with its
+    // control characters escaped.
     bool fail(toml::source_position at, const std::string& text)
     {
-        m_error = m_name + ":" + std::to_string(at.line ? at.line : 1) + ":"
-            + std::to_string(at.column ? at.column : 1) + ": " + text;
+        m_error = printable(m_name + ":" + std::to_string(at.line ? at.line : 1) + ":"
+            + std::to_string(at.column ? at.column : 1) + ": " + text);
         return false;
     }
     bool fail(const toml::node& n, const std::string& text) { return fail(n.source().begin, text); }
@@ -109,7 +265,7 @@ public:
                     return fail(value, "equation: expected [[equation]] tables");
             } else {
                 return fail(key.source().begin,
-                    "unknown key \"" + std::string(key.str()) + "\" (known: title, equation)");
+                    "unknown key \"" + key_text(key) + "\" (known: title, equation)");
             }
         }
         if (equations == nullptr || equations->empty())
@@ -128,7 +284,19 @@ public:
 
 private:
     const std::string& m_name;
+    const Source& m_source;
     std::string& m_error;
+
+    // A key as the file gives it.
+    std::string key_text(const toml::key& key) const
+    {
+        return m_source.restored(std::string(key.str()), key.source().begin, key.source().end);
+    }
+    // A string value as the file gives it.
+    std::string string_text(const toml::node& n, const std::string& value) const
+    {
+        return m_source.restored(value, n.source().begin, n.source().end);
+    }
 
     bool number(const toml::node& n, const std::string& what, double& v)
     {
@@ -157,7 +325,7 @@ private:
         const toml::value<std::string>* s = n.as_string();
         if (s == nullptr)
             return fail(n, what + ": expected a string");
-        const std::string utf8 = unshifted(s->get());
+        const std::string utf8 = string_text(n, s->get());
         out.clear();
         for (size_t i = 0; i < utf8.size();) {
             const char32_t c = cp866::decode_utf8(utf8.data(), utf8.size(), i);
@@ -182,7 +350,7 @@ private:
         const toml::value<std::string>* s = n.as_string();
         if (s == nullptr)
             return fail(n, what + ": expected a string");
-        source = unshifted(s->get());
+        source = string_text(n, s->get());
         formula::Error e;
         if (formula::parse(source, form, params, out, e))
             return true;
@@ -239,7 +407,7 @@ private:
                     return false;
             } else {
                 return fail(key.source().begin,
-                    "unknown key \"" + std::string(k)
+                    "unknown key \"" + key_text(key)
                         + "\" (known: name, rhs, parameters, x, y, start, step, tolerance, "
                           "exact, caption)");
             }
@@ -294,18 +462,22 @@ private:
             for (int i = 0; i < 5; ++i)
                 if (field == fields[i] && nodes[i] != nullptr)
                     return fail(*nodes[i], problem);
+            // The default step, too small for the range given.
+            if (field == "step" && nodes[0] != nullptr)
+                return fail(*nodes[0], problem);
             return fail(t, problem);
         }
         // The start point must lie where the right-hand side is defined.
-        const long double vars[2] = { e.start_x, e.start_y };
-        for (const formula::Expr& expr : e.rhs.exprs) {
-            long double v;
-            if (!formula::evaluate(expr, vars, v)) {
-                char where[80];
-                std::snprintf(where, sizeof where, "(%g, %g)", e.start_x, e.start_y);
-                return fail(nodes[2] != nullptr ? *nodes[2] : *rhs,
-                    std::string("start: the right-hand side is undefined at ") + where);
-            }
+        if (!start_defined(e)) {
+            char where[80];
+            std::snprintf(where, sizeof where, "(%g, %g)", e.start_x, e.start_y);
+            return fail(nodes[2] != nullptr ? *nodes[2] : *rhs,
+                std::string("start: the right-hand side is undefined at ") + where);
+        }
+        if (exact != nullptr) {
+            const std::string p = exact_problem(e);
+            if (!p.empty())
+                return fail(*exact, p);
         }
         return true;
     }
@@ -316,7 +488,7 @@ private:
         if (t == nullptr)
             return fail(n, "parameters: expected a table { name = number, ... }");
         for (auto&& [key, value] : *t) {
-            const std::string k(key.str());
+            const std::string k = key_text(key);
             bool identifier = !k.empty() && !(k[0] >= '0' && k[0] <= '9');
             for (char c : k)
                 identifier = identifier
@@ -360,11 +532,14 @@ private:
                 for (std::string_view k : keys)
                     known += (known.empty() ? "" : ", ") + std::string(k);
                 return fail(key.source().begin,
-                    what + ": unknown key \"" + std::string(key.str()) + "\" (known: " + known
-                        + ")");
+                    what + ": unknown key \"" + key_text(key) + "\" (known: " + known + ")");
             }
-            if (!number(v, what + "." + std::string(key.str()), d))
+            const std::string name = what + "." + std::string(key.str());
+            if (!number(v, name, d))
                 return false;
+            // Held in float, as the screen holds it.
+            if (!(std::fabs(d) <= FLT_MAX))
+                return fail(v, name + ": " + shortest_text(d) + " is beyond the range of float");
             *target = static_cast<float>(d);
         }
         return true;
@@ -375,25 +550,18 @@ private:
 
 bool read_lab(const std::string& text, const std::string& name, Lab& lab, std::string& error)
 {
-    Reader reader(name, error);
-    std::string safe;
+    Source source;
+    Reader reader(name, source, error);
     toml::source_position bad {};
-    if (!shifted(text, safe, bad))
-        return reader.fail(bad, "the file is not UTF-8 text (of the Basic Multilingual Plane)");
-    toml::parse_result parsed = toml::parse(std::string_view(safe), std::string_view(name));
-    if (!parsed) {
-        // The parser's own words, on one line, its characters moved back.
-        std::string text;
-        for (char c : unshifted(std::string(parsed.error().description()))) {
-            if (c == '\n')
-                text += "\\n";
-            else if (static_cast<unsigned char>(c) < 0x20)
-                text += ' ';
-            else
-                text += c;
-        }
-        return reader.fail(parsed.error().source().begin, text);
-    }
+    std::string problem;
+    if (!source.read(text, bad, problem))
+        return reader.fail(bad, problem);
+    toml::parse_result parsed
+        = toml::parse(std::string_view(source.safe()), std::string_view(name));
+    if (!parsed)
+        // The parser's own words, its characters moved back.
+        return reader.fail(parsed.error().source().begin,
+            Source::restored(std::string(parsed.error().description())));
     return reader.lab(parsed.table(), lab);
 }
 

@@ -91,6 +91,11 @@ TEST(LabOptions, EachCommandReadsTheSameValuesWithTheSameWords)
         { "--rhs y --start 1e39,0", "--start: 1e39 is beyond the range of float", "" },
         { "--rhs y --step nan", "--step: \"nan\" is not a number", "" },
         { "--rhs y --step 1e-50", "--step: the step must not be zero", "" },
+        { "--rhs y --step -1e-40",
+            "--step: -1e-40 is below the smallest normal float, 1.17549435e-38", "" },
+        // What the line gave is shown with its control characters escaped.
+        { "--rhs y --step \x1b[2J", "--step: \"\\x1b[2J\" is not a number", "" },
+        { "--rhs y --x 1\x7f,2", "--x: \"1\\x7f\" is not a number", "" },
         { "--rhs y --tol -1", "--tol: the tolerance must be above zero", "" },
         { "--rhs y --tol 1e-45", "--tol: 1e-45 is below the smallest normal float, 1.17549435e-38",
             "" },
@@ -167,6 +172,14 @@ TEST(LabOptions, TheProgramsLabIsBuiltFromItsOptions)
     EXPECT_EQ(e.step, 0.2f);
     EXPECT_EQ(e.tol, 0.01f);
 
+    // A start on the edges of the ranges is inside them: y(0) = 1 on [0, 1].
+    for (const char* edge : { "--rhs y'=y --x 0,1 --y 0,3 --start 0,1", "--rhs y'=1 --start 2,-2",
+             "--rhs y'=1 --start -2,2.00000001" }) {
+        LabInput b;
+        ASSERT_TRUE(read(edge, LabCommand::program, b, error)) << edge << ": " << error;
+        EXPECT_TRUE(build_program_lab(b, lab, error)) << edge << ": " << error;
+    }
+
     // Without a lab option: no lab, whatever `lab` held.
     ASSERT_TRUE(build_program_lab(LabInput {}, lab, error));
     EXPECT_TRUE(lab.equations.empty());
@@ -181,6 +194,14 @@ TEST(LabOptions, TheProgramsLabIsBuiltFromItsOptions)
         { "--rhs y'=1 --step 5", "--step: 5 is outside [0.01, 1]" },
         { "--rhs y'=1 --tol 0.9", "--tol: 0.9 is outside [0.001, 0.5]" },
         { "--rhs y'=1 --start 3,0", "--start: (3, 0) is not inside the ranges" },
+        { "--rhs y'=1 --start 2.000001,0", "--start: (2.000001, 0) is not inside the ranges" },
+        { "--rhs y'=1 --x 1,1.0000000001 --start 1,0",
+            "--x: the range [1, 1.0000000001] is too narrow for float: it must hold 640 distinct "
+            "floats, one for each pixel" },
+        { "--rhs y'=1 --y -3e38,3e38", "--y: the range [-3e+38, 3e+38] is wider than float holds" },
+        { "--rhs y'=1 --x -1e6,1e6",
+            "--step: the smallest step 0.01 cannot move x at 1e+06 in float" },
+        { "--rhs y'=\x1b", "--rhs: column 4: unexpected \"\\x1b\"" },
         { "--lab=", "cannot read the lab file: the file name is empty" },
         { "--lab /no/such.toml",
             "/no/such.toml: cannot read the lab file: No such file or directory" },

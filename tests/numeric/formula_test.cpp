@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 #include "numeric/equations.h"
@@ -95,6 +96,7 @@ TEST(Formula, PrecedenceFunctionsAndParameters)
         { "y' = a*y*(1 - y)", x, y, static_cast<ld>(1.5) * Y * (1 - Y) },
         { "y' = x*0.1", x, y, X * static_cast<ld>(0.1) },
         { "y' = 1e-3 + 2.5E2", x, y, static_cast<ld>(1e-3) + static_cast<ld>(250.0) },
+        { "y' = .5 + 5. + 1.e2", x, y, static_cast<ld>(0.5) + 5 + 100 },
         { "y' = pi", x, y, static_cast<ld>(3.141592653589793) },
         { "y' = sqrt(x) + exp(y) + log(x)", x, y,
             static_cast<ld>(std::sqrt(double(X))) + static_cast<ld>(std::exp(double(Y)))
@@ -168,6 +170,45 @@ TEST(Formula, UndefinedWhereTheCatalogueFlagsIt)
     }
 }
 
+// The evaluation itself, in long double and in duals: every value on the
+// way must be finite as a double, whatever the float a slope is stored in
+// would make of the result.
+TEST(Formula, ValuesBeyondDoubleAreUndefined)
+{
+    constexpr ld inf = std::numeric_limits<ld>::infinity();
+    const struct {
+        const char* text;
+        ld x, y;
+        bool defined;
+    } cases[] = {
+        { "y' = exp(y)", 0, 800, false },
+        { "y' = exp(y)", 0, 700, true },
+        // Finite in long double, beyond double: a function, a division, a
+        // difference and a product that would bring it back.
+        { "y' = atan(1e300*1e300)", 0, 0, false },
+        { "y' = atan(x*1e300*1e300)", 1, 0, false },
+        { "y' = 1e300*1e300/1e300", 0, 0, false },
+        { "y' = x*1e300*1e300 - x*1e300*1e300", 1, 0, false },
+        { "y' = y*1e300*1e300*1e-300", 1, 1, false },
+        { "y' = (y + 1e300*1e300)^0", 1, 1, false },
+        { "y' = y*1e300*10", 0, 1, true },
+        // A variable that is not finite, alone or negated.
+        { "y' = y", 0, inf, false },
+        { "y' = -y", 0, inf, false },
+        { "y' = x", std::numeric_limits<ld>::quiet_NaN(), 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const formula::Formula f = parse_rhs(c.text);
+        const ld vars[2] = { c.x, c.y };
+        ld v = 0;
+        EXPECT_EQ(formula::evaluate(f.exprs[0], vars, v), c.defined) << v;
+        const numeric::Dual<ld> duals[2] = { numeric::variable_x(c.x), numeric::variable_y(c.y) };
+        numeric::Dual<ld> d;
+        EXPECT_EQ(formula::evaluate(f.exprs[0], duals, d), c.defined) << d.v;
+    }
+}
+
 struct ErrorCase {
     std::string text;
     int column;
@@ -189,6 +230,10 @@ TEST(Formula, ErrorsNameTheirColumn)
         { "y' = x $ 2", 8, "unexpected \"$\"" },
         { "y' = 1e+", 9, "exponent" },
         { "y' = 1e999", 6, "too large" },
+        // Numbers as C reads them: a digit before or after the point.
+        { "y' = .e5", 6, "expected a number" },
+        { "y' = x + .E-3", 10, "expected a number" },
+        { "y' = .", 6, "expected a number" },
         { "y' = x; y' = y", 9, "expected the end" },
         { "x' = y", 7, "expected \"; y' = ...\"" },
         { "x' = y; x' = 1", 9, "expected y' = ..." },

@@ -121,6 +121,13 @@ bool make_private(const std::string& dir)
     write_file(dir + "/t", "old\n");
     return chmod((dir + "/t").c_str(), 0600) == 0;
 }
+// Readable to others, as a CSV or a picture a teacher or a web server reads:
+// unlike 0600, not the mode the temporary file has anyway.
+bool make_shared(const std::string& dir)
+{
+    write_file(dir + "/t", "old\n");
+    return chmod((dir + "/t").c_str(), 0644) == 0;
+}
 bool make_link(const std::string& dir)
 {
     write_file(dir + "/real", "old\n");
@@ -151,6 +158,7 @@ bool make_directory(const std::string& dir)
 const Case cases[] = {
     { "new", make_nothing, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "regular 0600", make_private, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
+    { "regular 0644", make_shared, true, Kind::regular, "method,step\neuler,0\n", "", { "t" } },
     { "symbolic link", make_link, true, Kind::link, "method,step\neuler,0\n", "", { "real", "t" } },
     // No file is made where a dangling link points.
     { "dangling link", make_dangling_link, false, Kind::link, nullptr,
@@ -191,7 +199,7 @@ TEST(OutputFileTest, EachTargetKindIsWrittenByItsRule)
         if (c.read_back) {
             EXPECT_EQ(read_file(t), c.read_back);
         }
-        if (c.make == make_private) {
+        if (c.make == make_private || c.make == make_shared) {
             EXPECT_EQ(mode_of(t), mode_before);
         }
         if (c.make == make_link) {
@@ -333,6 +341,29 @@ TEST(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
     seen = 0;
     std::raise(SIGINT);
     EXPECT_EQ(seen, 1);
+    sigaction(SIGINT, &before, nullptr);
+}
+
+// The stop signals go back to the program's own handler as soon as the
+// output is in place, not only once the output is gone.
+TEST(OutputFileTest, CommittedOutputGivesTheStopSignalsBackAtOnce)
+{
+    auto own = [](int) {};
+    struct sigaction mine { };
+    mine.sa_handler = own;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction before { };
+    ASSERT_EQ(sigaction(SIGINT, &mine, &before), 0);
+    TempDir dir;
+    {
+        OutputFile out;
+        std::string error;
+        ASSERT_TRUE(out.open(dir.file("out.csv"), error)) << error;
+        ASSERT_TRUE(out.commit(error)) << error;
+        struct sigaction now { };
+        sigaction(SIGINT, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, mine.sa_handler);
+    }
     sigaction(SIGINT, &before, nullptr);
 }
 

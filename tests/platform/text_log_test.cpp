@@ -34,6 +34,12 @@ TEST(TextLog, KeepsWhatStaysOnTheScreen)
                 text_log::note_fill({ 20, 0, 99, 49 });
             },
             "T 1 10 10 40 20 Step\nF 2 20 0 99 49\n" },
+        { "nor does a fill over its top rows alone",
+            [] {
+                text_log::note_text("Step", { 10, 10, 40, 20 });
+                text_log::note_fill({ 0, 0, 99, 15 });
+            },
+            "T 1 10 10 40 20 Step\nF 2 0 0 99 15\n" },
         { "a picture hides what it covers, a string too",
             [] {
                 text_log::note_fill({ 0, 0, 9, 9 });
@@ -43,6 +49,23 @@ TEST(TextLog, KeepsWhatStaysOnTheScreen)
                 text_log::note_image(0, 0, image);
             },
             "T 3 30 30 37 43 b\nP 4 0 0 19 19\n" },
+        { "a fill over several cells hides what lies wholly in any of them",
+            [] {
+                text_log::note_text("a", { 5, 5, 12, 18 });
+                text_log::note_text("b", { 40, 33, 47, 46 });
+                text_log::note_text("c", { 45, 45, 60, 58 });
+                text_log::note_fill({ 0, 0, 50, 50 });
+            },
+            "T 3 45 45 60 58 c\nF 4 0 0 50 50\n" },
+        { "boxes beyond the screen, on either side",
+            [] {
+                text_log::note_text("a", { -8, -3, 2, 10 });
+                text_log::note_text("b", { 1500, 20, 1507, 33 });
+                text_log::note_text("c", { 1020, 0, 1030, 13 });
+                text_log::note_fill({ -10, -10, 2000, 12 });
+                text_log::note_fill({ -10, 0, 2000, 40 });
+            },
+            "F 4 -10 -10 2000 12\nF 5 -10 0 2000 40\n" },
         { "blanks are no string",
             [] {
                 text_log::note_text("   ", { 0, 0, 23, 13 });
@@ -55,6 +78,31 @@ TEST(TextLog, KeepsWhatStaysOnTheScreen)
         c.draw();
         EXPECT_EQ(text_log::report(), c.report) << c.name;
     }
+    text_log::reset();
+}
+
+// A region shaded pixel by pixel, a bar over part of it and a clear screen:
+// the fills the bar hides are gone, the others stay in their order.
+TEST(TextLog, PixelFillsAreHiddenByLaterBoxes)
+{
+    text_log::reset();
+    text_log::start();
+    constexpr int w = 300, h = 100;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            text_log::note_fill({ x, y, x, y });
+    text_log::note_fill({ 0, 0, 99, h - 1 });
+    const std::string report = text_log::report();
+    std::string want;
+    for (int y = 0; y < h; ++y)
+        for (int x = 100; x < w; ++x)
+            want += "F " + std::to_string(y * w + x + 1) + " " + std::to_string(x) + " "
+                + std::to_string(y) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    want += "F " + std::to_string(w * h + 1) + " 0 0 99 " + std::to_string(h - 1) + "\n";
+    EXPECT_EQ(report, want);
+    text_log::note_text("a", { 150, 50, 157, 63 });
+    text_log::note_fill({ 0, 0, 639, 349 });
+    EXPECT_EQ(text_log::report(), "F " + std::to_string(w * h + 3) + " 0 0 639 349\n");
     text_log::reset();
 }
 

@@ -190,6 +190,18 @@ TEST_F(NoHarmTest, UnusableValuesAreRefusedWithOneLine)
         { "order --equation 13 --to 1e39", "--to: 1e39 is beyond" },
         { "table --equation 4 --start 1,0 --step 1e-30", "cannot move x from 1" },
         { "table --equation 4 --tol 1e-45", "below the smallest normal float" },
+        { "table --equation 4 --step 1e-40", "--step: 1e-40 is below the smallest normal float" },
+        // A typed equation as the screen would hold it: in float, its slope
+        // defined only where every value on the way fits a double.
+        { "table --rhs \"y' = 1\" --x 1,1.0000000001 --start 1,0",
+            "--x: the range [1, 1.0000000001] is too narrow for float" },
+        { "order --rhs \"y' = 1\" --y -3e38,3e38 --to 1",
+            "--y: the range [-3e+38, 3e+38] is wider" },
+        { "table --rhs \"y' = atan(1e300*1e300)\"", "is undefined at (0, 0)" },
+        { "table --rhs \"y' = .e5\"", "--rhs: column 6: expected a number" },
+        // What the line gave is shown with its control characters escaped.
+        { "table --rhs \"$(printf 'y\\047 = \\033[2J')\"",
+            "--rhs: column 6: unexpected \"\\x1b\"" },
         { "order --equation 1 --to 1 --tol 1e-45 --halvings 20", "smallest normal float" },
         { "order --equation 1 --to 1 --tol 1e-37 --halvings 20", "halved 20 times" },
         { "order --equation 10 --to 1 --step 1e30", "more than twice the way to X1" },

@@ -520,3 +520,22 @@ TEST_F(OrderTest, WorkCapEndsTheRunAndTheTableSaysSo)
             << printed;
     }
 }
+
+// The cap is the most work a run may take: a first row that takes exactly
+// that much is kept, and the rows after it are left out.
+TEST_F(OrderTest, ARowThatExactlyFitsTheCapIsKept)
+{
+    OrderRequest r;
+    r.equation = 13;
+    r.to = 0.5;
+    r.halvings = 6;
+    OrderTable full;
+    CommandError error;
+    ASSERT_TRUE(compute_orders(r, full, error)) << error.text;
+    ASSERT_FALSE(full.counts.empty());
+    r.work_cap = full.counts[0] * static_cast<long>(order_methods.size());
+    OrderTable t;
+    ASSERT_TRUE(compute_orders(r, t, error)) << error.text;
+    EXPECT_EQ(t.steps.size(), 1u);
+    EXPECT_TRUE(t.capped);
+}

@@ -196,4 +196,26 @@ TEST(RhsTable, NeedsOnlyTheDataItUses)
     EXPECT_EQ(t.cell(2, "end"), "steps");
 }
 
+// A start on the edges of the ranges, each of the four, runs from there:
+// y(0) = 1 on [0, 1] is the textbook's first problem.
+TEST(RhsTable, StartsOnTheEdgesOfTheRangesRun)
+{
+    const struct {
+        const char* args;
+        float x, y;
+    } cases[] = {
+        { "--rhs \"y' = y\" --x 0,1 --y 0,3 --start 0,1", 0, 1 },
+        { "--rhs \"y' = -y\" --x 0,1 --y 0,3 --start 1,3", 1, 3 },
+        { "--rhs \"y' = -1\" --x -1,1 --y -1,1 --start 0.5,-1", 0.5f, -1 },
+        { "--rhs \"y' = 1\" --x -1,1 --y -1,1 --start -0.5,1", -0.5f, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const csv::Table t = table(c.args);
+        ASSERT_FALSE(t.rows.empty());
+        EXPECT_EQ(t.number(0, "x"), c.x);
+        EXPECT_EQ(t.number(0, "y"), c.y);
+    }
+}
+
 } // namespace

@@ -283,6 +283,22 @@ TEST_F(TableTest, MethodListsStepsAndTheEndPoint)
     EXPECT_EQ(row, t.rows.size());
 }
 
+// The exact trace, which has no count of steps, ends with --to on its first
+// point at or past X1 and says it stopped there.
+TEST_F(TableTest, ExactTraceStopsOnReachingX1)
+{
+    TableRequest r = request(4, { 0 });
+    r.to_given = true;
+    r.to = -1;
+    const csv::Table t = csv::written(r);
+    ASSERT_GE(t.rows.size(), 2u);
+    const size_t last = t.rows.size() - 1;
+    EXPECT_EQ(t.cell(last, "method"), "exact");
+    EXPECT_EQ(t.cell(last, "end"), "stopped");
+    EXPECT_GE(t.number(last, "x"), -1.0f);
+    EXPECT_LT(t.number(last - 1, "x"), -1.0f);
+}
+
 } // namespace
 
 // The step panel of a run too long to keep point by point is drawn from

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/key_tables.h"
+#include "platform/sdl/module/key_mods.h"
 
 namespace {
 
@@ -343,12 +344,7 @@ void SdlWindow::handle_key(const SDL_Event& event)
             toggle_fullscreen();
         return;
     }
-    keys::Modifiers mods;
-    mods.shift = (k.mod & KMOD_SHIFT) != 0;
-    mods.ctrl = (k.mod & KMOD_CTRL) != 0;
-    mods.alt = alt;
-    mods.caps_lock = (k.mod & KMOD_CAPS) != 0;
-    mods.num_lock = (k.mod & KMOD_NUM) != 0;
+    const keys::Modifiers mods = keys::sdl_modifiers(k.mod);
     const uint16_t word = keys::bios_word(keys::pc_key_from_sdl(k.scancode), mods);
     if (word != 0)
         push_key(word);
