@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/config.h"
 #include "experiment/rhs.h"
@@ -137,7 +139,23 @@ int PhaseZoom::decimals_x() const
 
 int PhaseZoom::decimals_y() const
 {
-    // The vertical labels stand closer: two decimals at most.
+    if (!m_changed)
+        return 0;
+    // The vertical labels stand closer: two decimals at most, and fewer
+    // where a label would be longer than four characters.
     const int spaces = N_prim == 8 ? 2 : 4;
-    return m_changed ? decimals_for((static_cast<ld>(origin.maxY) - origin.minY) / spaces, 2) : 0;
+    const ld step = (static_cast<ld>(origin.maxY) - origin.minY) / spaces;
+    int d = decimals_for(step, 2);
+    for (; d > 1; --d) {
+        bool fits = true;
+        for (int i = 0; i <= spaces; ++i) {
+            char label[32];
+            std::snprintf(
+                label, sizeof label, "%.*f", d, static_cast<double>(origin.maxY - step * i));
+            fits = fits && std::strlen(label) <= 4;
+        }
+        if (fits)
+            break;
+    }
+    return d;
 }
