@@ -18,6 +18,7 @@
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "experiment/views.h"
+#include "experiment/zoom.h"
 #include "platform/graphics.h"
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
@@ -219,12 +220,40 @@ Outcome window_failure(int code)
     return { Outcome::window_failed, code };
 }
 
-// Draws the whole screen for equation N_prim (steps 1 to 9).
-Outcome draw_experiment_screen()
+// What a zoom's redraw keeps of the screen: the current conditions (the
+// ranges shown, the step, the tolerance and the start point) and the cursor.
+struct KeptScreen {
+    equation conditions;
+    int cursorx, cursory;
+    const PhaseZoom& zoom;
+};
+
+// The phase window's start point and cursor as kept, at the zoom's origin
+// pixel, as window_22_30 places them for a new screen.
+int place_kept_start(const KeptScreen& kept)
+{
+    const int r = UseWind(kPhase);
+    if (r != 0)
+        return r;
+    window_frame& w = frame[kPhase];
+    kept.zoom.place_origin_pixel();
+    w.cursorx = kept.cursorx;
+    w.cursory = kept.cursory;
+    window_bar_cursor(kPhase);
+    display_digit(17, 65, 9, static_cast<float>(origin.currentX));
+    display_digit(18, 65, 9, static_cast<float>(origin.currentY));
+    return 0;
+}
+
+// Draws the whole screen for equation N_prim (steps 1 to 9); with `kept`,
+// again for the ranges of a zoom, the step, tolerance and start point kept.
+Outcome draw_experiment_screen(const KeptScreen* kept = nullptr)
 {
     N_Kadr = 1;
     working_background(k5cf, k5cr, k5cr1);
     init_current_conditions(N_prim);
+    if (kept)
+        origin = kept->conditions;
 
     for (int n : { kPhase, 6, 15, kStepPanel, kTolerancePanel, 16, 17, 18 }) {
         const int r = UseWind(n);
@@ -246,11 +275,40 @@ Outcome draw_experiment_screen()
     OutStHelp(kHelpExperiment);
 
     for (int n : { kPhase, 15, kStepPanel, kTolerancePanel, 16 }) {
-        r = window_22_30(n);
+        if (!kept)
+            r = window_22_30(n);
+        else if (n == kPhase)
+            r = place_kept_start(*kept);
+        else if (n == 15 || n == 16)
+            r = line_size(n, n == 15 ? kept->zoom.decimals_x() : kept->zoom.decimals_y());
+        else
+            r = window_22_30(n);
         if (r != 0)
             return window_failure(r);
     }
     reg_yes();
+    return kOk;
+}
+
+// The screen drawn again after a zoom: the field too when it was shown, the
+// menu's mark where it was.
+Outcome redraw_zoomed(const PhaseZoom& zoom, bool field, int& num)
+{
+    const KeptScreen kept { origin, frame[kPhase].cursorx, frame[kPhase].cursory, zoom };
+    const int mark = num;
+    const Outcome drawn = draw_experiment_screen(&kept);
+    if (drawn.kind != Outcome::ok)
+        return drawn;
+    if (field) {
+        const int r = UseWind(kPhase);
+        if (r != 0)
+            return window_failure(r);
+        field_direct();
+        reg_yes();
+    }
+    num = NumMarkGo(0);
+    for (int i = 0; num != mark && i < 64; ++i)
+        num = NumMarkGo(1);
     return kOk;
 }
 
@@ -378,6 +436,9 @@ ScreenResult Kadr4()
 
 ScreenResult Kadr5()
 {
+    // The zoomed ranges live as long as the screen; leaving it, or choosing
+    // an equation, gives back the equation's own.
+    PhaseZoom zoom;
     for (;;) {
         const Outcome drawn = draw_experiment_screen();
         if (drawn.kind == Outcome::window_failed)
@@ -386,6 +447,9 @@ ScreenResult Kadr5()
             return kEnded;
         int num = NumMarkGo(0);
         place_phase_origin();
+        // Whether the direction field is on the phase window, for a zoom to
+        // draw it again.
+        bool field = false;
 
         bool redraw = false;
         while (!redraw) {
@@ -393,6 +457,18 @@ ScreenResult Kadr5()
             switch (key) {
             case kF10:
                 return kLeftExperiment;
+            case kZoomIn:
+            case kZoomOut:
+            case kZoomReset: {
+                if (!zoom.apply(key))
+                    break;
+                const Outcome done = redraw_zoomed(zoom, field, num);
+                if (done.kind == Outcome::window_failed)
+                    return window_failed(done.code);
+                if (done.kind == Outcome::reported)
+                    return kEnded;
+                break;
+            }
             case kF1:
             case kF3:
             case kF5:
@@ -404,6 +480,7 @@ ScreenResult Kadr5()
                 num = NumActiveGo(num);
                 if (num == 1) {
                     // The equation choice may set a new N_prim.
+                    zoom.give_back();
                     Kadr4();
                     redraw = true;
                     break;
@@ -413,6 +490,8 @@ ScreenResult Kadr5()
                     return window_failed(done.code);
                 if (done.kind == Outcome::reported)
                     return kEnded;
+                if (num == 2 || num == 11)
+                    field = num == 2;
                 OutStHelp(kHelpExperiment);
                 break;
             }

@@ -36,7 +36,8 @@ enum class ViewText {
     page_stability_keys,
     page_phase_title,
     page_phase_1,
-    page_return,
+    page_zoom_title,
+    page_zoom_1,
     help_page,
     // The phase plane's equilibria and nullclines.
     equilibria_header,

@@ -37,22 +37,22 @@ const std::vector<View>& views()
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
                 ViewText::page_stability_keys } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
+        // The zoom redraws the experiment screen itself (experiment/zoom.h).
+        { kF7, nullptr, { ViewText::page_zoom_title, ViewText::page_zoom_1 } },
     };
     return table;
 }
 
-// The page's lines: its title and the keys of the page itself, each view's
-// lines, and how to return.
+// The page's lines: its title and the keys of the page itself and each
+// view's lines; the way back, Esc, is on its status line.
 std::vector<ViewText> page_lines()
 {
     std::vector<ViewText> lines { ViewText::page_title, kBlank, ViewText::page_intro_1,
-        ViewText::page_intro_2, kBlank, ViewText::page_f1 };
+        ViewText::page_intro_2, ViewText::page_f1 };
     for (const View& v : views()) {
         lines.push_back(kBlank);
         lines.insert(lines.end(), v.lines.begin(), v.lines.end());
     }
-    lines.push_back(kBlank);
-    lines.push_back(ViewText::page_return);
     return lines;
 }
 
@@ -88,7 +88,7 @@ bool open_view(int key)
         return true;
     }
     for (const View& v : views())
-        if (v.key == key) {
+        if (v.key == key && v.open) {
             v.open();
             return true;
         }

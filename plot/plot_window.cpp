@@ -159,7 +159,7 @@ int display_char_extrem(int num, int x, int y, const char* inval1, float inval2)
     return 0;
 }
 
-int line_size(int num)
+int line_size(int num, int decimals)
 {
     const int status = UseWind(num);
     if (status != 0)
@@ -178,8 +178,17 @@ int line_size(int num)
     const int eey = w.endy + Dy - 8;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setcolor(w.cr2);
-    // At most 7 characters; a longer label is cut.
-    char label[8];
+    // The own format: at most 7 characters, a longer label is cut.
+    char label[16];
+    auto format = [&](const char* own, float value) {
+        // A tick that rounds to zero is labelled 0, never -0.
+        if (decimals > 0)
+            std::snprintf(label, sizeof label, "%.*f", decimals,
+                std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0
+                                                                   : static_cast<double>(value));
+        else
+            std::snprintf(label, 8, own, static_cast<double>(value));
+    };
 
     if (num == 15) {
         const int n = formatx + 1;
@@ -196,7 +205,7 @@ int line_size(int num)
             const int s_abs_x = sizexp * i + w.startx + Dx + 8;
             const float s_abs_xk = static_cast<float>(static_cast<ld>(sizexk) * i + origin.minX);
             line(s_abs_x, ssy, s_abs_x, ssy - 3);
-            std::snprintf(label, sizeof label, "%2.1f", static_cast<double>(s_abs_xk));
+            format("%2.1f", s_abs_xk);
             // The last label of a seven-tick axis is pulled back inside the strip.
             outtextxy(i == 6 ? s_abs_x - shift13 : s_abs_x, ssy + shift13, label);
         }
@@ -212,10 +221,7 @@ int line_size(int num)
             const int s_abs_y = sizeyp * i + w.starty + Dy + 5;
             const float s_abs_yk = static_cast<float>(origin.maxY - static_cast<ld>(sizeyk) * i);
             line(ssx + 5, s_abs_y, ssx, s_abs_y);
-            if (N_prim == 8)
-                std::snprintf(label, sizeof label, "%1.3f", static_cast<double>(s_abs_yk));
-            else
-                std::snprintf(label, sizeof label, "%2.1f", static_cast<double>(s_abs_yk));
+            format(N_prim == 8 ? "%1.3f" : "%2.1f", s_abs_yk);
             // The top and bottom labels are moved inward to stay inside the strip.
             int ly = s_abs_y;
             if (i == 0)

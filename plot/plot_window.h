@@ -52,8 +52,9 @@ int display_digit(int num, int x, int y, float inval);
 // Shows the caption inval1 and the value inval2 in window num (step and
 // tolerance panels); y is measured upward from the bottom edge.
 int display_char_extrem(int num, int x, int y, const char* inval1, float inval2);
-// Draws the axis scale of window 15 (x) or 16 (y) with ticks and labels.
-int line_size(int num);
+// Draws the axis scale of window 15 (x) or 16 (y) with ticks and labels,
+// in the program's own format, or with `decimals` (1 or more) decimals.
+int line_size(int num, int decimals = 0);
 // Prepares window n for the current equation: 5 places the origin pixel,
 // the start point and the cursor; 15 and 16 draw the scales; 23 and 24 the
 // step and tolerance panels. Returns the status of UseWind.

@@ -63,9 +63,19 @@ void LoadStHelp(int n, const char* t, int x, int y, int len, int cfp, int ctp, i
     h.c = ctp;
     h.k = k;
     const int codes[8] = { c1, c2, c3, c4, c5, c6, c7, c8 };
-    for (int i = 0; i < 8; ++i)
-        h.cod[i] = codes[i];
+    for (int i = 0; i < 16; ++i)
+        h.cod[i] = i < 8 ? codes[i] : 0;
     sss = &StH[0];
+}
+
+void add_help_keys(int n, std::initializer_list<int> codes)
+{
+    if (n < 0 || n > 29)
+        return;
+    StHelp& h = StH[n];
+    for (int c : codes)
+        if (h.k >= 0 && h.k < 16)
+            h.cod[h.k++] = c;
 }
 
 void OutStHelp(int n)
@@ -91,8 +101,8 @@ void NulStHelp()
 
 int key_up()
 {
-    // Only the eight stored codes can ever be listed, whatever the count says.
-    const int k = sss->k < 0 ? 0 : sss->k > 8 ? 8 : sss->k;
+    // Only the stored codes can ever be listed, whatever the count says.
+    const int k = sss->k < 0 ? 0 : sss->k > 16 ? 16 : sss->k;
     screen_input::set_keys_taken(sss->cod, k);
     for (;;) {
         const int code = getch();
@@ -173,6 +183,8 @@ void define_program_help_lines()
     for (const Line& l : lines)
         LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],
             l.cod[4], l.cod[5], l.cod[6], l.cod[7]);
+    // The experiment screen's zoom: F7 in, F8 out, Home back.
+    add_help_keys(kHelpExperiment, { kF7, kF8, kHome });
 }
 
 void sthelp_reset()

@@ -3,6 +3,8 @@
 // codes accepted while it is shown; key_up swallows every other key.
 #pragma once
 
+#include <initializer_list>
+
 struct StHelp {
     const char* text; // CP866 hint, stored, not copied
     int lenth_text_pic; // bar length in pixels; -1 = full width
@@ -10,8 +12,9 @@ struct StHelp {
     int c; // text colour
     int Xmin; // left edge (layout); -1 = default position
     int Ymin; // bottom edge (layout); -1 = default position
-    int k; // number of accepted codes, 0..8
-    int cod[8];
+    int k; // number of accepted codes, 0..16
+    // The first eight from LoadStHelp, more through add_help_keys.
+    int cod[16];
 };
 
 extern StHelp StH[30];
@@ -50,6 +53,9 @@ constexpr int kHelpExperiment = 26;
 // colour ctp (0 and 1 on a monochrome display), k of the eight codes.
 void LoadStHelp(int n, const char* t, int x, int y, int len, int cfp, int ctp, int k, int c1,
     int c2, int c3, int c4, int c5, int c6, int c7, int c8);
+// Appends key codes to those help line n accepts, as many as its 16 places
+// hold; the others are dropped.
+void add_help_keys(int n, std::initializer_list<int> codes);
 // Erases the current help line and shows line n (0 for a number outside
 // 0..29 or a line never defined); font 1 in its text colour stays current.
 void OutStHelp(int n);

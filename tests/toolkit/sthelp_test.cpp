@@ -68,6 +68,24 @@ TEST_F(StHelpTest, KeyUpCountsTheFirstKCodes)
     EXPECT_EQ(kbhit(), 0);
 }
 
+// Keys appended to a line are taken after its first eight, up to sixteen;
+// key_up then takes the last of them and nothing beyond.
+TEST_F(StHelpTest, AddedKeysAreTakenUpToSixteen)
+{
+    LoadStHelp(2, "a", -1, -1, -1, 1, 2, 8, 1, 2, 3, 4, 5, 6, 7, 8);
+    add_help_keys(2, { 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 });
+    EXPECT_EQ(StH[2].k, 16);
+    EXPECT_EQ(StH[2].cod[15], 16);
+    OutStHelp(2);
+    kbd::push_key(17);
+    kbd::push_key(16);
+    EXPECT_EQ(key_up(), 16);
+    EXPECT_EQ(kbhit(), 0);
+    // A line loaded again forgets the added keys.
+    LoadStHelp(2, "a", -1, -1, -1, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(StH[2].cod[8], 0);
+}
+
 TEST_F(StHelpTest, LoadStHelpStoresTheLine)
 {
     const char* text = "hint";
@@ -194,15 +212,19 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(sss, &StH[0]);
     for (int n : { 5, 8, 12, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
-    // The experiment screen's line: the menu's text and colours, and F1, F3, F5.
+    // The experiment screen's line: the menu's text and colours, and F1, F3,
+    // F5 and the zoom's F7, F8 and Home.
     EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
     EXPECT_EQ(StH[kHelpExperiment].cf * 100 + StH[kHelpExperiment].c, 211);
-    ASSERT_EQ(StH[kHelpExperiment].k, 7);
+    ASSERT_EQ(StH[kHelpExperiment].k, 10);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
     EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
     EXPECT_EQ(StH[kHelpExperiment].cod[5], kF3);
     EXPECT_EQ(StH[kHelpExperiment].cod[6], kF5);
+    EXPECT_EQ(StH[kHelpExperiment].cod[7], kF7);
+    EXPECT_EQ(StH[kHelpExperiment].cod[8], kF8);
+    EXPECT_EQ(StH[kHelpExperiment].cod[9], kHome);
     // The end of an exact solution that needed too many steps, among the
     // other ends of a run, in their colours.
     EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
