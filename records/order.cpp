@@ -14,6 +14,7 @@
 #include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/picture.h"
+#include "records/record_texts.h"
 
 namespace {
 
@@ -736,8 +737,8 @@ void print_orders(const OrderTable& t, std::FILE* out)
             note_short_run(notes, "controlled", "E", t.tolerances[k], c, t.system);
         }
         if (t.controlled_fit.fitted)
-            std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  (slope of lg e against lg E)\n",
-                "exponent", "", "", "", "", "", t.controlled_fit.slope);
+            std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  %s\n", "exponent", "", "", "", "",
+                "", t.controlled_fit.slope, text(RecordText::record_order_slope_note));
         std::fputs(
             "\nE: the controlled method halves a step whose estimate |Heun - Euler| of its\n"
             "   error is above 5 E and doubles the step after one below 0.2 E. E bounds\n"
