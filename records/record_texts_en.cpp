@@ -8,7 +8,7 @@ extern constexpr TextEntry<RecordText> kRecordTextsEn[] = {
     { RecordText::record_controlled, "Euler+control" },
     { RecordText::record_runge_kutta, "Runge-Kutta" },
     { RecordText::record_exact, "Exact solution" },
-    { RecordText::record_steps_title, "Step h of method 3 over the run (log)" },
+    { RecordText::record_steps_title, "Method 3 step h over the run (log)" },
     { RecordText::record_halved, "| halved" },
     { RecordText::record_equation, "Equation " },
     { RecordText::record_step, "Step = " },
