@@ -391,7 +391,7 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.name = "order";
     c.summary = "errors and observed orders";
     c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
-              "the start point to x = X1 (to the time X1 for the systems 9-12) with the\n"
+              "the start point to x = X1 (to the time X1 for the systems 9-12) with\n"
               "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
               "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
               "method's global error at X1 against the solution (computed in long\n"
