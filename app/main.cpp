@@ -5,6 +5,7 @@
 
 #include "app/lab_start.h"
 #include "app/program.h"
+#include "experiment/lab.h"
 #include "platform/backend.h"
 #include "platform/start.h"
 #include "platform/texts.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     const bool lab_ok = open_start_lab(lab, lab_error);
     if (!lab_ok)
         std::fprintf(stderr, "odelab: %s\n", lab_error.c_str());
+    options.title = current_lab.title;
     if (!platform_start(options, error)) {
         // Without a screen the lab's problem is the one line.
         if (lab_ok)

@@ -48,9 +48,39 @@ const formula::Formula* lab_exact()
     return e.has_exact ? &e.exact : nullptr;
 }
 
+namespace {
+
+// The equation choice's heading becomes the lab's title, centred in the name
+// bar in the name's font; the menu's spacing between the characters stays
+// when the title fits with it, and goes when it does not (a title of
+// max_lab_name characters fits without it).
+void lab_menu_heading(St_menu& m)
+{
+    const std::string& title = current_lab.title;
+    if (title.empty() || m.name_font < 0 || m.name_font > 1)
+        return;
+    char* name = new (std::nothrow) char[title.size() + 1];
+    if (name == nullptr)
+        return;
+    std::memcpy(name, title.c_str(), title.size() + 1);
+    delete[] m.name;
+    m.name = name;
+    m.name_lenth = static_cast<int16_t>(title.size() + 1);
+    const int n = static_cast<int>(title.size());
+    const int room = m.xmax_name - m.xmin_name + 1;
+    const int cell = X_Font[m.name_font];
+    const auto width = [&](int dx) { return n * cell + (n - 1) * dx; };
+    if (width(m.name_dx) > room)
+        m.name_dx = 0;
+    m.x_name = static_cast<int16_t>(m.xmin_name + (room - width(m.name_dx)) / 2);
+}
+
+} // namespace
+
 void lab_menu_items()
 {
     St_menu& m = stn_menu[3];
+    lab_menu_heading(m);
     const int count = static_cast<int>(
         std::min<size_t>({ current_lab.equations.size(), max_lab_equations, kMenuItems }));
     for (int i = 0; i < kMenuItems; ++i) {

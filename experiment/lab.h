@@ -29,7 +29,8 @@ void take_lab_equation(int k);
 const formula::Formula* lab_exact();
 
 // The equation choice (menu 4) lists the open lab's equations in place of
-// the catalogue's: its items become their names.
+// the catalogue's: its items become their names, and its heading the lab's
+// title when it has one.
 void lab_menu_items();
 // The caption of the current lab equation, centred in window numWind as the
 // catalogue's captions are: 0, or the error of UseWind.

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace cp866 {
 
@@ -110,6 +112,26 @@ template <size_t N> struct Literal {
         bytes[size] = '\0';
     }
 };
+
+// A code page 866 text in UTF-8.
+inline std::string to_utf8(std::string_view text)
+{
+    std::string out;
+    for (const char ch : text) {
+        const char32_t c = to_unicode(static_cast<uint8_t>(ch));
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 } // namespace cp866
 

@@ -110,8 +110,8 @@ Command program_command(Options& o)
             },
             false, true },
         { "--pace", "N",
-            "kbhit polls a second in the window (default 1000,\n"
-            "0 runs computations at full speed)",
+            "how many times a second the program may look for a\n"
+            "key in the window (default 1000; 0: at full speed)",
             [&o](const std::string& value, std::string& error) {
                 if (parse_count(value, o.pace))
                     return true;

@@ -16,6 +16,9 @@ struct Options {
     std::string data; // --data, which the sub-commands take too
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
     bool version = false;
+    // Not an option: what the window's or the page's title names besides
+    // the program (the lab's title, code page 866), or empty.
+    std::string title;
 };
 
 // The program's own options, writing into `options`, and the checks of the

@@ -99,7 +99,7 @@ bool platform_start(const Options& options, std::string& error)
         return false;
 #ifdef __EMSCRIPTEN__
     // A WebAssembly build runs on its web page, whatever the options say.
-    set_backend(std::make_unique<WebCanvas>(options.pace));
+    set_backend(std::make_unique<WebCanvas>(options.pace, window_title(options.title)));
     return true;
 #else
     if (options.headless) {
@@ -118,7 +118,7 @@ bool platform_start(const Options& options, std::string& error)
         return true;
     }
     std::unique_ptr<Backend> window
-        = open_window(options.pace, start_dir.empty() ? "." : start_dir, error);
+        = open_window(options.pace, options.title, start_dir.empty() ? "." : start_dir, error);
     if (!window)
         return false;
     set_backend(std::move(window));

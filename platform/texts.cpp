@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/cp866.h"
+
 namespace {
 
 Language current = Language::ru;
@@ -57,4 +59,10 @@ bool language_named(const std::string& name, Language& l)
 const char* language_folder(Language l)
 {
     return l == Language::en ? "en" : "";
+}
+
+std::string window_title(const std::string& subject)
+{
+    const std::string program = text(PlatformText::window_title);
+    return subject.empty() ? program : cp866::to_utf8(subject) + " - " + program;
 }

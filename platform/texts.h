@@ -79,6 +79,10 @@ enum class PlatformText {
     count
 };
 
+// The title of the window or the page: the program's, after `subject`
+// (code page 866) when there is one; in UTF-8.
+std::string window_title(const std::string& subject);
+
 // The tables (texts_ru.cpp, texts_en.cpp).
 extern const TextEntry<PlatformText> kTextsRu[static_cast<size_t>(PlatformText::count)];
 extern const TextEntry<PlatformText> kTextsEn[static_cast<size_t>(PlatformText::count)];

@@ -14,6 +14,7 @@
 #include "platform/output_file.h"
 #include "plot/catalogue.h"
 #include "records/picture.h"
+#include "records/record_texts.h"
 
 namespace {
 
@@ -390,7 +391,7 @@ Command order_command(OrderRequest& r, const std::string& data)
     c.name = "order";
     c.summary = "errors and observed orders";
     c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
-              "the start point to x = X1 (to the time X1 for the systems 9-12) with the\n"
+              "the start point to x = X1 (to the time X1 for the systems 9-12) with\n"
               "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
               "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
               "method's global error at X1 against the solution (computed in long\n"
@@ -736,8 +737,8 @@ void print_orders(const OrderTable& t, std::FILE* out)
             note_short_run(notes, "controlled", "E", t.tolerances[k], c, t.system);
         }
         if (t.controlled_fit.fitted)
-            std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  (slope of lg e against lg E)\n",
-                "exponent", "", "", "", "", "", t.controlled_fit.slope);
+            std::fprintf(out, "%12s %14s %9s %9s %12s %10s %8.3f  %s\n", "exponent", "", "", "", "",
+                "", t.controlled_fit.slope, text(RecordText::record_order_slope_note));
         std::fputs(
             "\nE: the controlled method halves a step whose estimate |Heun - Euler| of its\n"
             "   error is above 5 E and doubles the step after one below 0.2 E. E bounds\n"

@@ -23,6 +23,7 @@ enum class RecordText {
     record_rounding_floor,
     record_float_no_order,
     record_double_no_order,
+    record_order_slope_note, // after the fitted exponent of the order table
     count
 };
 

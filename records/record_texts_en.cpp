@@ -8,7 +8,7 @@ extern constexpr TextEntry<RecordText> kRecordTextsEn[] = {
     { RecordText::record_controlled, "Euler+control" },
     { RecordText::record_runge_kutta, "Runge-Kutta" },
     { RecordText::record_exact, "Exact solution" },
-    { RecordText::record_steps_title, "Step h of method 3 (log)" },
+    { RecordText::record_steps_title, "Method 3 step h over the run (log)" },
     { RecordText::record_halved, "| halved" },
     { RecordText::record_equation, "Equation " },
     { RecordText::record_step, "Step = " },
@@ -21,5 +21,6 @@ extern constexpr TextEntry<RecordText> kRecordTextsEn[] = {
     { RecordText::record_rounding_floor, "rounding limit" },
     { RecordText::record_float_no_order, "float: no order" },
     { RecordText::record_double_no_order, "double: no order" },
+    { RecordText::record_order_slope_note, "(slope of log e against log E)" },
 };
 static_assert(complete_table(kRecordTextsEn));

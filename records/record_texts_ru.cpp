@@ -21,5 +21,7 @@ extern constexpr TextEntry<RecordText> kRecordTextsRu[] = {
     { RecordText::record_rounding_floor, "предел округления"_cp866 },
     { RecordText::record_float_no_order, "float: без порядка"_cp866 },
     { RecordText::record_double_no_order, "double: без порядка"_cp866 },
+    // The order table is in English in both editions.
+    { RecordText::record_order_slope_note, "(slope of lg e against lg E)" },
 };
 static_assert(complete_table(kRecordTextsRu));

@@ -3,7 +3,6 @@
 # running need first; no test tools) and starts it in a window, reading its
 # data files from build/data/. Extra arguments go to the program, e.g.
 # scripts/run.sh --pace 0, or scripts/run.sh --lang en for the English
-# edition (its data files are build/data/en/)., or scripts/run.sh --lang en for the English
 # edition (its data files are build/data/en/).
 # The program runs in the directory run.sh was started from, so that its
 # screenshots land there.

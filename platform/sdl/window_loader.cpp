@@ -69,11 +69,6 @@ int host_keys_for_point(int x, int y, uint16_t* words, int capacity)
     return n;
 }
 
-const char* host_title()
-{
-    return text(PlatformText::window_title);
-}
-
 const WindowHost host {
     host_shown_screen,
     host_palette,
@@ -81,7 +76,6 @@ const WindowHost host {
     host_save_png,
     host_exit,
     host_keys_for_point,
-    host_title,
 };
 
 } // namespace
@@ -102,7 +96,8 @@ std::vector<std::string> window_module_candidates(
     return paths;
 }
 
-std::unique_ptr<Backend> open_window(int pace, const std::string& snapshot_dir, std::string& error)
+std::unique_ptr<Backend> open_window(
+    int pace, const std::string& subject, const std::string& snapshot_dir, std::string& error)
 {
     const std::string exe = executable_path();
     if (exe.empty()) {
@@ -140,8 +135,9 @@ std::unique_ptr<Backend> open_window(int pace, const std::string& snapshot_dir, 
         return nullptr;
     }
     char message[512] = "";
+    const std::string title = window_title(subject);
     std::unique_ptr<Backend> window(
-        open(&host, pace, snapshot_dir.c_str(), message, sizeof message));
+        open(&host, pace, title.c_str(), snapshot_dir.c_str(), message, sizeof message));
     if (!window)
         error = message[0] ? message : "the window could not be opened";
     return window;

@@ -32,16 +32,15 @@ struct WindowHost {
     // The keys that the screen's key loop gives for a click on the screen
     // point (x, y), at most `capacity` of them into `words`; their number.
     int (*keys_for_point)(int x, int y, uint16_t* words, int capacity);
-    // The window's title in the program's language.
-    const char* (*title)();
 };
 
-// The module's one entry point: opens the window, or returns null with one
-// line in `error`. `pace` is kbhit polls a second (0 unpaced); snapshots
-// go to `snapshot_dir`. The back end is deleted through Backend's virtual
+// The module's one entry point: opens the window with the title `title`
+// (UTF-8), or returns null with one line in `error`. `pace` is the number of
+// times a second the program may look for a key (0 unpaced); snapshots go to
+// `snapshot_dir`. The back end is deleted through Backend's virtual
 // destructor.
-using OpenWindowFn = Backend* (*)(const WindowHost* host, int pace, const char* snapshot_dir,
-    char* error, size_t error_size);
+using OpenWindowFn = Backend* (*)(const WindowHost* host, int pace, const char* title,
+    const char* snapshot_dir, char* error, size_t error_size);
 }
 
 // The entry point's name in the module.
@@ -56,6 +55,8 @@ std::vector<std::string> window_module_candidates(
     const std::string& exe_path, const std::string& install_relative);
 
 // Loads the module beside this program (found from /proc/self/exe) and
-// opens the window. Null with one line in `error` when the module is missing
-// or the window cannot be opened.
-std::unique_ptr<Backend> open_window(int pace, const std::string& snapshot_dir, std::string& error);
+// opens the window, its title the program's (window_title, platform/texts.h)
+// naming `subject` (code page 866) when it is not empty. Null with one line
+// in `error` when the module is missing or the window cannot be opened.
+std::unique_ptr<Backend> open_window(
+    int pace, const std::string& subject, const std::string& snapshot_dir, std::string& error);

@@ -200,6 +200,11 @@ mergeInto(LibraryManager.library, {
       page.offer(page.taken, page.help);
   },
 
+  // The page's title: the program's, naming the lab (UTF-8).
+  web_set_title: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
   web_set_idle__deps: ['$odelabBridge'],
   web_set_idle: function (idle) {
     odelabBridge.page.idle = idle != 0;

@@ -12,7 +12,7 @@ const TEXTS = {
   en: {
     elements: {
       "legend-title": "Keys of this screen",
-      "legend-text": "The keys of the PC or the buttons. Tap or click a menu item to choose it; "
+      "legend-text": "Use the keyboard or these buttons. Tap or click a menu item to choose it; "
         + "while the start point is placed, tap the phase window to move it there. F12 or "
         + "PrintScreen saves the picture.",
       save: "Save picture",
@@ -42,10 +42,10 @@ const TEXTS = {
       status: "The program has ended (status {status}).",
       loadFailed: "The program could not be loaded: {reason}",
       aborted: "The program stopped: {reason}",
-      labElsewhere: "{name}: a lab is read only from beside the page",
+      labElsewhere: "{name}: the page opens only a lab stored beside it",
       labUnread: "{name}: the lab could not be read ({reason})",
       labNoAnswer: "no answer from the server, or an answer from elsewhere (a redirect)",
-      labMoved: "{name}: the answer came from {url}; a lab is read only from beside the page",
+      labMoved: "{name}: the answer came from {url}; the page opens only a lab stored beside it",
       labTooLarge: "{name}: the lab file is larger than {mb} MB",
       labNul: "{name}:{line}:{column}: a NUL byte, not text (a lab file is UTF-8 text)",
       noScript: "the program's script odelab.js is missing",

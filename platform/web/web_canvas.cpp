@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <emscripten.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -39,20 +40,6 @@ unsigned whole_ms(std::chrono::steady_clock::duration d)
 // A tap waits in the page's queue beside the key words as -(1 + x + y * 4096).
 constexpr int tap_row = 4096;
 
-void put_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A help line for the page: code page 866 in UTF-8, with the program's
 // arrow marks as arrows (its font draws byte 0xF9 as an up-down arrow, 0xFE
 // as a left-right one).
@@ -66,7 +53,7 @@ std::string page_text(const std::string& cp866_text)
         else if (b == 0xFE)
             out += "\u2194";
         else
-            put_utf8(out, b < 0x80 ? char32_t(b) : cp866::upper_half[b - 0x80]);
+            out += cp866::to_utf8(std::string_view(&ch, 1));
     }
     return out;
 }
@@ -98,6 +85,8 @@ void web_drop_event();
 // by a space) and its help line in UTF-8.
 void web_offer(const char* taken, const char* help);
 void web_set_idle(int idle);
+// Sets the page's title (UTF-8).
+void web_set_title(const char* title);
 // Draws `w` x `h` colour numbers through 16 colours (48 bytes of R, G, B).
 void web_show(const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono);
 // The 4:3 picture for page.snapshot: `w` x `h` pixels of R, G, B.
@@ -126,9 +115,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int odelab_key_word(const char* code, int mods)
     return keys::bios_word(keys::pc_key_from_dom_code(code ? code : ""), m);
 }
 
-WebCanvas::WebCanvas(int pace)
+WebCanvas::WebCanvas(int pace, const std::string& title)
     : m_pacer(pace)
 {
+    web_set_title(title.c_str());
     web_attach(named_key_words().c_str());
     m_last_yield = Clock::now();
 }

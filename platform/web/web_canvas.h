@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/poll_pacer.h"
@@ -19,8 +20,9 @@ class Framebuffer;
 
 class WebCanvas final : public Backend {
 public:
-    // `pace`: kbhit polls a second, 0 unpaced.
-    explicit WebCanvas(int pace);
+    // `pace`: kbhit polls a second, 0 unpaced; `title` (UTF-8) becomes the
+    // page's title.
+    WebCanvas(int pace, const std::string& title);
     ~WebCanvas() override;
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;

@@ -5,7 +5,9 @@
 // where a typed right-hand side is undefined is shaded pixel by pixel; a bad
 // formula ends the program with status 1 and its message.
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -181,3 +183,35 @@ TEST(LabScreen, BadFormulaEndsWithItsMessage)
 }
 
 } // namespace
+
+TEST(LabScreen, TheLabsTitleHeadsTheEquationChoice)
+{
+    // The same lab with and without a title: only the heading differs, and
+    // a title as long as a lab allows fits the name bar with the colour of
+    // its frame all round.
+    const std::string dir = testing_support::test_output_dir();
+    const std::string equation = "[[equation]]\nname = \"Growth\"\nrhs = \"y' = y\"\n";
+    const std::string titles[]
+        = { "", "title = \"Growth and decay\"\n", "title = \"" + std::string(60, 'W') + "\"\n" };
+    std::vector<testing_support::ScreenRun> runs;
+    for (size_t i = 0; i < std::size(titles); ++i) {
+        const std::string path = dir + "/title-lab-" + std::to_string(i) + ".toml";
+        testing_support::write_file(path, titles[i] + equation);
+        runs.push_back(
+            run_odelab("x Down Down Enter", ODELAB_DATA_DIR, "--lab " + shell_quote(path)));
+        ASSERT_TRUE(runs.back().has_image) << titles[i];
+    }
+    const Rect heading { 25, 15, 615, 43 }, items { 25, 50, 615, 320 };
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_FALSE(testing_support::same_picture(runs[i].image, runs[0].image, heading)) << i;
+        EXPECT_TRUE(testing_support::same_picture(runs[i].image, runs[0].image, items)) << i;
+    }
+    // The long title: the bar's inside next to its frame keeps the bar's
+    // colour on the left and the right of the text.
+    const IndexedImage& im = runs[2].image;
+    const int bar = im.at(27, 29);
+    for (int y = 17; y <= 41; ++y) {
+        EXPECT_EQ(im.at(27, y), bar) << y;
+        EXPECT_EQ(im.at(613, y), bar) << y;
+    }
+}

@@ -54,14 +54,15 @@ shows_on_failure() {
     failure_files+=("$1" "$2")
 }
 
-# find_window [WHAT]: waits up to ten seconds for the visible window of the
-# program $pid (found with $xdotool); its id in $window. Fails, prefixed by
-# WHAT, when the program ends first or no window shows.
+# find_window [WHAT [PATTERN]]: waits up to ten seconds for the visible
+# window of the program $pid (found with $xdotool by a title that matches
+# PATTERN, "^odelab$" unless given); its id in $window. Fails, prefixed by WHAT, when the
+# program ends first or no window shows.
 find_window() {
-    local what=${1:+$1: }
+    local what=${1:+$1: } pattern=${2:-^odelab\$}
     window=
     for _ in $(seq 200); do
-        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
+        window=$("$xdotool" search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
         [ -n "$window" ] && return
         kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before its window appeared"
         sleep 0.05

@@ -31,12 +31,14 @@ for lab in "${labs[@]}"; do
     done
     "$program" --pace 0 --lab "$lab" --data "$data" >out.txt 2>err.txt &
     pid=$!
-    find_window "$name"
+    # The lab's title names it in the window's title.
+    title="$(sed -n 's/^title = "\(.*\)"$/\1/p' "$lab") - odelab"
+    find_window "$name" " - odelab\$"
     timeout 10 "$xdotool" windowfocus --sync "$window" || fail "$name: cannot focus the window"
     for ((i = 0; i < ${#stops[@]}; i += 3)); do
         # shellcheck disable=SC2086 # the X keys are words
         "$xdotool" key --delay 50 ${stops[i + 2]}
-        "$compare" --window odelab "scripted-$name-${stops[i]}.png" 10 ||
+        "$compare" --window "$title" "scripted-$name-${stops[i]}.png" 10 ||
             fail "the window at $name ${stops[i]} is not the scripted display's picture"
     done
     "$xdotool" key --delay 50 F10 F10

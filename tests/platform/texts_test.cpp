@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/cp866.h"
 #include "platform/texts.h"
 #include "tests/support/text_tables.h"
 
@@ -87,3 +88,18 @@ TEST(Texts, TheLocaleNamesTheLanguage)
 }
 
 } // namespace
+
+TEST(Texts, TheWindowTitleNamesTheLabBeforeTheProgramInUtf8)
+{
+    struct Case {
+        std::string subject; // code page 866
+        const char* title;
+    };
+    const Case cases[] = {
+        { "", "odelab" },
+        { "Stiff labs", "Stiff labs - odelab" },
+        { "Маятник № 3"_cp866, "Маятник № 3 - odelab" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window_title(c.subject), c.title) << c.title;
+}

@@ -49,7 +49,7 @@ const refusals = [
   { lab: "http://example.org/x.toml", locale: "ru-RU",
     message: "http://example.org/x.toml: работа читается только из файлов рядом со страницей" },
   { lab: "//example.org/x.toml", locale: "en-GB",
-    message: "//example.org/x.toml: a lab is read only from beside the page" },
+    message: "//example.org/x.toml: the page opens only a lab stored beside it" },
   { lab: "labs/missing.toml", locale: "ru-RU",
     message: "labs/missing.toml: файл работы не прочитан (404 Not Found)" },
   { lab: "labs/missing.toml", locale: "en-GB",

@@ -75,7 +75,7 @@ test("?lab= is read only from beside the page, and a refusal is in the page's la
       const en = logic.labBesidePage(name, page, "en");
       const ru = logic.labBesidePage(name, page, "ru");
       assert.equal(en.url, undefined, name);
-      assert.equal(en.problem, name + ": a lab is read only from beside the page");
+      assert.equal(en.problem, name + ": the page opens only a lab stored beside it");
       assert.equal(ru.problem, name + ": работа читается только из файлов рядом со страницей");
     }
   });
@@ -183,8 +183,8 @@ test("?lab='s answer: a failed fetch, a redirect, another address or an error is
         ru: "labs/x.toml: файл работы не прочитан (сервер не ответил или ответ пришёл из "
           + "другого места (перенаправление))" },
       { response: answer({ redirected: true, url: "https://other.example/x.toml" }),
-        en: "labs/x.toml: the answer came from https://other.example/x.toml; a lab is read "
-          + "only from beside the page",
+        en: "labs/x.toml: the answer came from https://other.example/x.toml; the page opens "
+          + "only a lab stored beside it",
         ru: "labs/x.toml: ответ пришёл из https://other.example/x.toml; работа читается "
           + "только из файлов рядом со страницей" },
       { response: answer({ redirected: true }), en: /answer came from/, ru: /ответ пришёл из/ },

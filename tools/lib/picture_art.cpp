@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -340,8 +341,11 @@ void draw_method_table(Canvas& c, Box b)
     c.line(y_axis, x_axis, y_axis, panel.y0 + 6, axis);
     c.arrow_head(panel.x1 - 6, x_axis, 1, 0, axis);
     c.arrow_head(y_axis, panel.y0 + 4, 0, -1, axis);
-    c.text(panel.x1 - 36, x_axis + 4, "lg H", 0, axis);
-    c.text(y_axis + 6, panel.y0 + 3, "lg e", 0, axis);
+    // The step axis's name ends 4 pixels left of the panel's edge.
+    const char* log_step = text(PictureText::picture_log_step);
+    c.text(
+        panel.x1 - 4 - 8 * static_cast<int>(std::strlen(log_step)), x_axis + 4, log_step, 0, axis);
+    c.text(y_axis + 6, panel.y0 + 3, text(PictureText::picture_log_error), 0, axis);
     for (int k = -1; k <= 0; ++k)
         c.line(p.px(k), x_axis - 2, p.px(k), x_axis + 2, axis);
     c.text_centred(p.px(-1), x_axis + 4, "0.1"_cp866, 0, axis);

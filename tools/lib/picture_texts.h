@@ -31,6 +31,8 @@ enum class PictureText {
     picture_error_bracket,
     picture_heun_value,
     picture_euler_value,
+    picture_log_step, // the axis of the logarithm of the step
+    picture_log_error, // the axis of the logarithm of the error
     count
 };
 

@@ -9,7 +9,7 @@ extern constexpr TextEntry<PictureText> kPictureTextsEn[] = {
     { PictureText::picture_exact, "exact solution" },
     { PictureText::picture_euler, "explicit Euler" },
     { PictureText::picture_heun, "Heun's method" },
-    { PictureText::picture_controlled, "Euler, step control" },
+    { PictureText::picture_controlled, "Step-controlled Euler" },
     { PictureText::picture_runge_kutta, "Runge-Kutta method" },
     { PictureText::picture_table_heading, "COMPARING THE METHODS" },
     { PictureText::picture_column_method, "Method" },
@@ -25,10 +25,12 @@ extern constexpr TextEntry<PictureText> kPictureTextsEn[] = {
     { PictureText::picture_error_heading, "Error e = C·H^p"_cp866 },
     { PictureText::picture_euler_heading, "EXPLICIT EULER METHOD" },
     { PictureText::picture_heun_heading, "HEUN'S METHOD" },
-    { PictureText::picture_controlled_heading, "EULER, STEP-SIZE CONTROL" },
+    { PictureText::picture_controlled_heading, "STEP-CONTROLLED EULER" },
     { PictureText::picture_runge_kutta_heading, "RUNGE-KUTTA METHOD" },
     { PictureText::picture_error_bracket, "error" },
     { PictureText::picture_heun_value, "yH" },
     { PictureText::picture_euler_value, "yE" },
+    { PictureText::picture_log_step, "log H" },
+    { PictureText::picture_log_error, "log e" },
 };
 static_assert(complete_table(kPictureTextsEn));

@@ -29,5 +29,7 @@ extern constexpr TextEntry<PictureText> kPictureTextsRu[] = {
     { PictureText::picture_error_bracket, "ошибка"_cp866 },
     { PictureText::picture_heun_value, "yЭК"_cp866 },
     { PictureText::picture_euler_value, "yЭ"_cp866 },
+    { PictureText::picture_log_step, "lg H" },
+    { PictureText::picture_log_error, "lg e" },
 };
 static_assert(complete_table(kPictureTextsRu));

@@ -103,8 +103,8 @@ SdlWindow::SdlWindow(const WindowHost& host, int pace, std::string snapshot_dir)
     , m_snapshot_dir(std::move(snapshot_dir))
 { }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(
-    const WindowHost& host, int pace, std::string snapshot_dir, std::string& error)
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowHost& host, int pace, const char* title,
+    std::string snapshot_dir, std::string& error)
 {
     const char* usage = "; use: odelab --headless --keys \"...\" --out screen.png";
     if (!init_video()) {
@@ -118,7 +118,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(
     // Leave room for the window's frame and title bar.
     const int scale = window_scale_for(usable.w, usable.h - 64);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    w->m_window = SDL_CreateWindow(host.title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w->m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         window_base_width * scale, window_base_height * scale,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->m_window)
@@ -434,11 +434,14 @@ void SdlWindow::delay(unsigned ms)
 }
 
 extern "C" __attribute__((visibility("default"))) Backend* odelab_open_window(
-    const WindowHost* host, int pace, const char* snapshot_dir, char* error, size_t error_size)
+    const WindowHost* host, int pace, const char* title, const char* snapshot_dir, char* error,
+    size_t error_size)
 {
     std::string message;
-    std::unique_ptr<SdlWindow> window
-        = host ? SdlWindow::open(*host, pace, snapshot_dir ? snapshot_dir : ".", message) : nullptr;
+    std::unique_ptr<SdlWindow> window = host
+        ? SdlWindow::open(
+            *host, pace, title ? title : "odelab", snapshot_dir ? snapshot_dir : ".", message)
+        : nullptr;
     if (!window && error && error_size > 0)
         std::snprintf(error, error_size, "%s", host ? message.c_str() : "no host functions");
     return window.release();

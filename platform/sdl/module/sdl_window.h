@@ -24,11 +24,11 @@ union SDL_Event;
 
 class SdlWindow final : public Backend {
 public:
-    // Opens the window. Null with one line in `error` when there is no
-    // display. `pace` is kbhit polls a second (0 unpaced); snapshots
-    // (PrintScreen, F12) go to `snapshot_dir`.
-    static std::unique_ptr<SdlWindow> open(
-        const WindowHost& host, int pace, std::string snapshot_dir, std::string& error);
+    // Opens the window with the title `title` (UTF-8). Null with one line in
+    // `error` when there is no display. `pace` is kbhit polls a second (0
+    // unpaced); snapshots (PrintScreen, F12) go to `snapshot_dir`.
+    static std::unique_ptr<SdlWindow> open(const WindowHost& host, int pace, const char* title,
+        std::string snapshot_dir, std::string& error);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
