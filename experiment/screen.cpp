@@ -394,6 +394,7 @@ ScreenResult Kadr5()
             case kF10:
                 return kLeftExperiment;
             case kF1:
+            case kF2:
             case kF3:
             case kF5:
                 // A view, or the page of the views, puts the screen back.

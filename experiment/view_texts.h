@@ -52,6 +52,25 @@ enum class ViewText {
     type_centre,
     type_degenerate,
     help_phase_plane,
+    // The accuracy view and its lines on the page.
+    accuracy_title,
+    accuracy_plot_header,
+    accuracy_readout_header,
+    accuracy_end_label,
+    accuracy_float,
+    accuracy_double,
+    accuracy_halvings,
+    accuracy_no_table_1,
+    accuracy_no_table_2,
+    method_controlled,
+    accuracy_order,
+    accuracy_error,
+    accuracy_estimate,
+    accuracy_tolerance,
+    accuracy_floor,
+    help_accuracy,
+    page_accuracy_title,
+    page_accuracy_1,
     count
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/accuracy_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -32,6 +33,7 @@ struct View {
 const std::vector<View>& views()
 {
     static const std::vector<View> table = {
+        { kF2, accuracy_view, { ViewText::page_accuracy_title, ViewText::page_accuracy_1 } },
         { kF3, stability_view,
             { ViewText::page_stability_title, ViewText::page_stability_1,
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
