@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/config.h"
@@ -492,7 +493,11 @@ void accuracy_view()
             const double ahead = (moved - start) / tenth; // tenths of the way
             if (ahead < 0.5 || ahead > 10.5)
                 continue;
-            to = start + std::round(ahead) * tenth;
+            // X1 is the number the read-out shows, so that it can be given
+            // to `odelab order` as it stands.
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.6g", start + std::round(ahead) * tenth);
+            to = std::strtod(shown, nullptr);
         } else
             continue;
         s = accuracy_scene(x0, y0, h, to, in_double);
