@@ -230,6 +230,8 @@ void draw_references(const OrderTable& t, const Axes& a)
     settextstyle(SMALL_FONT, HORIZ_DIR, 0);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     char label[4];
+    // Where the labels went: one too near another is left out.
+    std::vector<int> placed;
     for (size_t m = 0; m < nominal_orders.size(); ++m) {
         const double p = nominal_orders[m];
         double cx = (a.x_lo + a.x_hi) / 2, cy = (a.y_lo + a.y_hi) / 2;
@@ -246,6 +248,13 @@ void draw_references(const OrderTable& t, const Axes& a)
         int lx = a.px(x) - 10, ly = a.py(y) + 2;
         if (!inside_plot(lx, ly) || !inside_plot(lx + 6, ly + 8))
             continue;
+        bool near = false;
+        for (size_t k = 0; k + 1 < placed.size(); k += 2)
+            near = near || (std::abs(placed[k] - lx) < 10 && std::abs(placed[k + 1] - ly) < 12);
+        if (near)
+            continue;
+        placed.push_back(lx);
+        placed.push_back(ly);
         std::snprintf(label, sizeof label, "%d", nominal_orders[m]);
         setcolor(ink(7));
         outtextxy(lx, ly, label);

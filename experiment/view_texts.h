@@ -70,7 +70,6 @@ enum class ViewText {
     accuracy_floor,
     help_accuracy,
     page_accuracy_title,
-    page_accuracy_1,
     count
 };
 

@@ -63,8 +63,7 @@ extern constexpr TextEntry<ViewText> kViewTextsEn[] = {
     { ViewText::accuracy_floor, "floor" },
     { ViewText::help_accuracy,
         " PgUp-h x2  PgDn-h /2  Enter-float/double  \x1b\x1a-X1  Home-edge  Esc-Exit" },
-    { ViewText::page_accuracy_title, "#1004 F2  - Accuracy@" },
-    { ViewText::page_accuracy_1,
-        "#1001      lg|e| against lg h, orders; PgUp PgDn Enter \x1b \x1a Home@" },
+    { ViewText::page_accuracy_title,
+        "#1004 F2  - Accuracy: lg|e| against lg h; PgUp PgDn Enter \x1b \x1a Home@" },
 };
 static_assert(complete_table(kViewTextsEn));

@@ -64,8 +64,7 @@ extern constexpr TextEntry<ViewText> kViewTextsRu[] = {
     { ViewText::accuracy_floor, "окр."_cp866 },
     { ViewText::help_accuracy,
         " PgUp-h x2  PgDn-h /2  Enter-float/double  \x1b\x1a-X1  Home-край  Esc-Выход"_cp866 },
-    { ViewText::page_accuracy_title, "#1004 F2  - Точность@"_cp866 },
-    { ViewText::page_accuracy_1,
-        "#1001      lg|e| от lg h, порядки; PgUp PgDn Enter \x1b \x1a Home@"_cp866 },
+    { ViewText::page_accuracy_title,
+        "#1004 F2  - Точность: lg|e| от lg h; PgUp PgDn Enter \x1b \x1a Home@"_cp866 },
 };
 static_assert(complete_table(kViewTextsRu));

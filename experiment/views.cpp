@@ -33,7 +33,7 @@ struct View {
 const std::vector<View>& views()
 {
     static const std::vector<View> table = {
-        { kF2, accuracy_view, { ViewText::page_accuracy_title, ViewText::page_accuracy_1 } },
+        { kF2, accuracy_view, { ViewText::page_accuracy_title } },
         { kF3, stability_view,
             { ViewText::page_stability_title, ViewText::page_stability_1,
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
@@ -47,10 +47,13 @@ const std::vector<View>& views()
 // lines, and how to return.
 std::vector<ViewText> page_lines()
 {
-    std::vector<ViewText> lines { ViewText::page_title, kBlank, ViewText::page_intro_1,
+    // The title stands right above the introduction: the page is full.
+    std::vector<ViewText> lines { ViewText::page_title, ViewText::page_intro_1,
         ViewText::page_intro_2, kBlank, ViewText::page_f1 };
     for (const View& v : views()) {
-        lines.push_back(kBlank);
+        // A view of one line stands right under the keys before it.
+        if (v.lines.size() > 1)
+            lines.push_back(kBlank);
         lines.insert(lines.end(), v.lines.begin(), v.lines.end());
     }
     lines.push_back(kBlank);
