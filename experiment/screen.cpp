@@ -470,6 +470,7 @@ ScreenResult Kadr5()
                 break;
             }
             case kF1:
+            case kF2:
             case kF3:
             case kF5:
                 // A view, or the page of the views, puts the screen back.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/accuracy_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -32,10 +33,8 @@ struct View {
 const std::vector<View>& views()
 {
     static const std::vector<View> table = {
-        { kF3, stability_view,
-            { ViewText::page_stability_title, ViewText::page_stability_1,
-                ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
-                ViewText::page_stability_keys } },
+        { kF2, accuracy_view, { ViewText::page_accuracy_title } },
+        { kF3, stability_view, { ViewText::page_stability_title, ViewText::page_stability_1 } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
         // The zoom redraws the experiment screen itself (experiment/zoom.h).
         { kF7, nullptr, { ViewText::page_zoom_title, ViewText::page_zoom_1 } },
@@ -48,9 +47,9 @@ const std::vector<View>& views()
 std::vector<ViewText> page_lines()
 {
     std::vector<ViewText> lines { ViewText::page_title, kBlank, ViewText::page_intro_1,
-        ViewText::page_intro_2, ViewText::page_f1 };
+        ViewText::page_intro_2, kBlank, ViewText::page_f1 };
+    // One view after another, each its key's line and at most one more.
     for (const View& v : views()) {
-        lines.push_back(kBlank);
         lines.insert(lines.end(), v.lines.begin(), v.lines.end());
     }
     return lines;

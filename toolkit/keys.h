@@ -7,6 +7,7 @@ constexpr int kEsc = 27;
 // The character "+": the main row's Shift+"=" does what the grey "+" does.
 constexpr int kPlus = '+';
 constexpr int kF1 = 59;
+constexpr int kF2 = 60;
 constexpr int kF3 = 61;
 constexpr int kF5 = 63;
 constexpr int kF7 = 65;

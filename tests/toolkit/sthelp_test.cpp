@@ -213,18 +213,19 @@ TEST_F(StHelpTest, ProgramHelpLines)
     for (int n : { 5, 8, 12, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
     // The experiment screen's line: the menu's text and colours, and F1, F3,
-    // F5 and the zoom's F7, F8 and Home.
+    // F5, F2 and the zoom's F7, F8 and Home.
     EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
     EXPECT_EQ(StH[kHelpExperiment].cf * 100 + StH[kHelpExperiment].c, 211);
-    ASSERT_EQ(StH[kHelpExperiment].k, 10);
+    ASSERT_EQ(StH[kHelpExperiment].k, 11);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
     EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
     EXPECT_EQ(StH[kHelpExperiment].cod[5], kF3);
     EXPECT_EQ(StH[kHelpExperiment].cod[6], kF5);
-    EXPECT_EQ(StH[kHelpExperiment].cod[7], kF7);
-    EXPECT_EQ(StH[kHelpExperiment].cod[8], kF8);
-    EXPECT_EQ(StH[kHelpExperiment].cod[9], kHome);
+    EXPECT_EQ(StH[kHelpExperiment].cod[7], kF2);
+    EXPECT_EQ(StH[kHelpExperiment].cod[8], kF7);
+    EXPECT_EQ(StH[kHelpExperiment].cod[9], kF8);
+    EXPECT_EQ(StH[kHelpExperiment].cod[10], kHome);
     // The end of an exact solution that needed too many steps, among the
     // other ends of a run, in their colours.
     EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
