@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/parameter_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -37,6 +38,10 @@ const std::vector<View>& views()
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
                 ViewText::page_stability_keys } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
+        // The experiment screen takes F6 itself, to draw itself again for a
+        // changed value.
+        { kF6, [] { parameter_view(); },
+            { ViewText::page_parameters_title, ViewText::page_parameters_1 } },
     };
     return table;
 }

@@ -9,6 +9,7 @@ constexpr int kPlus = '+';
 constexpr int kF1 = 59;
 constexpr int kF3 = 61;
 constexpr int kF5 = 63;
+constexpr int kF6 = 64;
 constexpr int kF9 = 67;
 constexpr int kF10 = 68;
 constexpr int kHome = 71;
