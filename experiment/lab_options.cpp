@@ -35,8 +35,8 @@ constexpr LabHelp helps[] = {
         "the step (default: the catalogue's); again for more steps" },
     { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
         "the controlled method's tolerance (default: the catalogue's)" },
-    { "--param", "NAME=VALUE", "a parameter of --lab, within its range; again for more",
-        "a parameter of --lab, within its range; again for more" },
+    { "--param", "NAME=V", "parameter NAME of --lab set to V, within its range;\nagain for more",
+        "parameter NAME of --lab set to V, within its range;\nagain for more" },
 };
 
 CommandOption option(const char* name, LabCommand command, TakeOption take)
