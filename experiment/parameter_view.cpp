@@ -102,7 +102,12 @@ void draw_panel(const Panel& p)
 
 void define_windows(const Panel& p)
 {
-    const int bottom = kPanelTop + kFirstBaseline + (rows_of(p) + 2) * kLine + 4;
+    // The panel ends between two items of the menu under it, which are 17
+    // pixels apart, so that it covers none of their texts in part.
+    const int needed = kPanelTop + kFirstBaseline + (rows_of(p) + 2) * kLine + 4;
+    int bottom = 110;
+    while (bottom < needed)
+        bottom += 17;
     wind_make(kPanelWindow, text(ViewText::parameters_header), kPanelLeft, kPanelTop, kPanelRight,
         bottom, 1, 7, 8, 1, 1, 5, 3);
     LoadStHelp(kHelpPanel, text(ViewText::help_parameters), -1, -1, -1, k5chf, k5ch, 7, kUp, kDown,

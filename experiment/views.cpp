@@ -57,7 +57,6 @@ std::vector<ViewText> page_lines()
     lines.push_back(kBlank);
     for (const View& v : views())
         lines.insert(lines.end(), v.lines.begin(), v.lines.end());
-    lines.push_back(kBlank);
     lines.push_back(ViewText::page_return);
     return lines;
 }
