@@ -21,7 +21,10 @@ constexpr int kRunProgram = -1;
 // (a full disk, a closed pipe).
 int flushed(int status)
 {
-    errno = 0;
+    // A write that failed before (a text longer than the buffer) left its
+    // own error in errno; else the flush's is the one.
+    if (!std::ferror(stdout))
+        errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
     std::fprintf(stderr, "odelab: cannot write to standard output: %s\n",

@@ -7,6 +7,7 @@
 
 #include "numeric/equilibria.h"
 #include "numeric/formula.h"
+#include "numeric/lab.h"
 #include "numeric/model.h"
 #include "numeric/nullclines.h"
 #include "plot/catalogue.h"
@@ -47,7 +48,55 @@ void BM_Nullclines(benchmark::State& state)
         benchmark::DoNotOptimize(numeric::nullclines(m, kPhaseSpanX, kPhaseSpanY));
 }
 
+// The Van der Pol lab's equation with mu turnable, as the lab file gives it.
+LabEquation turnable_van_der_pol()
+{
+    LabEquation e;
+    e.rhs_text = "x' = y; y' = mu*(1 - x^2)*y - x";
+    e.parameters = { { "mu", 1.0 } };
+    e.ranges = { { true, 0, 5, 0.1 } };
+    e.rhs = van_der_pol();
+    return e;
+}
+
+// A new value of mu bound into the formula (parsed again), alone.
+void BM_ParameterRebinding(benchmark::State& state)
+{
+    LabEquation e = turnable_van_der_pol();
+    std::string error;
+    double mu = 1;
+    for (auto _ : state) {
+        mu = mu == 1 ? 3 : 1;
+        if (!set_lab_parameter(e, 0, mu, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(e.rhs);
+    }
+}
+
+// A parameter change whole: the value bound, then the equilibria and both
+// nullclines of the new right-hand side.
+void BM_ParameterChange(benchmark::State& state)
+{
+    LabEquation e = turnable_van_der_pol();
+    std::string error;
+    double mu = 1;
+    for (auto _ : state) {
+        mu = mu == 1 ? 3 : 1;
+        if (!set_lab_parameter(e, 0, mu, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const numeric::Model m(lab_system, &e.rhs, nullptr, window);
+        benchmark::DoNotOptimize(numeric::equilibria(m));
+        benchmark::DoNotOptimize(numeric::nullclines(m, kPhaseSpanX, kPhaseSpanY));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ParameterRebinding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParameterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Equilibria)->Arg(0)->DenseRange(9, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nullclines)->Arg(0)->DenseRange(9, 12)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "experiment/rhs.h"
+#include "numeric/lab_file.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "toolkit/font.h"
@@ -89,7 +90,9 @@ void lab_menu_items()
         m.item_lenth[i] = 0;
         if (i >= count)
             continue;
-        const std::string& name = current_lab.equations[static_cast<size_t>(i)].name;
+        const LabEquation& e = current_lab.equations[static_cast<size_t>(i)];
+        const std::string name
+            = with_parameter_values(e.name, e.parameters).substr(0, max_lab_name);
         m.item[i] = new (std::nothrow) char[name.size() + 1];
         if (m.item[i] == nullptr)
             continue;
@@ -110,7 +113,12 @@ int write_lab_caption(int numWind)
     out_wind();
     if (!lab_open())
         return 0;
-    const auto& lines = current_lab.equations[static_cast<size_t>(current_lab_equation)].caption;
+    const LabEquation& e = current_lab.equations[static_cast<size_t>(current_lab_equation)];
+    // A line that names a parameter's value shows it as it stands, within
+    // the caption window's room.
+    std::vector<std::string> lines;
+    for (const std::string& line : e.caption)
+        lines.push_back(with_parameter_values(line, e.parameters).substr(0, max_caption_line));
     const int n = static_cast<int>(lines.size());
     // Centred as the catalogue's captions are, every line 14 rows high.
     const int del = (WindYlen - 14 * n) / 2;

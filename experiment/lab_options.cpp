@@ -1,8 +1,10 @@
 // The lab options and the reading of their numbers.
 #include "experiment/lab_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -33,6 +35,8 @@ constexpr LabHelp helps[] = {
         "the step (default: the catalogue's); again for more steps" },
     { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
         "the controlled method's tolerance (default: the catalogue's)" },
+    { "--param", "NAME=V", "parameter NAME of --lab set to V, within its range;\nagain for more",
+        "parameter NAME of --lab set to V, within its range;\nagain for more" },
 };
 
 CommandOption option(const char* name, LabCommand command, TakeOption take)
@@ -123,6 +127,11 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
         in.tol_given = true;
         return true;
     }));
+    options.push_back(option("--param", command, [&in](const std::string& v, std::string&) {
+        // Checked against the lab once it is read.
+        in.params.push_back(v);
+        return true;
+    }));
     return options;
 }
 
@@ -130,6 +139,11 @@ bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
 {
     if (in.lab_given && in.rhs_given) {
         error = "--lab and --rhs cannot be used together";
+        return false;
+    }
+    if (!in.params.empty() && !in.lab_given) {
+        error = in.rhs_given ? "--param belongs to --lab: a typed equation has no parameters"
+                             : "--param belongs to --lab: the catalogue's equations have none";
         return false;
     }
     if (in.rhs_given)
@@ -166,7 +180,7 @@ bool build_program_lab(const LabInput& in, Lab& lab, std::string& error)
 {
     lab = Lab {};
     if (in.lab_given)
-        return read_lab_file(in.lab, lab, error);
+        return read_lab_file(in.lab, lab, error) && apply_lab_params(in.params, lab, error);
     if (!in.rhs_given)
         return true;
     RhsOptions r = in.rhs;
@@ -178,6 +192,62 @@ bool build_program_lab(const LabInput& in, Lab& lab, std::string& error)
     r.tol_given = in.tol_given;
     r.tol = in.tol;
     return rhs_lab(r, lab, error);
+}
+
+bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::string& error)
+{
+    for (const std::string& pair : params) {
+        const size_t eq = pair.find('=');
+        const std::string name = pair.substr(0, eq);
+        if (eq == std::string::npos || name.empty()) {
+            error = "--param: \"" + pair + "\" is not NAME=VALUE (as mu=3)";
+            return false;
+        }
+        double v = 0;
+        if (!parse_number("--param " + name, pair.substr(eq + 1), v, error))
+            return false;
+        bool found = false;
+        for (LabEquation& e : lab.equations)
+            for (size_t k = 0; k < e.parameters.size(); ++k) {
+                if (e.parameters[k].first != name)
+                    continue;
+                found = true;
+                std::string problem = parameter_problem(e, k, v);
+                if (problem.empty() && !set_lab_parameter(e, k, v, problem))
+                    problem = name + ": " + problem;
+                if (!problem.empty()) {
+                    error = "--param " + problem;
+                    return false;
+                }
+                // The start point must stay where the right-hand side is
+                // defined, as a lab file's must.
+                const long double vars[2] = { e.start_x, e.start_y };
+                for (const formula::Expr& expr : e.rhs.exprs) {
+                    long double value;
+                    if (!formula::evaluate(expr, vars, value)) {
+                        char where[80];
+                        std::snprintf(where, sizeof where, "(%g, %g)", e.start_x, e.start_y);
+                        error = "--param " + pair
+                            + ": the right-hand side is undefined at the start " + where;
+                        return false;
+                    }
+                }
+            }
+        if (!found) {
+            std::vector<std::string> names;
+            for (const LabEquation& e : lab.equations)
+                for (const auto& p : e.parameters)
+                    if (std::find(names.begin(), names.end(), p.first) == names.end())
+                        names.push_back(p.first);
+            std::string known;
+            for (const std::string& n : names)
+                known += (known.empty() ? "its parameters: " : ", ") + n;
+            error = "--param: the lab has no parameter \"" + name + "\" ("
+                + (known.empty() ? std::string("it has none") : known) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool parse_number(

@@ -1,5 +1,5 @@
-// The lab options, --lab, --rhs with --x and --y, --start, --step and
-// --tol: one list, read by the same rules and with the same messages for
+// The lab options, --lab with --param, --rhs with --x and --y, --start,
+// --step and --tol: one list, read by the same rules and with the same messages for
 // the program, the record commands and the web page's check of a typed
 // equation; and the readers of the numbers they and the records take.
 #pragma once
@@ -23,6 +23,7 @@ struct LabInput {
     std::vector<double> more_steps; // --step given again: the steps after the first
     bool tol_given = false;
     double tol = 0;
+    std::vector<std::string> params; // each --param NAME=VALUE, as given
 };
 
 // Whose command line the options are on. The program's --start, --step and
@@ -50,6 +51,13 @@ Command with_lab_options(Command program, LabInput& input);
 // they were. No lab given: true, `lab` without equations. False with the
 // one-line message.
 bool build_program_lab(const LabInput& input, Lab& lab, std::string& error);
+
+// Gives the lab's parameters the values of --param NAME=VALUE, in turn:
+// each in every equation of the lab that can turn it, checked against its
+// range, its formulas parsed again. False with the one-line message (a pair
+// without "=", a value that is not a number, a name no equation has, a
+// fixed parameter, a value outside its range).
+bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::string& error);
 
 // Reads the value of option `name`: a decimal number, finite. A comma in it
 // is named as the decimal comma it most likely is.

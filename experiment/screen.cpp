@@ -15,6 +15,7 @@
 #include "experiment/lab.h"
 #include "experiment/methods.h"
 #include "experiment/param_entry.h"
+#include "experiment/parameter_view.h"
 #include "experiment/region.h"
 #include "experiment/rhs.h"
 #include "experiment/views.h"
@@ -476,6 +477,12 @@ ScreenResult Kadr5()
                 // A view, or the page of the views, puts the screen back.
                 open_view(key);
                 OutStHelp(kHelpExperiment);
+                break;
+            case kF6:
+                // A turned parameter is a new equation for the screen.
+                redraw = parameter_view();
+                if (!redraw)
+                    OutStHelp(kHelpExperiment);
                 break;
             case kEnter: {
                 num = NumActiveGo(num);

@@ -67,6 +67,15 @@ enum class ViewText {
     accuracy_floor,
     help_accuracy,
     page_accuracy_title,
+    // The parameter panel and its lines on the page.
+    page_parameters_title,
+    page_parameters_1,
+    parameters_header,
+    parameter_range,
+    parameter_by,
+    help_parameters,
+    help_no_parameters,
+    help_fixed_parameters,
     count
 };
 

@@ -62,5 +62,14 @@ extern constexpr TextEntry<ViewText> kViewTextsEn[] = {
         " PgUp-h x2  PgDn-h /2  Enter-float/double  \x1b\x1a-X1  Home-edge  Esc-Exit" },
     { ViewText::page_accuracy_title,
         "#1004 F2  - Accuracy: lg|e| against lg h; PgUp PgDn Enter \x1b \x1a Home@" },
+    { ViewText::page_parameters_title, "#1004 F6  - Parameters of a lab@" },
+    { ViewText::page_parameters_1, "#1001      Turned within their ranges; Enter, F6 - apply@" },
+    { ViewText::parameters_header, "Parameters" },
+    { ViewText::parameter_range, "range" },
+    { ViewText::parameter_by, "step" },
+    { ViewText::help_parameters, " ∙-Choose   ■-Change   Enter,F6-Apply   Esc-Cancel"_cp866 },
+    { ViewText::help_no_parameters, " The catalogue's equations have no parameters   Esc-Back" },
+    { ViewText::help_fixed_parameters,
+        " This equation's parameters are fixed in its lab   Esc-Back" },
 };
 static_assert(complete_table(kViewTextsEn));

@@ -63,5 +63,15 @@ extern constexpr TextEntry<ViewText> kViewTextsRu[] = {
         " PgUp-h x2  PgDn-h /2  Enter-float/double  \x1b\x1a-X1  Home-край  Esc-Выход"_cp866 },
     { ViewText::page_accuracy_title,
         "#1004 F2  - Точность: lg|e| от lg h; PgUp PgDn Enter \x1b \x1a Home@"_cp866 },
+    { ViewText::page_parameters_title, "#1004 F6  - Параметры лабораторной@"_cp866 },
+    { ViewText::page_parameters_1,
+        "#1001      В их пределах, с их шагом; Enter, F6 - принять@"_cp866 },
+    { ViewText::parameters_header, "Параметры"_cp866 },
+    { ViewText::parameter_range, "пределы"_cp866 },
+    { ViewText::parameter_by, "шаг"_cp866 },
+    { ViewText::help_parameters, " ∙-Выбор   ■-Изменение   ENTER,F6-Принять   ESC-Отмена"_cp866 },
+    { ViewText::help_no_parameters, " У уравнений каталога нет параметров   ESC-Выход"_cp866 },
+    { ViewText::help_fixed_parameters,
+        " Параметры уравнения заданы в файле постоянными   ESC-Выход"_cp866 },
 };
 static_assert(complete_table(kViewTextsRu));

@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "experiment/accuracy_view.h"
+#include "experiment/parameter_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -36,6 +37,10 @@ const std::vector<View>& views()
         { kF2, accuracy_view, { ViewText::page_accuracy_title } },
         { kF3, stability_view, { ViewText::page_stability_title, ViewText::page_stability_1 } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
+        // The experiment screen takes F6 itself, to draw itself again for a
+        // changed value.
+        { kF6, [] { parameter_view(); },
+            { ViewText::page_parameters_title, ViewText::page_parameters_1 } },
         // The zoom redraws the experiment screen itself (experiment/zoom.h).
         { kF7, nullptr, { ViewText::page_zoom_title, ViewText::page_zoom_1 } },
     };

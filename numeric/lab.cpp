@@ -247,3 +247,76 @@ bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
     lab.equations.push_back(std::move(e));
     return true;
 }
+
+std::string with_parameter_values(const std::string& text, const formula::Parameters& parameters)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+        bool replaced = false;
+        if (close != std::string::npos) {
+            const std::string name = text.substr(i + 1, close - i - 1);
+            for (const auto& [n, v] : parameters)
+                if (n == name) {
+                    out += shortest_text(v);
+                    i = close;
+                    replaced = true;
+                    break;
+                }
+        }
+        if (!replaced)
+            out += text[i];
+    }
+    return out;
+}
+
+std::string parameter_problem(const LabEquation& e, size_t k, double v)
+{
+    if (k >= e.parameters.size())
+        return "no such parameter";
+    const std::string& name = e.parameters[k].first;
+    if (k >= e.ranges.size() || !e.ranges[k].turnable)
+        return name + " is fixed in the lab (give it { value, min, max, by } to turn it)";
+    const ParameterRange& r = e.ranges[k];
+    if (!(r.min <= v && v <= r.max))
+        return name + ": " + shortest_text(v) + " is outside [" + shortest_text(r.min) + ", "
+            + shortest_text(r.max) + "]";
+    return {};
+}
+
+bool set_lab_parameter(LabEquation& e, size_t k, double v, std::string& error)
+{
+    if (k >= e.parameters.size()) {
+        error = "no such parameter";
+        return false;
+    }
+    formula::Parameters p = e.parameters;
+    p[k].second = v;
+    // The value is folded into the instructions as the parser reads it: the
+    // formulas are parsed again, as from a lab file that gives v.
+    formula::Formula rhs, exact;
+    formula::Error fe;
+    if (!formula::parse(e.rhs_text, formula::rhs_form(), p, rhs, fe)
+        || (e.has_exact && !formula::parse(e.exact_text, formula::exact_form(), p, exact, fe))) {
+        error = p[k].first + ": column " + std::to_string(fe.column) + ": " + fe.text;
+        return false;
+    }
+    e.parameters = std::move(p);
+    e.rhs = std::move(rhs);
+    if (e.has_exact)
+        e.exact = std::move(exact);
+    return true;
+}
+
+double turned_parameter(double v, double by, int steps, double lo, double hi)
+{
+    double t
+        = static_cast<double>(static_cast<long double>(v) + steps * static_cast<long double>(by));
+    if (t < lo)
+        t = lo;
+    if (t > hi)
+        t = hi;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", t);
+    return std::strtod(text, nullptr);
+}

@@ -11,10 +11,19 @@
 
 #include "numeric/formula.h"
 
+// How a lab's parameter may be turned: one given as
+// { value, min, max, by } within [min, max] by steps of `by`; one given as a
+// bare number is fixed.
+struct ParameterRange {
+    bool turnable = false;
+    double min = 0, max = 0, by = 0;
+};
+
 struct LabEquation {
     std::string name; // its line in the equation choice, code page 866
     std::string rhs_text; // as typed
     formula::Parameters parameters;
+    std::vector<ParameterRange> ranges; // beside parameters, one each
     formula::Formula rhs;
     double min_x = -2, max_x = 2, min_y = -2, max_y = 2;
     double start_x = 0, start_y = 0;
@@ -82,3 +91,21 @@ std::string printable(std::string_view text);
 
 // v in the fewest digits that read back as the same double (%g and more).
 std::string shortest_text(double v);
+// The parameters' values written into a text: "{mu}" stands for the value of
+// parameter mu (as %g writes it), so that a caption follows a turned
+// parameter; any other brace is kept.
+std::string with_parameter_values(const std::string& text, const formula::Parameters& parameters);
+
+// What is wrong with value v for parameter k of e (fixed, or outside its
+// range), or empty; the words begin with the parameter's name.
+std::string parameter_problem(const LabEquation& e, size_t k, double v);
+
+// Sets parameter k of e to v and parses its formulas again with the new
+// value, so that they are what a lab file giving v would make. False with a
+// one-line `error` (and e unchanged) when a formula does not take it.
+bool set_lab_parameter(LabEquation& e, size_t k, double v, std::string& error);
+
+// The value `steps` increments of `by` away from v, held within [lo, hi]
+// and rounded to the decimal of 12 significant digits nearest to it, as a
+// lab file would write it: turning 1 up by 0.1 twenty times gives 3 exactly.
+double turned_parameter(double v, double by, int steps, double lo, double hi);

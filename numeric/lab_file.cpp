@@ -380,7 +380,7 @@ private:
             } else if (k == "caption") {
                 caption = &value;
             } else if (k == "parameters") {
-                if (!parameters(value, e.parameters))
+                if (!parameters(value, e.parameters, e.ranges))
                     return false;
             } else if (k == "x") {
                 nodes[0] = &value;
@@ -482,7 +482,8 @@ private:
         return true;
     }
 
-    bool parameters(const toml::node& n, formula::Parameters& out)
+    bool parameters(
+        const toml::node& n, formula::Parameters& out, std::vector<ParameterRange>& ranges)
     {
         const toml::table* t = n.as_table();
         if (t == nullptr)
@@ -502,10 +503,50 @@ private:
                     return fail(
                         key.source().begin, "parameters: \"" + k + "\" is a name of the language");
             double v = 0;
-            if (!number(value, "parameters: " + k, v))
+            ParameterRange range;
+            if (value.is_table()) {
+                if (!turnable(*value.as_table(), k, v, range))
+                    return false;
+            } else if (!number(value, "parameters: " + k, v)) {
                 return false;
+            }
             out.emplace_back(k, v);
+            ranges.push_back(range);
         }
+        return true;
+    }
+
+    // A parameter that can be turned: { value, min, max, by }, all four,
+    // min < max, the value within them and the increment above zero.
+    bool turnable(const toml::table& t, const std::string& name, double& v, ParameterRange& r)
+    {
+        const std::string what = "parameters: " + name;
+        double* targets[] = { &v, &r.min, &r.max, &r.by };
+        const char* keys[] = { "value", "min", "max", "by" };
+        bool given[4] = {};
+        for (auto&& [key, value] : t) {
+            int i = 0;
+            while (i < 4 && key.str() != keys[i])
+                ++i;
+            if (i == 4)
+                return fail(key.source().begin,
+                    what + ": unknown key \"" + std::string(key.str())
+                        + "\" (known: value, min, max, by)");
+            if (!number(value, what + "." + keys[i], *targets[i]))
+                return false;
+            given[i] = true;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (!given[i])
+                return fail(t,
+                    what + ": no " + keys[i] + " (a parameter to turn has value, min, max and by)");
+        if (!(r.min < r.max))
+            return fail(t, what + ": the range needs min < max");
+        if (!(r.min <= v && v <= r.max))
+            return fail(t, what + ": the value is outside [min, max]");
+        if (!(r.by > 0))
+            return fail(t, what + ": the increment by must be above zero");
+        r.turnable = true;
         return true;
     }
 

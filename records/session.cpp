@@ -188,7 +188,8 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         current_lab = std::move(lab);
     } else if (r.lab_given) {
         Lab lab;
-        if (!read_lab_file(r.lab, lab, error.text)) {
+        if (!read_lab_file(r.lab, lab, error.text)
+            || !apply_lab_params(r.params, lab, error.text)) {
             error.status = 2;
             return false;
         }

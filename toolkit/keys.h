@@ -10,6 +10,7 @@ constexpr int kF1 = 59;
 constexpr int kF2 = 60;
 constexpr int kF3 = 61;
 constexpr int kF5 = 63;
+constexpr int kF6 = 64;
 constexpr int kF7 = 65;
 constexpr int kF8 = 66;
 constexpr int kF9 = 67;

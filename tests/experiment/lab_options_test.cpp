@@ -139,7 +139,7 @@ TEST(LabOptions, HelpOfEachCommandInItsOwnOrderAndWords)
         names.push_back(o.name);
     EXPECT_EQ(names,
         (std::vector<std::string> {
-            "--lab", "--rhs", "--x", "--y", "--start", "--step", "--tol" }));
+            "--lab", "--rhs", "--x", "--y", "--start", "--step", "--tol", "--param" }));
     names.clear();
     for (const CommandOption& o : lab_options(in, LabCommand::record)) {
         names.push_back(o.name);
@@ -148,7 +148,7 @@ TEST(LabOptions, HelpOfEachCommandInItsOwnOrderAndWords)
     }
     EXPECT_EQ(names,
         (std::vector<std::string> {
-            "--rhs", "--lab", "--x", "--y", "--start", "--step", "--tol" }));
+            "--rhs", "--lab", "--x", "--y", "--start", "--step", "--tol", "--param" }));
 }
 
 TEST(LabOptions, TheProgramsLabIsBuiltFromItsOptions)

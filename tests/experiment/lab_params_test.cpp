@@ -1,0 +1,126 @@
+// --param NAME=VALUE on the program's line: the lab built with the values
+// given, in every equation that turns the name, and each refusal in one
+// line naming the option (a pair without "=", a decimal comma, an unknown
+// name, a fixed parameter, a value outside its range, a start point where
+// the new right-hand side is undefined, --param without --lab).
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "experiment/lab_options.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string lab_text = R"lab([[equation]]
+name = "one"
+rhs = "x' = y; y' = mu*(1 - x^2)*y - x + k"
+caption = ["Van der Pol"]
+parameters = { mu = { value = 1, min = 0, max = 5, by = 0.1 }, k = 0 }
+
+[[equation]]
+name = "two"
+rhs = "y' = sqrt(y - mu)"
+parameters = { mu = { value = 0, min = -1, max = 2, by = 0.5 } }
+x = [0, 1]
+y = [0, 1]
+start = [0.5, 0.5]
+)lab";
+
+// The program's lab from `args` after --lab FILE.
+bool build(
+    const std::string& path, const std::vector<std::string>& args, Lab& lab, std::string& error)
+{
+    LabInput in;
+    std::vector<std::string> words { "odelab", "--lab", path };
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
+    ParsedCommand parsed;
+    return parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error)
+        && build_program_lab(in, lab, error);
+}
+
+long double y_slope(const LabEquation& e, long double x, long double y)
+{
+    const long double vars[2] = { x, y };
+    long double v = 0;
+    EXPECT_TRUE(formula::evaluate(e.rhs.exprs.back(), vars, v));
+    return v;
+}
+
+TEST(LabParams, EachValueGoesToEveryEquationThatTurnsIt)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("lab.toml");
+    testing_support::write_file(path, lab_text);
+    Lab lab;
+    std::string error;
+    ASSERT_TRUE(build(path, { "--param", "mu=0.4", "--param=mu=0.3" }, lab, error)) << error;
+    ASSERT_EQ(lab.equations.size(), 2u);
+    // The last given wins; both equations take it.
+    EXPECT_EQ(lab.equations[0].parameters[1].second, 0.3); // after k
+    EXPECT_EQ(lab.equations[1].parameters[0].second, 0.3);
+    // y' = 0.3 (1 - 4) 1 - 2 at (2, 1); sqrt(0.7 - 0.3) at y = 0.7.
+    EXPECT_EQ(y_slope(lab.equations[0], 2, 1),
+        static_cast<long double>(0.3) * (1 - 2.0L * 2) * 1 - 2 + 0);
+    EXPECT_NEAR(static_cast<double>(y_slope(lab.equations[1], 0, 0.7L)), std::sqrt(0.4), 1e-15);
+}
+
+TEST(LabParams, EachRefusalIsOneLineNamingTheOption)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("lab.toml");
+    testing_support::write_file(path, lab_text);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        { { "--param", "mu" }, "--param: \"mu\" is not NAME=VALUE (as mu=3)" },
+        { { "--param", "=3" }, "--param: \"=3\" is not NAME=VALUE (as mu=3)" },
+        { { "--param", "mu=0,5" },
+            "--param mu: \"0,5\" is not a number (write a decimal point, not a comma: 0.1)" },
+        { { "--param", "mu=" }, "--param mu: \"\" is not a number" },
+        { { "--param", "nu=1" },
+            "--param: the lab has no parameter \"nu\" (its parameters: k, mu)" },
+        { { "--param", "k=1" },
+            "--param k is fixed in the lab (give it { value, min, max, by } to turn it)" },
+        { { "--param", "mu=5.5" }, "--param mu: 5.5 is outside [0, 5]" },
+        // Within the first equation's range, outside the second's.
+        { { "--param", "mu=3" }, "--param mu: 3 is outside [-1, 2]" },
+        // sqrt(0.5 - 1) at the second equation's start point.
+        { { "--param", "mu=1" },
+            "--param mu=1: the right-hand side is undefined at the start (0.5, 0.5)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        Lab lab;
+        std::string error;
+        EXPECT_FALSE(build(path, c.args, lab, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(LabParams, AParameterBelongsToALab)
+{
+    for (const char* other : { "", "--rhs=y'=1" }) {
+        LabInput in;
+        std::vector<std::string> words { "odelab", "--param", "mu=1" };
+        if (*other)
+            words.push_back(other);
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
+        ParsedCommand parsed;
+        std::string error;
+        EXPECT_FALSE(
+            parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error));
+        EXPECT_EQ(error.rfind("--param belongs to --lab", 0), 0u) << error;
+    }
+}
+
+} // namespace
