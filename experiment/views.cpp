@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "experiment/ledger_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -36,6 +37,7 @@ const std::vector<View>& views()
             { ViewText::page_stability_title, ViewText::page_stability_1,
                 ViewText::page_stability_2, ViewText::page_stability_3, ViewText::page_stability_4,
                 ViewText::page_stability_keys } },
+        { kF4, ledger_view, { ViewText::page_ledger_title, ViewText::page_ledger_1 } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
     };
     return table;

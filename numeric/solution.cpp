@@ -617,3 +617,10 @@ bool true_solution::integrated(ld to, ld& x, ld& y)
     y = m_y;
     return true;
 }
+
+double exact_error(long double x, long double y, long double ex, long double ey)
+{
+    const long double dx = x - ex;
+    const long double dy = y - ey;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}

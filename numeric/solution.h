@@ -130,3 +130,7 @@ private:
     bool m_failed = false;
     solution_end m_failure = solution_end::none;
 };
+
+// The error of a method's point (x, y) against the solution's (ex, ey):
+// the distance between them, evaluated in long double.
+double exact_error(long double x, long double y, long double ex, long double ey);

@@ -494,13 +494,6 @@ void take_equation(int n, bool screen)
     place_phase_origin();
 }
 
-double exact_error(long double x, long double y, long double ex, long double ey)
-{
-    const long double dx = x - ex;
-    const long double dy = y - ey;
-    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
-}
-
 const char* method_name(int mt)
 {
     // A lab's equation without an exact formula is traced by the reference solution.

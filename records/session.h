@@ -10,6 +10,7 @@
 
 #include "experiment/lab.h"
 #include "experiment/lab_options.h"
+#include "numeric/solution.h"
 #include "platform/command_line.h"
 #include "platform/output_file.h"
 #include "platform/run_files.h"
@@ -112,10 +113,6 @@ bool open_session(const std::string& data, CommandError& error, const char* comm
 // ranges, step and tolerance, its start point and, with `screen`, the phase
 // window's origin pixel.
 void take_equation(int n, bool screen = true);
-
-// The error of a method's point (x, y) against the solution's (ex, ey):
-// the distance between them, evaluated in long double.
-double exact_error(long double x, long double y, long double ex, long double ey);
 
 // The name of the method: euler, heun, controlled, rk4, exact (0 exact; a
 // lab's equation without an exact formula: reference).

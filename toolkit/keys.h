@@ -8,6 +8,7 @@ constexpr int kEsc = 27;
 constexpr int kPlus = '+';
 constexpr int kF1 = 59;
 constexpr int kF3 = 61;
+constexpr int kF4 = 62;
 constexpr int kF5 = 63;
 constexpr int kF9 = 67;
 constexpr int kF10 = 68;

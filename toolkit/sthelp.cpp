@@ -167,8 +167,8 @@ void define_program_help_lines()
             { kEsc, 0, 0, 0, 0, 0, 0, 0 } },
         { kHelpStepSign, text(ToolkitText::help_step_sign), k5chf, k5ch, 5,
             { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { kHelpExperiment, text(ToolkitText::help_menu), k1chf, k1ch, 7,
-            { kUp, kDown, kEnter, kF10, kF1, kF3, kF5, 0 } },
+        { kHelpExperiment, text(ToolkitText::help_menu), k1chf, k1ch, 8,
+            { kUp, kDown, kEnter, kF10, kF1, kF3, kF4, kF5 } },
     };
     for (const Line& l : lines)
         LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],

@@ -194,15 +194,16 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(sss, &StH[0]);
     for (int n : { 5, 8, 12, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
-    // The experiment screen's line: the menu's text and colours, and F1, F3, F5.
+    // The experiment screen's line: the menu's text and colours, and F1, F3, F4, F5.
     EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
     EXPECT_EQ(StH[kHelpExperiment].cf * 100 + StH[kHelpExperiment].c, 211);
-    ASSERT_EQ(StH[kHelpExperiment].k, 7);
+    ASSERT_EQ(StH[kHelpExperiment].k, 8);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
     EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
     EXPECT_EQ(StH[kHelpExperiment].cod[5], kF3);
-    EXPECT_EQ(StH[kHelpExperiment].cod[6], kF5);
+    EXPECT_EQ(StH[kHelpExperiment].cod[6], kF4);
+    EXPECT_EQ(StH[kHelpExperiment].cod[7], kF5);
     // The end of an exact solution that needed too many steps, among the
     // other ends of a run, in their colours.
     EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
