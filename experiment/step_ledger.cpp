@@ -14,7 +14,6 @@ namespace {
 
 struct LedgerSink {
     StepLedger& l;
-    bool forwards;
     bool has_last = false;
 
     double at(const run_point& p) const
@@ -43,10 +42,7 @@ struct LedgerSink {
         }
         l.last = p;
         s.has_last = true;
-        if (!l.lands)
-            return true;
-        // As `order` follows its runs: to the first point at or past X1.
-        return s.forwards ? s.at(p) < l.to : s.at(p) > l.to;
+        return true;
     }
     static void on_rejected(void* self, const run_point& q)
     {
@@ -83,17 +79,10 @@ StepLedger step_ledger(float x0, float y0)
     const numeric::Model m = current_model();
     l.system = m.system();
     const bool forwards = !(origin.H0 < 0);
-    // The records' arithmetic, a lab's closed ranges; a first-order run
-    // lands on the window's edge ahead of it.
-    record_arithmetic a { false, true };
+    // The records' arithmetic: a lab's run ends on the edge of its ranges.
+    record_arithmetic a;
     a.closed_ranges = lab_open();
-    l.lands = !l.system;
-    if (l.lands) {
-        l.to = static_cast<float>(forwards ? m.ranges.max_x : m.ranges.min_x);
-        a.land = true;
-        a.land_at = l.to;
-    }
-    LedgerSink sink { l, forwards };
+    LedgerSink sink { l };
     point_sink ps { &LedgerSink::on_point, &LedgerSink::on_end, &sink };
     ps.on_rejected = &LedgerSink::on_rejected;
     record_run(3, x0, y0, ledger_points, ps, a);

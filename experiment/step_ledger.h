@@ -1,11 +1,11 @@
 // The step-control ledger: every trial step of the controlled method's run
 // from a start point with the current step and tolerance, accepted or
 // rejected, with the estimate |Heun - Euler| that decided it. The run is
-// the records' (record_run, float): a first-order equation's lands on the
-// phase window's edge in the direction of the step, as `odelab order --to`
-// that edge lands on X1; a system's ends where the screen's would or after
-// ledger_points points. The ledger view (F4) draws it; `odelab table
-// --trials` writes the same trials as rows.
+// the records' (record_run, float), which ends where the screen's would, or
+// after ledger_points points: `odelab table --method controlled --trials
+// --steps 5000` writes the same trials as rows, and `odelab order` with an
+// X1 beyond the window counts the same accepted and rejected steps. The
+// ledger view (F4) draws it.
 #pragma once
 
 #include <vector>
@@ -30,8 +30,6 @@ struct StepLedger {
     float x0 = 0, y0 = 0;
     float tolerance = 0; // E
     bool system = false;
-    bool lands = false; // the run ends on X1, the window's edge
-    double to = 0; // X1 when it lands
     std::vector<LedgerTrial> trials; // in the order they were tried
     long accepted = 0; // accepted steps
     long rejected = 0; // rejected trials
