@@ -49,7 +49,7 @@ extern constexpr TextEntry<ViewText> kViewTextsRu[] = {
     { ViewText::help_phase_plane, " F5, Esc-Выход"_cp866 },
     { ViewText::page_ledger_title, "#1004 F4  - Контроль шага@"_cp866 },
     { ViewText::page_ledger_1, "#1001      Принятые и отвергнутые шаги, log2 h, оценка@"_cp866 },
-    { ViewText::ledger_header, "Контроль шага"_cp866 },
+    { ViewText::ledger_header, "Выбор шага"_cp866 },
     { ViewText::ledger_estimate_header, "Оценка шага"_cp866 },
     { ViewText::ledger_strip, "log2" },
     { ViewText::ledger_band_high, "5E" },

@@ -49,11 +49,11 @@ std::vector<ViewText> page_lines()
 {
     std::vector<ViewText> lines { ViewText::page_title, kBlank, ViewText::page_intro_1,
         ViewText::page_intro_2, kBlank, ViewText::page_f1 };
-    for (const View& v : views()) {
-        lines.push_back(kBlank);
-        lines.insert(lines.end(), v.lines.begin(), v.lines.end());
-    }
+    // The views follow one another without a blank line between them, so
+    // that the page window holds them all.
     lines.push_back(kBlank);
+    for (const View& v : views())
+        lines.insert(lines.end(), v.lines.begin(), v.lines.end());
     lines.push_back(ViewText::page_return);
     return lines;
 }
