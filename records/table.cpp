@@ -273,8 +273,7 @@ Command table_command(TableRequest& r, const std::string& data)
                 return r.to_given;
             } });
     c.options.push_back({ "--trials", "",
-        "the controlled method's rejected trials as rows too, with the columns\n"
-        "accepted (0 or 1) and estimate",
+        "the controlled method's rejected trials as rows too\n(columns accepted 0/1, estimate)",
         [&r](const std::string&, std::string&) {
             r.trials = true;
             return true;
