@@ -473,6 +473,7 @@ ScreenResult Kadr5()
             case kF1:
             case kF2:
             case kF3:
+            case kF4:
             case kF5:
                 // A view, or the page of the views, puts the screen back.
                 open_view(key);

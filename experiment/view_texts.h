@@ -76,6 +76,24 @@ enum class ViewText {
     help_parameters,
     help_no_parameters,
     help_fixed_parameters,
+    // The step-control ledger.
+    page_ledger_title,
+    page_ledger_1,
+    ledger_header,
+    ledger_estimate_header,
+    ledger_strip,
+    ledger_band_high,
+    ledger_band_low,
+    ledger_tolerance,
+    ledger_accepted,
+    ledger_rejected,
+    ledger_h_min,
+    ledger_h_max,
+    ledger_end_x,
+    ledger_end_t,
+    ledger_error,
+    ledger_error_ratio,
+    help_ledger,
     count
 };
 

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "experiment/accuracy_view.h"
 #include "experiment/parameter_view.h"
+#include "experiment/ledger_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -36,6 +37,7 @@ const std::vector<View>& views()
     static const std::vector<View> table = {
         { kF2, accuracy_view, { ViewText::page_accuracy_title } },
         { kF3, stability_view, { ViewText::page_stability_title, ViewText::page_stability_1 } },
+        { kF4, ledger_view, { ViewText::page_ledger_title, ViewText::page_ledger_1 } },
         { kF5, phase_plane_view, { ViewText::page_phase_title, ViewText::page_phase_1 } },
         // The experiment screen takes F6 itself, to draw itself again for a
         // changed value.

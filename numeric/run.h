@@ -35,6 +35,8 @@ struct run_point {
     // The controlled method's estimate |Heun - Euler| of the step that gave
     // the point (accepted or, for a rejected trial, refused); 0 for others.
     double estimate = 0;
+    // A rejected trial's Euler point, where its step of twice h reached.
+    long double trial_x = 0, trial_y = 0;
 };
 
 // Receives the points of a run in order, then once the reason it ended,

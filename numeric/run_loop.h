@@ -162,7 +162,7 @@ run_end run_loop(const RunSetup& s, Sink& sink, int* kkk_out)
                 ++halvings;
                 if (v.shown) {
                     const run_point q { n, r.x, r.y, r.H, static_cast<double>(t), halvings, false,
-                        static_cast<double>(r.estimate) };
+                        static_cast<double>(r.estimate), r.trial_x, r.trial_y };
                     sink.rejected(q);
                 }
                 const run_end end = record_end(v.end, !inside(m.ranges, r, a.closed_ranges), true);

@@ -30,7 +30,8 @@ constexpr int max_halvings = 30;
 // method with its net number of halvings (each halving adds 1, each
 // doubling subtracts 1), and the values that a run does not change: H0, E0
 // of the tolerance band. After each step of the controlled method: the
-// estimate it compared with the band and whether it accepted the step.
+// estimate it compared with the band and whether it accepted the step, and
+// for a rejected step the point it reached.
 template <typename T> struct RunOf {
     T x;
     T y;
@@ -40,6 +41,7 @@ template <typename T> struct RunOf {
     int kkk = 0;
     T estimate = 0;
     bool accepted = true;
+    T trial_x = 0, trial_y = 0;
 };
 
 // A long double formula stored in the number type of a run.
@@ -165,6 +167,8 @@ bool controlled_euler(const Model& m, RunOf<T>& r)
         --r.kkk;
     } else if (static_cast<ld>(b) * E0 < di && r.kkk < max_halvings) {
         // Rejected: the next turn retries from the same point with half the step.
+        r.trial_x = r.x;
+        r.trial_y = r.y;
         r.x = xi;
         r.y = yi;
         r.H = R<T>(static_cast<ld>(r.H) / 2);

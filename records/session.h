@@ -10,6 +10,7 @@
 
 #include "experiment/lab.h"
 #include "experiment/lab_options.h"
+#include "numeric/solution.h"
 #include "platform/command_line.h"
 #include "platform/output_file.h"
 #include "platform/run_files.h"

@@ -9,6 +9,7 @@
 #include "experiment/exact.h"
 #include "experiment/methods.h"
 #include "experiment/rhs.h"
+#include "experiment/step_ledger.h"
 #include "numeric/solution.h"
 #include "platform/output_file.h"
 #include "plot/catalogue.h"
@@ -44,6 +45,7 @@ struct Columns {
     bool time; // t: a system
     bool exact; // exact_x, exact_y, error
     bool control; // halvings, doubled
+    bool trials = false; // accepted, estimate: the rejected trials are rows too
     bool h0 = false; // the run's step, when the table has more than one
     bool wide = false; // double values: %.17g
 };
@@ -65,7 +67,7 @@ struct RowWriter {
     bool to_given = false;
     long count = 0;
     bool last_exact = false;
-    char pending[320];
+    char pending[400];
     size_t length = 0;
     bool has_pending = false;
     run_point last {};
@@ -86,7 +88,37 @@ struct RowWriter {
             append(at, static_cast<float>(v));
     }
 
+    // One row of the run; a rejected trial's (accepted false) has no exact
+    // values, and no picture.
+    struct Row {
+        long step;
+        long double x, y, h;
+        double t;
+        int halvings;
+        bool doubled;
+        bool accepted;
+        double estimate;
+    };
+
     void put(const run_point& p)
+    {
+        write({ p.step, p.x, p.y, p.h, p.t, p.halvings, p.doubled, true, p.estimate });
+        if (draw)
+            table_picture_point(mt, p, has_last ? &last : nullptr);
+        last = p;
+        has_last = true;
+    }
+
+    // A rejected trial: the row of the point it reached, its step the
+    // number of the step it tried.
+    void put_trial(const run_point& q)
+    {
+        const LedgerTrial trial = rejected_trial(q, cols.time);
+        write({ q.step + 1, trial.x, trial.y, trial.h, static_cast<double>(q.t + trial.h),
+            q.halvings, false, false, trial.estimate });
+    }
+
+    void write(const Row& p)
     {
         flush_pending("");
         char* at = pending;
@@ -106,8 +138,10 @@ struct RowWriter {
         value(at, p.h);
         if (cols.time)
             value(at, p.t);
-        last_exact = false;
-        if (cols.exact) {
+        if (cols.exact && !p.accepted) {
+            at = std::copy_n(",,,", 3, at);
+        } else if (cols.exact) {
+            last_exact = false;
             long double ex = 0, ey = 0;
             if (solution.at(cols.time ? p.t : p.x, ex, ey)) {
                 last_exact = true;
@@ -128,12 +162,20 @@ struct RowWriter {
                 at = std::copy_n(",,", 2, at);
             }
         }
+        if (cols.trials) {
+            if (mt == 3) {
+                *at++ = p.accepted ? '1' : '0';
+                *at++ = ',';
+                if (p.step != 0)
+                    value(at, p.estimate);
+                else
+                    *at++ = ',';
+            } else {
+                at = std::copy_n(",,", 2, at);
+            }
+        }
         length = static_cast<size_t>(at - pending);
         has_pending = true;
-        if (draw)
-            table_picture_point(mt, p, has_last ? &last : nullptr);
-        last = p;
-        has_last = true;
     }
 
     void flush_pending(const char* why)
@@ -147,6 +189,10 @@ struct RowWriter {
         has_pending = false;
     }
 
+    static void on_rejected(void* self, const run_point& q)
+    {
+        static_cast<RowWriter*>(self)->put_trial(q);
+    }
     static bool on_point(void* self, const run_point& p)
     {
         auto& w = *static_cast<RowWriter*>(self);
@@ -189,6 +235,8 @@ void write_header(std::FILE* out, const Columns& c)
         std::fputs("exact_x,exact_y,error,", out);
     if (c.control)
         std::fputs("halvings,doubled,", out);
+    if (c.trials)
+        std::fputs("accepted,estimate,", out);
     std::fputs("end\n", out);
 }
 
@@ -224,6 +272,12 @@ Command table_command(TableRequest& r, const std::string& data)
                 r.to_given = parse_float("--to", v, r.to, error);
                 return r.to_given;
             } });
+    c.options.push_back({ "--trials", "",
+        "the controlled method's rejected trials as rows too\n(columns accepted 0/1, estimate)",
+        [&r](const std::string&, std::string&) {
+            r.trials = true;
+            return true;
+        } });
     c.options.push_back(precision_option(r));
     c.options.push_back(
         output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
@@ -235,7 +289,12 @@ Command table_command(TableRequest& r, const std::string& data)
               "the start point at the same x (the same t), computed in long double from its\n"
               "closed form or by a high-accuracy integration, and the distance from it;\n"
               "halvings,doubled for the controlled method (rejected tries before the point,\n"
-              "whether the step had just doubled); end on the last row of a run:\n"
+              "whether the step had just doubled); with --trials accepted,estimate: a row\n"
+              "for each rejected trial of the controlled method too (accepted 0: the\n"
+              "point its step reached, with the number of the step it tried, its step h\n"
+              "and no exact values; the run goes on from the row before it) and the\n"
+              "estimate |Heun - Euler| of each step against the band [0.2 E, 5 E] (a\n"
+              "step is halved above it, doubled below); end on the last row of a run:\n"
               "left_window, undefined, infinite, steps, stopped (at X1); no_solution_at_x1\n"
               "for a run that reached X1 after the solution had ended; no_solution for the\n"
               "exact trace of 5 and 9. With --to the controlled method's last step is cut\n"
@@ -250,6 +309,10 @@ Command table_command(TableRequest& r, const std::string& data)
             return false;
         if (r.methods.empty())
             r.methods = { 0, 1, 2, 3, 4 };
+        if (r.trials && std::find(r.methods.begin(), r.methods.end(), 3) == r.methods.end()) {
+            error = "--trials: only the controlled method has trials";
+            return false;
+        }
         return true;
     };
     c.run = [&r, &data] { return run_table(r, data); };
@@ -281,6 +344,7 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
     Columns cols { system, true_solution::known(N_prim), false };
     for (int mt : r.methods)
         cols.control = cols.control || mt == 3;
+    cols.trials = r.trials;
     cols.h0 = steps.size() > 1;
     cols.wide = r.double_precision;
     write_header(out, cols);
@@ -316,7 +380,9 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
             RowWriter w { out, cols, mt, true_solution(current_model(), x0, y0, forwards), draw,
                 asked, static_cast<double>(arithmetic.land_at), stop, forwards, r.to_given,
                 r.to_given && !stop ? n : 0, false, {} };
-            const point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
+            point_sink sink { &RowWriter::on_point, &RowWriter::on_end, &w };
+            if (r.trials)
+                sink.on_rejected = &RowWriter::on_rejected;
             if (mt == 0)
                 exact_trace(x0, y0, points, sink);
             else

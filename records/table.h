@@ -14,6 +14,7 @@ struct TableRequest : RunRequest {
     bool steps_given = false; // --steps: with --to too, the most points of a run
     bool to_given = false;
     double to = 0; // --to X1
+    bool trials = false; // --trials: the controlled method's rejected trials as rows too
     std::string csv; // empty: standard output
 };
 

@@ -9,6 +9,7 @@ constexpr int kPlus = '+';
 constexpr int kF1 = 59;
 constexpr int kF2 = 60;
 constexpr int kF3 = 61;
+constexpr int kF4 = 62;
 constexpr int kF5 = 63;
 constexpr int kF6 = 64;
 constexpr int kF7 = 65;

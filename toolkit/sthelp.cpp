@@ -184,7 +184,7 @@ void define_program_help_lines()
         LoadStHelp(l.n, l.text, -1, -1, -1, l.cf, l.c, l.k, l.cod[0], l.cod[1], l.cod[2], l.cod[3],
             l.cod[4], l.cod[5], l.cod[6], l.cod[7]);
     // The experiment screen's zoom: F7 in, F8 out, Home back.
-    add_help_keys(kHelpExperiment, { kF7, kF8, kHome, kF6 });
+    add_help_keys(kHelpExperiment, { kF7, kF8, kHome, kF6, kF4 });
 }
 
 void sthelp_reset()

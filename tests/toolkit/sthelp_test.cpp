@@ -213,10 +213,10 @@ TEST_F(StHelpTest, ProgramHelpLines)
     for (int n : { 5, 8, 12, 20, 21, 22, 27, 29 })
         EXPECT_EQ(StH[n].text, nullptr) << n;
     // The experiment screen's line: the menu's text and colours, and F1, F3,
-    // F5, F2, the zoom's F7, F8 and Home, and F6.
+    // F5, F2, the zoom's F7, F8 and Home, F6 and F4.
     EXPECT_STREQ(StH[kHelpExperiment].text, StH[kHelpMenu].text);
     EXPECT_EQ(StH[kHelpExperiment].cf * 100 + StH[kHelpExperiment].c, 211);
-    ASSERT_EQ(StH[kHelpExperiment].k, 12);
+    ASSERT_EQ(StH[kHelpExperiment].k, 13);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(StH[kHelpExperiment].cod[i], StH[kHelpMenu].cod[i]) << i;
     EXPECT_EQ(StH[kHelpExperiment].cod[4], kF1);
@@ -227,6 +227,7 @@ TEST_F(StHelpTest, ProgramHelpLines)
     EXPECT_EQ(StH[kHelpExperiment].cod[9], kF8);
     EXPECT_EQ(StH[kHelpExperiment].cod[10], kHome);
     EXPECT_EQ(StH[kHelpExperiment].cod[11], kF6);
+    EXPECT_EQ(StH[kHelpExperiment].cod[12], kF4);
     // The end of an exact solution that needed too many steps, among the
     // other ends of a run, in their colours.
     EXPECT_EQ(StH[16].text, text(ToolkitText::help_exact_work));
