@@ -106,13 +106,12 @@ class OdelabPage {
     this.showTaken();
     this.showLegend();
     // A method chosen by a tap runs at once, as its keys run it: the step's
-    // sign prompt that follows (it takes "+" and Enter, but no arrow as the
-    // step's entry does) is answered with Enter.
-    const taken = this.state.taken || [];
-    if (this.itemTapped && taken.includes("Grey+") && taken.includes("Enter")
-      && !taken.includes("Left") && this.state.press)
+    // sign prompt that follows is answered with Enter. Any key of the
+    // student's before it leaves the prompt to them.
+    if (this.itemTapped && logic.isSignPrompt(this.state.help) && this.state.press) {
+      this.itemTapped = false;
       this.state.press("Enter");
-    this.itemTapped = false;
+    }
   }
 
   // The polite live region.
@@ -319,6 +318,7 @@ class OdelabPage {
     for (const b of this.keyButtons) {
       b.addEventListener("click", () => {
         const key = logic.buttonKey(b.dataset, this.ctrlHeld);
+        this.itemTapped = false;
         if (b.dataset.ctrl)
           this.ctrlHeld = false;
         if (page.press)
@@ -331,10 +331,13 @@ class OdelabPage {
       this.showTaken();
     });
 
+    this.canvas.addEventListener("keydown", () => { this.itemTapped = false; });
     // A tap or click on the picture: the program turns its point into keys.
     this.canvas.addEventListener("click", (e) => {
       const point = logic.screenPoint(e.clientX, e.clientY, this.canvas.getBoundingClientRect(),
         this.canvas.width, this.canvas.height);
+      this.itemTapped = point !== null && this.entries.some((t) => t.role !== "."
+        && t.box.x0 <= point.x && point.x <= t.box.x1 && t.box.y0 <= point.y && point.y <= t.box.y1);
       if (point && page.tap)
         page.tap(point.x, point.y);
     });

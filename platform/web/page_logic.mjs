@@ -360,6 +360,13 @@ export function legendItems(help, taken, lang) {
   return parts;
 }
 
+// Whether the help line is the step's sign prompt before a method's run:
+// it names "+" (the sign) and Enter, and no arrow, as the step's own entry
+// does.
+export function isSignPrompt(help) {
+  return /\+/.test(help) && /enter/i.test(help) && !/[\u2194\u2195]/.test(help);
+}
+
 // The saved picture's name, as the window names it: odelab-YYYYMMDD-HHMMSS.png
 // in local time.
 export function pictureName(time) {

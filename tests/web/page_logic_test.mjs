@@ -657,3 +657,16 @@ test("the legend adds the function keys a screen takes without naming them", () 
   assert.deepEqual(logic.legendItems("F1-Info  Esc-Exit", ["F1", "Esc"], "en"),
     ["F1-Info", "Esc-Exit"]);
 });
+
+test("the step's sign prompt is told from the step's entry and the menus", () => {
+  const cases = [
+    ["    '+' - change the sign of the step         Enter - Select ", true],
+    ["'Серый +' - смена знака шага       ENTER - Выбор", true],
+    [" /Ctrl/ \u2194 - Change   '+' - Change sign   Enter-Select", false],
+    [" \u2195-Move     Enter-Select     F10-Exit", false],
+    ["F1-Info  Esc-Exit", false],
+    ["", false],
+  ];
+  for (const [help, prompt] of cases)
+    assert.equal(logic.isSignPrompt(help), prompt, help);
+});
