@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#endif
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -121,6 +123,7 @@ std::string refused_kind(const Resolved& r)
     const int fd = openat(r.dir, r.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
+#ifdef FS_IOC_GETFLAGS
     int flags = 0;
     const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
@@ -128,6 +131,10 @@ std::string refused_kind(const Resolved& r)
         return "it is immutable (chattr +i)";
     if (known && (flags & FS_APPEND_FL))
         return "it is append-only (chattr +a)";
+#else
+    // A system without the Linux file flags (the web page's) has no such files.
+    ::close(fd);
+#endif
     return {};
 }
 

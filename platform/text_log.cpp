@@ -163,6 +163,30 @@ std::string report()
     return out;
 }
 
+std::string reader_report(const std::function<char(const Box&)>& role_of,
+    const std::function<std::string(const std::string&)>& text_of)
+{
+    std::string out;
+    for (const Entry& e : g_entries) {
+        if (e.kind == 'F')
+            continue;
+        out += e.kind;
+        for (int v : { e.box.x0, e.box.y0, e.box.x1, e.box.y1 })
+            out += ' ' + std::to_string(v);
+        out += ' ';
+        out += role_of(e.box);
+        if (e.kind == 'T')
+            out += ' ' + (text_of ? text_of(e.text) : e.text);
+        out += '\n';
+    }
+    return out;
+}
+
+long changes()
+{
+    return g_seq;
+}
+
 void reset()
 {
     g_log.recording = false;

@@ -7,6 +7,7 @@
 // until start() (the scripted display's --text-log).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace text_log {
@@ -35,6 +36,20 @@ void note_image(int left, int top, const void* bitmap);
 //     P seq x0 y0 x1 y1            a picture
 //     T seq x0 y0 x1 y1 text       a string
 std::string report();
+
+// Changes with every change of the record, so that a reader (the web page's
+// screen reader support) takes it again only when the screen changed.
+long changes();
+
+// What a reader of the screen is given (the web page's): the strings and
+// pictures on it, one line each, in drawing order,
+//     T x0 y0 x1 y1 role text
+//     P x0 y0 x1 y1 role
+// with `role_of`'s character for each box (the page's: what a tap there
+// does) and the text as `text_of` gives it (code page 866 as it is when
+// none is given).
+std::string reader_report(const std::function<char(const Box&)>& role_of,
+    const std::function<std::string(const std::string&)>& text_of = {});
 
 void reset();
 

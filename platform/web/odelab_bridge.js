@@ -25,6 +25,10 @@
 //   offer(taken, help)  the page's callback, called by the program (below)
 //              whenever the screen's keys change; the page dims its key bar
 //              and lists the legend.
+//   recorded(record)  the page's callback, called by the program whenever
+//              the screen's strings or what a tap on them does change; the
+//              page names the screen, announces what changed and shows the
+//              menu's items as targets.
 //   savePicture()  downloads the 4:3 picture; called by the page's "Save
 //              picture" button and by the bridge on F12 and PrintScreen.
 //
@@ -34,10 +38,21 @@
 //   taken      the scripted-display names of the keys the current screen
 //              takes ("Enter", "Ctrl+Left", ...), from web_offer.
 //   help       the screen's help line in UTF-8, from web_offer.
+//   record     the strings and pictures on the screen, from web_record:
+//              one line each, in drawing order (text_log::reader_report),
+//                  T x0 y0 x1 y1 role text      a string (UTF-8)
+//                  P x0 y0 x1 y1 role           a picture
+//              a box of screen pixels inclusive at both corners, and the
+//              role of a tap at its centre: "*" the item the screen marks
+//              (the tap is Enter), "+" another item (the tap moves the mark
+//              there and is Enter), "." nothing of a menu.
 //   press(name)  the page's key bar presses a key by its scripted-display
 //              name; false for a name the program does not know.
 //   tap(x, y)  a tap or click at the screen point (x, y) of the canvas; the
-//              program turns it into the keys the screen gives for it.
+//              program turns it into the keys the screen gives for it; on
+//              a screen that takes no point (the title page, a page of
+//              text) into its page keys (PgDn on the lower half, PgUp on
+//              the upper one) or else Enter.
 //   snapshot() the 4:3 picture (platform/snapshot.h) as { width, height,
 //              data: RGBA bytes } for an ImageData; the page saves it.
 //   stop()     ends the program at its next turn (status 0), so that the
@@ -203,6 +218,15 @@ mergeInto(LibraryManager.library, {
   // The page's title: the program's, naming the lab (UTF-8).
   web_set_title: function (title) {
     document.title = UTF8ToString(title);
+  },
+
+  // The screen's strings (the record above), whenever they change.
+  web_record__deps: ['$odelabBridge'],
+  web_record: function (record) {
+    var page = odelabBridge.page;
+    page.record = UTF8ToString(record);
+    if (page.recorded)
+      page.recorded(page.record);
   },
 
   web_set_idle__deps: ['$odelabBridge'],

@@ -21,11 +21,17 @@ class OdelabPage {
     // waits in `pending` while the running program ends.
     this.lab = null;
     this.pending = null;
+    // The screen's strings as last recorded (page_logic's parseRecord), and
+    // whether the last thing done was a tap on one of its items.
+    this.entries = [];
+    this.itemTapped = false;
     this.state = window.odelab = { idle: false, ended: false, status: null, frames: 0, starts: 0,
       monochrome: false, taken: null, help: "", program: null,
       start: () => this.start(),
       useLab: (lab) => this.useLab(lab),
       offer: () => this.offer(),
+      record: "",
+      recorded: (record) => this.recorded(record),
       savePicture: () => this.savePicture() };
   }
 
@@ -89,7 +95,7 @@ class OdelabPage {
   showLegend() {
     const list = $("legend-line");
     list.textContent = "";
-    for (const part of logic.legendParts(this.state.help)) {
+    for (const part of logic.legendItems(this.state.help, this.state.taken, this.lang)) {
       const item = document.createElement("li");
       item.textContent = part;
       list.appendChild(item);
@@ -99,6 +105,57 @@ class OdelabPage {
   offer() {
     this.showTaken();
     this.showLegend();
+    // A method chosen by a tap runs at once, as its keys run it: the step's
+    // sign prompt that follows is answered with Enter. Any key of the
+    // student's before it leaves the prompt to them.
+    if (this.itemTapped && logic.isSignPrompt(this.state.help) && this.state.press) {
+      this.itemTapped = false;
+      this.state.press("Enter");
+    }
+  }
+
+  // The polite live region.
+  say(text) {
+    $("said").textContent = text;
+  }
+
+  // A new record of the screen's strings: the canvas is named after the
+  // screen, what changed is said, and the items become targets.
+  recorded(record) {
+    const entries = logic.parseRecord(record);
+    this.canvas.setAttribute("aria-label", logic.screenLabel(entries, this.lang));
+    const change = logic.screenChange(this.entries, entries, this.lang);
+    if (change)
+      this.say(change);
+    this.entries = entries;
+    this.showTargets();
+  }
+
+  // The items as a listbox of options, each as large as a finger; a tap on
+  // one is the program's tap on the item.
+  showTargets() {
+    const box = $("targets");
+    const targets = logic.screenTargets(this.entries, this.lang);
+    box.textContent = "";
+    box.hidden = targets.length === 0;
+    box.removeAttribute("aria-activedescendant");
+    targets.forEach((t, i) => {
+      const option = document.createElement("div");
+      option.id = "target-" + i;
+      option.setAttribute("role", "option");
+      option.setAttribute("aria-selected", String(t.marked));
+      option.textContent = t.text;
+      option.addEventListener("mousedown", (e) => e.preventDefault());
+      option.addEventListener("click", () => {
+        if (!this.state.tap)
+          return;
+        this.itemTapped = true;
+        this.state.tap(t.x, t.y);
+      });
+      if (t.marked)
+        box.setAttribute("aria-activedescendant", option.id);
+      box.appendChild(option);
+    });
   }
 
   finished(status) {
@@ -231,6 +288,21 @@ class OdelabPage {
   wire() {
     const page = this.state;
     $("save").addEventListener("click", () => this.savePicture());
+    $("read").addEventListener("click", () => this.say(logic.readScreen(this.entries)));
+    const wide = $("wide");
+    wide.addEventListener("click", () => {
+      const on = document.body.classList.toggle("wide");
+      wide.setAttribute("aria-pressed", String(on));
+    });
+    // The listbox's own keys are the program's: the arrows move its mark,
+    // Enter and Space choose the marked item.
+    $("targets").addEventListener("keydown", (e) => {
+      const key = { ArrowUp: "Up", ArrowDown: "Down", Enter: "Enter", " ": "Enter" }[e.key];
+      if (!key || !page.press)
+        return;
+      e.preventDefault();
+      page.press(key);
+    });
     $("again").addEventListener("click", () => this.start());
     // The other language: the page again with ?lang=, which starts the
     // program anew.
@@ -246,6 +318,7 @@ class OdelabPage {
     for (const b of this.keyButtons) {
       b.addEventListener("click", () => {
         const key = logic.buttonKey(b.dataset, this.ctrlHeld);
+        this.itemTapped = false;
         if (b.dataset.ctrl)
           this.ctrlHeld = false;
         if (page.press)
@@ -258,16 +331,21 @@ class OdelabPage {
       this.showTaken();
     });
 
+    this.canvas.addEventListener("keydown", () => { this.itemTapped = false; });
     // A tap or click on the picture: the program turns its point into keys.
     this.canvas.addEventListener("click", (e) => {
       const point = logic.screenPoint(e.clientX, e.clientY, this.canvas.getBoundingClientRect(),
         this.canvas.width, this.canvas.height);
+      this.itemTapped = point !== null && this.entries.some((t) => t.role !== "."
+        && t.box.x0 <= point.x && point.x <= t.box.x1 && t.box.y0 <= point.y && point.y <= t.box.y1);
       if (point && page.tap)
         page.tap(point.x, point.y);
     });
-    // After any click the keys reach the program again.
-    document.addEventListener("click", () => {
-      if (!page.ended)
+    // After any click the keys reach the program again (but for the
+    // listbox's, whose keys are the program's too).
+    document.addEventListener("click", (e) => {
+      if (!page.ended && !(document.activeElement === $("targets")
+        && $("targets").contains(e.target)))
         this.canvas.focus({ preventScroll: true });
     });
     // A lab file from the student's computer: read here, it never leaves

@@ -12,9 +12,13 @@ const TEXTS = {
   en: {
     elements: {
       "legend-title": "Keys of this screen",
-      "legend-text": "Use the keyboard or these buttons. Tap or click a menu item to choose it; "
-        + "while the start point is placed, tap the phase window to move it there. F12 or "
-        + "PrintScreen saves the picture.",
+      "legend-text": "Use the keyboard or these buttons; the F keys are dimmed where the screen "
+        + "does not take them. Tap or click a menu item (on the picture or in the list) to "
+        + "choose it; while the start point is placed, tap the phase window to move it there. "
+        + "A tap on the title page is Enter, on a page of text the next page (its lower half) "
+        + "or the one before (its upper half). F12 or PrintScreen saves the picture.",
+      read: "Read screen",
+      wide: "Enlarge the picture",
       save: "Save picture",
       again: "Start again",
       language: "Русский",
@@ -36,8 +40,21 @@ const TEXTS = {
       ['#keys [data-key="Right"]', "aria-label", "Right"],
       ['#keys [data-key="Grey+"]', "aria-label", "Grey plus"],
       ["#ctrl", "title", "Ctrl with the next arrow, Home, End, PgUp or PgDn"],
+      ["#targets", "aria-label", "The items of the screen"],
+      ["#read", "title", "Reads out every string of the screen, from the top"],
+      ["#wide", "title", "The picture over the page's whole width"],
     ],
     messages: {
+      pictureItem: "item {number}",
+      screenBlank: "The screen is blank",
+      fKeyF1: "F1-the views of the experiment",
+      fKeyF2: "F2-the accuracy of the methods",
+      fKeyF3: "F3-the stability of the methods",
+      fKeyF4: "F4-the step control",
+      fKeyF5: "F5-the equilibria and the nullclines",
+      fKeyF6: "F6-a lab's parameters",
+      fKeyF7: "F7-zoom in",
+      fKeyF8: "F8-zoom out",
       ended: "The program has ended.",
       status: "The program has ended (status {status}).",
       loadFailed: "The program could not be loaded: {reason}",
@@ -54,9 +71,13 @@ const TEXTS = {
   ru: {
     elements: {
       "legend-title": "Клавиши этого экрана",
-      "legend-text": "Клавиши PC или кнопки. Касание или щелчок по пункту меню выбирает его; "
-        + "пока ставится начальная точка, касание фазового окна переносит её туда. F12 или "
-        + "PrintScreen сохраняет картинку.",
+      "legend-text": "Клавиши PC или кнопки; клавиши F бледнее там, где экран их не принимает. "
+        + "Касание или щелчок по пункту меню (на картинке или в списке) выбирает его; пока "
+        + "ставится начальная точка, касание фазового окна переносит её туда. Касание "
+        + "титульной страницы — Enter, страницы текста — следующая страница (нижняя половина) "
+        + "или предыдущая (верхняя). F12 или PrintScreen сохраняет картинку.",
+      read: "Прочитать экран",
+      wide: "Увеличить картинку",
       save: "Сохранить картинку",
       again: "Начать заново",
       language: "English",
@@ -78,8 +99,21 @@ const TEXTS = {
       ['#keys [data-key="Right"]', "aria-label", "Вправо"],
       ['#keys [data-key="Grey+"]', "aria-label", "Серый плюс"],
       ["#ctrl", "title", "Ctrl со следующей стрелкой, Home, End, PgUp или PgDn"],
+      ["#targets", "aria-label", "Пункты экрана"],
+      ["#read", "title", "Читает вслух все строки экрана, сверху вниз"],
+      ["#wide", "title", "Картинка во всю ширину страницы"],
     ],
     messages: {
+      pictureItem: "пункт {number}",
+      screenBlank: "Экран пуст",
+      fKeyF1: "F1-виды эксперимента",
+      fKeyF2: "F2-точность методов",
+      fKeyF3: "F3-устойчивость методов",
+      fKeyF4: "F4-контроль шага",
+      fKeyF5: "F5-положения равновесия и нуль-изоклины",
+      fKeyF6: "F6-параметры лабораторной",
+      fKeyF7: "F7-крупнее",
+      fKeyF8: "F8-мельче",
       ended: "Программа завершена.",
       status: "Программа завершена (код {status}).",
       loadFailed: "Программу не удалось загрузить: {reason}",
@@ -319,6 +353,30 @@ export function legendParts(help) {
   return help.trim().split(/\s{2,}/).filter((part) => part);
 }
 
+// The legend: the help line's parts, then the function keys the screen
+// takes without naming them on its help line (`taken` as keyBarState's),
+// those the page can name in `lang`. A screen that takes every key names
+// none this way.
+export function legendItems(help, taken, lang) {
+  const parts = legendParts(help);
+  if (!taken || taken.includes("Ctrl+PgDn") && taken.includes("F8"))
+    return parts;
+  const named = new Set(parts.map((p) => /^F\d+/i.exec(p)).filter((m) => m)
+    .map((m) => m[0].toUpperCase()));
+  const messages = pageTexts(lang).messages;
+  for (const key of taken)
+    if (/^F\d+$/.test(key) && !named.has(key) && messages["fKey" + key])
+      parts.push(messages["fKey" + key]);
+  return parts;
+}
+
+// Whether the help line is the step's sign prompt before a method's run:
+// it names "+" (the sign) and Enter, and no arrow, as the step's own entry
+// does.
+export function isSignPrompt(help) {
+  return /\+/.test(help) && /enter/i.test(help) && !/[\u2194\u2195]/.test(help);
+}
+
 // The saved picture's name, as the window names it: odelab-YYYYMMDD-HHMMSS.png
 // in local time.
 export function pictureName(time) {
@@ -336,4 +394,102 @@ export function screenPoint(clientX, clientY, rect, width, height) {
     return null;
   return { x: Math.floor((clientX - rect.left) * width / rect.width),
     y: Math.floor((clientY - rect.top) * height / rect.height) };
+}
+
+// The program's record of the screen's strings (window.odelab.record, as
+// odelab_bridge.js documents it): one { kind: "T" or "P", box: { x0, y0, x1,
+// y1 }, role: "*" marked item, "+" item, "." other, text } per line, the
+// text without the blanks around it.
+export function parseRecord(record) {
+  const entries = [];
+  for (const line of (record || "").split("\n")) {
+    const m = /^([TP]) (-?\d+) (-?\d+) (-?\d+) (-?\d+) ([*+.])(?: (.*))?$/.exec(line);
+    if (!m)
+      continue;
+    entries.push({ kind: m[1], box: { x0: +m[2], y0: +m[3], x1: +m[4], y1: +m[5] }, role: m[6],
+      text: (m[7] || "").trim() });
+  }
+  return entries;
+}
+
+// The strings of the screen in reading order: rows from the top, a string
+// joining the row whose band holds its middle, each row from the left.
+// Each row is { y, strings: [entry, ...] }.
+export function readingRows(entries) {
+  const strings = entries.filter((e) => e.kind === "T" && e.text)
+    .sort((a, b) => a.box.y0 - b.box.y0 || a.box.x0 - b.box.x0);
+  const rows = [];
+  for (const e of strings) {
+    const middle = (e.box.y0 + e.box.y1) / 2;
+    const row = rows.find((r) => r.y0 <= middle && middle <= r.y1);
+    if (row)
+      row.strings.push(e);
+    else
+      rows.push({ y0: e.box.y0, y1: e.box.y1, strings: [e] });
+  }
+  for (const row of rows)
+    row.strings.sort((a, b) => a.box.x0 - b.box.x0);
+  return rows.map((r) => ({ y: r.y0, strings: r.strings }));
+}
+
+// Everything the screen says, in reading order, a row a line.
+export function readScreen(entries) {
+  return readingRows(entries).map((r) => r.strings.map((e) => e.text).join("  ")).join("\n");
+}
+
+// The items a tap chooses (role "*" or "+"), top to bottom; a picture item
+// is named by its number among them.
+export function screenTargets(entries, lang) {
+  const items = entries.filter((e) => e.role === "*" || e.role === "+")
+    .sort((a, b) => a.box.y0 - b.box.y0 || a.box.x0 - b.box.x0);
+  return items.map((e, i) => ({
+    text: e.text || message(lang, "pictureItem", { number: i + 1 }),
+    marked: e.role === "*",
+    x: Math.floor((e.box.x0 + e.box.x1) / 2),
+    y: Math.floor((e.box.y0 + e.box.y1) / 2),
+  }));
+}
+
+// The canvas's label: the screen's heading (its first string in reading
+// order) and the item it marks.
+export function screenLabel(entries, lang) {
+  const rows = readingRows(entries);
+  const heading = rows.length ? rows[0].strings[0].text : "";
+  const marked = screenTargets(entries, lang).find((t) => t.marked);
+  const parts = [heading, marked && marked.text !== heading ? marked.text : ""].filter((p) => p);
+  return parts.length ? parts.join(": ") : message(lang, "screenBlank");
+}
+
+// What the polite live region says when the screen went from `before` to
+// `after` (parsed records): the new label on a new screen (another heading,
+// or more than `fewest` strings new); else the newly marked item, and each
+// string new in place (a read-out, the status line, a method's end message)
+// after the unchanged string left of it on its row (its name: "X0:"). ""
+// when nothing a person reads changed.
+export function screenChange(before, after, lang, fewest = 4) {
+  const label = (entries) => (readingRows(entries)[0] || { strings: [{ text: "" }] })
+    .strings[0].text;
+  const same = (a, b) => a.text === b.text && a.box.x0 === b.box.x0 && a.box.y0 === b.box.y0
+    && a.box.x1 === b.box.x1 && a.box.y1 === b.box.y1;
+  const isNew = (e) => e.kind === "T" && e.text && !before.some((b) => b.kind === "T" && same(b, e));
+  const fresh = after.filter(isNew);
+  if (label(before) !== label(after) || fresh.length > fewest)
+    return screenLabel(after, lang);
+  const said = [];
+  const markedText = (entries) => {
+    const t = screenTargets(entries, lang).find((x) => x.marked);
+    return t ? t.text : null;
+  };
+  const marked = markedText(after);
+  if (marked !== null && marked !== markedText(before))
+    said.push(marked);
+  for (const row of readingRows(after)) {
+    row.strings.forEach((e, i) => {
+      if (!fresh.includes(e) || e.role !== ".")
+        return;
+      const name = i > 0 && !fresh.includes(row.strings[i - 1]) ? row.strings[i - 1].text : "";
+      said.push(name ? name + " " + e.text : e.text);
+    });
+  }
+  return said.join(". ");
 }

@@ -17,6 +17,7 @@
 #include "platform/palette.h"
 #include "platform/screen_input.h"
 #include "platform/snapshot.h"
+#include "platform/text_log.h"
 
 namespace {
 
@@ -67,6 +68,48 @@ std::string named_key_words()
     return out;
 }
 
+// What a tap on a box of the screen does, for the page's targets: '*' on
+// the item the screen marks (its keys are Enter alone), '+' on another item
+// (keys that end in Enter), '.' elsewhere.
+char tap_role(const text_log::Box& box)
+{
+    const std::vector<uint16_t> keys
+        = screen_input::keys_for_point((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+    if (keys.empty() || keys.back() != keys::enter)
+        return '.';
+    return keys.size() == 1 ? '*' : '+';
+}
+
+// Whether some point of the screen means something to it: probed on a grid
+// finer than any menu item or phase window.
+bool screen_takes_points(int width, int height)
+{
+    constexpr int step = 8;
+    for (int y = step / 2; y < height; y += step)
+        for (int x = step / 2; x < width; x += step)
+            if (!screen_input::keys_for_point(x, y).empty())
+                return true;
+    return false;
+}
+
+// The keys of a tap at (x, y) on a screen `height` pixels high: the screen's
+// own for its point; on a screen that takes no point (the title page, a page
+// of text) the page keys (PgDn on the lower half, PgUp on the upper one) where
+// it takes them and not Enter, else Enter where it takes that.
+std::vector<uint16_t> tap_keys(int x, int y, int width, int height)
+{
+    std::vector<uint16_t> keys = screen_input::keys_for_point(x, y);
+    if (!keys.empty() || screen_takes_points(width, height))
+        return keys;
+    const bool enter = screen_input::key_taken(keys::enter);
+    const uint16_t page = y >= height / 2 ? keys::pgdn : keys::pgup;
+    if (!enter && screen_input::key_taken(page))
+        return { page };
+    if (enter)
+        return { keys::enter };
+    return {};
+}
+
 } // namespace
 
 // The page's side, in odelab_bridge.js (linked with --js-library), which
@@ -87,6 +130,8 @@ void web_offer(const char* taken, const char* help);
 void web_set_idle(int idle);
 // Sets the page's title (UTF-8).
 void web_set_title(const char* title);
+// The screen's strings for the page (text_log::reader_report in UTF-8).
+void web_record(const char* record);
 // Draws `w` x `h` colour numbers through 16 colours (48 bytes of R, G, B).
 void web_show(const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono);
 // The 4:3 picture for page.snapshot: `w` x `h` pixels of R, G, B.
@@ -120,6 +165,8 @@ WebCanvas::WebCanvas(int pace, const std::string& title)
 {
     web_set_title(title.c_str());
     web_attach(named_key_words().c_str());
+    // The page reads the screen out from the record of its strings.
+    text_log::start();
     m_last_yield = Clock::now();
 }
 
@@ -157,8 +204,10 @@ void WebCanvas::take_keys()
             return;
         web_drop_event();
         const int point = -event - 1;
+        bool monochrome = false;
+        const Framebuffer& fb = shown_screen(monochrome);
         const std::vector<uint16_t> keys
-            = screen_input::keys_for_point(point % tap_row, point / tap_row);
+            = tap_keys(point % tap_row, point / tap_row, fb.width(), fb.height());
         m_tap_keys.assign(keys.begin(), keys.end());
     }
 }
@@ -173,6 +222,17 @@ void WebCanvas::offer_keys()
         if (screen_input::key_taken(k.word))
             taken += std::string(k.name) + " ";
     web_offer(taken.c_str(), page_text(screen_input::help_line()).c_str());
+}
+
+void WebCanvas::offer_record()
+{
+    // The marked item moves without a change of the record: the roles are
+    // asked again with every picture.
+    std::string record = text_log::reader_report(tap_role, page_text);
+    if (record == m_record)
+        return;
+    m_record = std::move(record);
+    web_record(m_record.c_str());
 }
 
 bool WebCanvas::frame_due() const
@@ -199,6 +259,7 @@ void WebCanvas::present_frame()
     web_show(fb.row(0), fb.width(), fb.height(), reinterpret_cast<const uint8_t*>(palette.data()),
         monochrome ? 1 : 0);
     fb.clear_dirty();
+    offer_record();
 }
 
 void WebCanvas::yield(unsigned ms)
@@ -235,6 +296,8 @@ void WebCanvas::on_kbhit()
 void WebCanvas::wait_key()
 {
     take_keys();
+    // A key loop may take taps that the last picture's record did not know.
+    offer_record();
     while (kbd::pending() == 0) {
         if (frame_due()) {
             // Show the last picture before the wait, a frame after the one before.

@@ -42,6 +42,8 @@ private:
     void take_keys();
     // Tells the page which keys the screen takes, when that changed.
     void offer_keys();
+    // Gives the page the screen's strings, when they or their roles changed.
+    void offer_record();
     // Whether the screen shown (graphics or text) changed since it was drawn.
     bool frame_due() const;
     // Draws the framebuffer on the canvas when it changed.
@@ -56,4 +58,5 @@ private:
     Clock::time_point m_last_yield {};
     std::deque<uint16_t> m_tap_keys; // a tap's keys not yet in the buffer
     unsigned m_offered = ~0u; // the screen_input generation the page shows
+    std::string m_record; // the screen's strings as the page has them
 };

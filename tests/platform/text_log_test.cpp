@@ -115,4 +115,30 @@ TEST(TextLog, RecordsNothingBeforeItStarts)
     EXPECT_EQ(text_log::report(), "");
 }
 
+// The reader's record leaves the fills out, gives each string and picture
+// its role and its text as converted, and changes its count exactly when
+// the record changes.
+TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
+{
+    text_log::reset();
+    text_log::start();
+    const long before = text_log::changes();
+    text_log::note_fill({ 0, 0, 99, 49 });
+    text_log::note_text("Euler", { 10, 10, 40, 20 });
+    text_log::note_text("Exit", { 10, 30, 40, 40 });
+    unsigned char image[4] = { 9, 0, 4, 0 }; // 10 x 5
+    text_log::note_image(50, 10, image);
+    EXPECT_NE(text_log::changes(), before);
+    const long drawn = text_log::changes();
+    text_log::note_text("   ", { 0, 0, 23, 13 });
+    EXPECT_EQ(text_log::changes(), drawn) << "blanks change nothing";
+
+    const auto role = [](const text_log::Box& b) { return b.y0 == 30 ? '*' : '.'; };
+    EXPECT_EQ(text_log::reader_report(role),
+        "T 10 10 40 20 . Euler\nT 10 30 40 40 * Exit\nP 50 10 59 14 .\n");
+    EXPECT_EQ(text_log::reader_report(role, [](const std::string& t) { return "<" + t + ">"; }),
+        "T 10 10 40 20 . <Euler>\nT 10 30 40 40 * <Exit>\nP 50 10 59 14 .\n");
+    text_log::reset();
+}
+
 } // namespace

@@ -245,7 +245,7 @@ test("the picture and the bar fit a phone either way up, with buttons for a fing
         `${what}: the page scrolls (${box.scroll})`);
       for (const [l, t, r, b] of box.parts)
         assert.ok(l >= 0 && t >= 0 && r <= box.view[0] && b <= box.view[1], `${what}: ${[l, t, r, b]}`);
-      assert.equal(box.buttons.length, 15);
+      assert.equal(box.buttons.length, 22, "the key bar with F1-F10");
       for (const [w, hgt] of box.buttons)
         assert.ok(w >= 44 && hgt >= 44, `${what}: a button of ${w} x ${hgt}`);
       assert.ok(Math.abs(box.screen[0] * 3 - box.screen[1] * 4) < 4, `${what}: the picture is 4:3`);

@@ -102,7 +102,8 @@ export async function waitIdle(page, timeout = 60000) {
 // The scripted display's key names as keys of the page's keyboard.
 const NAMED = { Enter: "Enter", Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft",
   Right: "ArrowRight", Home: "Home", End: "End", PgUp: "PageUp", PgDn: "PageDown", F1: "F1",
-  F9: "F9", F10: "F10", "Grey+": "NumpadAdd", "Ctrl+Left": "Control+ArrowLeft",
+  F2: "F2", F3: "F3", F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
+  "Grey+": "NumpadAdd", "Ctrl+Left": "Control+ArrowLeft",
   "Ctrl+Right": "Control+ArrowRight", "Ctrl+Home": "Control+Home", "Ctrl+End": "Control+End",
   "Ctrl+PgUp": "Control+PageUp", "Ctrl+PgDn": "Control+PageDown" };
 const SHIFTED = { "!": "Digit1", "@": "Digit2", "#": "Digit3", $: "Digit4", "%": "Digit5",

@@ -308,7 +308,7 @@ test("both languages have every text of the page, for elements the markup has", 
 
 test("the page's messages fill in what they name, in both languages", () => {
   const values = { status: 3, reason: "odelab.wasm: 404 Not Found", name: "labs/x.toml",
-    url: "https://other.example/x.toml", mb: 1, line: 2, column: 7 };
+    url: "https://other.example/x.toml", mb: 1, line: 2, column: 7, number: 2 };
   const messages = {
     en: { ended: "The program has ended.", status: "The program has ended (status 3).",
       loadFailed: "The program could not be loaded: odelab.wasm: 404 Not Found",
@@ -535,4 +535,138 @@ test("the service worker swaps every file of the page together or none", async (
   assert.deepEqual(await served(b), all("B"));
   assert.equal(await b.get("labs/x.toml"), "lab 2");
   await assert.rejects(b.get("labs/moved.toml"));
+});
+
+// A record as the program gives it: the experiment menu with its marked
+// item, the read-outs and the status line (odelab_bridge.js's record).
+const experimentRecord = [
+  "T 457 12 575 23 * Choose equation",
+  "T 126 13 322 22 . NUMERICAL EXPERIMENT",
+  "T 457 29 575 38 + Direction field",
+  "T 457 97 567 108 + Explicit Euler",
+  "T 459 205 493 214 . X0:",
+  "T 510 206 606 215 . -1.62566841",
+  "T 35 299 65 310 . Step",
+  "T 133 299 163 308 .  0.20 ",
+  "T 221 299 290 308 . Tolerance",
+  "T 318 299 348 308 .  0.02 ",
+  "P 20 30 400 250 .",
+  "T 10 334 330 344 . Enter-Select     F10-Exit",
+  "F 1 2 3 4 junk",
+  "",
+].join("\n");
+
+test("the record of the screen parses into strings, pictures and their roles", () => {
+  const entries = logic.parseRecord(experimentRecord);
+  assert.equal(entries.length, 12, "the fill line and the empty one are no entries");
+  assert.deepEqual(entries[0], { kind: "T", box: { x0: 457, y0: 12, x1: 575, y1: 23 }, role: "*",
+    text: "Choose equation" });
+  assert.equal(entries[7].text, "0.20", "blanks around a string go");
+  assert.deepEqual(entries.find((e) => e.kind === "P"), { kind: "P",
+    box: { x0: 20, y0: 30, x1: 400, y1: 250 }, role: ".", text: "" });
+  assert.deepEqual(logic.parseRecord(""), []);
+  assert.deepEqual(logic.parseRecord(null), []);
+});
+
+test("the screen reads in rows from the top, each from the left", () => {
+  const entries = logic.parseRecord(experimentRecord);
+  assert.equal(logic.readScreen(entries), [
+    "NUMERICAL EXPERIMENT  Choose equation",
+    "Direction field",
+    "Explicit Euler",
+    "X0:  -1.62566841",
+    "Step  0.20  Tolerance  0.02",
+    "Enter-Select     F10-Exit",
+  ].join("\n"));
+  // A string whose middle is below a row's band starts a row of its own.
+  const rows = logic.readingRows(logic.parseRecord(
+    "T 100 10 150 20 . b\nT 10 12 50 22 . a\nT 10 21 50 31 . c\n"));
+  assert.deepEqual(rows.map((r) => r.strings.map((e) => e.text)), [["a", "b"], ["c"]]);
+});
+
+test("the items are targets at their middles, marked as the program marks them", () => {
+  const entries = logic.parseRecord(experimentRecord);
+  for (const lang of logic.LANGUAGES) {
+    assert.deepEqual(logic.screenTargets(entries, lang), [
+      { text: "Choose equation", marked: true, x: 516, y: 17 },
+      { text: "Direction field", marked: false, x: 516, y: 33 },
+      { text: "Explicit Euler", marked: false, x: 512, y: 102 },
+    ]);
+  }
+  // A picture item is named by its place among the items.
+  const pictures = logic.parseRecord("P 10 10 50 30 +\nP 10 40 50 60 *\n");
+  assert.deepEqual(logic.screenTargets(pictures, "en").map((t) => [t.text, t.marked]),
+    [["item 1", false], ["item 2", true]]);
+  assert.equal(logic.screenTargets(pictures, "ru")[1].text, "пункт 2");
+});
+
+test("the canvas's label names the screen and its marked item", () => {
+  const entries = logic.parseRecord(experimentRecord);
+  assert.equal(logic.screenLabel(entries, "en"), "NUMERICAL EXPERIMENT: Choose equation");
+  const unmarked = logic.parseRecord("T 100 10 300 20 . TITLE\nT 100 40 300 50 . text\n");
+  assert.equal(logic.screenLabel(unmarked, "en"), "TITLE");
+  assert.equal(logic.screenLabel([], "en"), "The screen is blank");
+  assert.equal(logic.screenLabel([], "ru"), "Экран пуст");
+});
+
+test("the live region says what changed: the new screen, the marked item, a read-out", () => {
+  const before = logic.parseRecord(experimentRecord);
+  const edit = (from, to) => logic.parseRecord(experimentRecord.replace(from, to));
+  const cases = [
+    { name: "nothing changed", after: before, said: "" },
+    { name: "the mark moved down",
+      after: logic.parseRecord(experimentRecord.replace("* Choose", "+ Choose")
+        .replace("+ Direction", "* Direction")), said: "Direction field" },
+    { name: "a read-out changed in place, with its name",
+      after: edit("510 206 606 215 . -1.62566841", "510 206 597 215 . 0.5"), said: "X0: 0.5" },
+    { name: "two read-outs of one row",
+      after: edit(".  0.20 ", ". 0.10").map((e) => e.text === "0.02"
+        ? { ...e, text: "0.01" } : e), said: "Step 0.10. Tolerance 0.01" },
+    { name: "the status line changed",
+      after: edit("Enter-Select     F10-Exit", "'+' - change the sign"),
+      said: "'+' - change the sign" },
+    { name: "another screen: its label",
+      after: logic.parseRecord("T 136 26 502 37 . CHOOSE AN EQUATION\n"
+        + "T 80 125 222 138 * 4.  y' = (y^2-1)/2\n"), said: "CHOOSE AN EQUATION: 4.  y' = (y^2-1)/2" },
+  ];
+  for (const c of cases)
+    assert.equal(logic.screenChange(before, c.after, "en"), c.said, c.name);
+  // Many new strings under the same heading are a new screen too.
+  const many = Array.from({ length: 6 }, (_, i) => `T 10 ${40 + 12 * i} 90 ${50 + 12 * i} . line ${i}`);
+  assert.equal(logic.screenChange(before, logic.parseRecord(experimentRecord + many.join("\n")),
+    "en"), "NUMERICAL EXPERIMENT: Choose equation");
+  assert.equal(logic.screenChange([], before, "en"), "NUMERICAL EXPERIMENT: Choose equation");
+});
+
+test("the legend adds the function keys a screen takes without naming them", () => {
+  const help = " \u2195-Move     Enter-Select     F10-Exit";
+  const cases = [
+    { taken: null, lang: "en", items: ["\u2195-Move", "Enter-Select", "F10-Exit"] },
+    { taken: ["Up", "Down", "Enter", "F1", "F3", "F5", "F10"], lang: "en",
+      items: ["\u2195-Move", "Enter-Select", "F10-Exit", "F1-the views of the experiment",
+        "F3-the stability of the methods", "F5-the equilibria and the nullclines"] },
+    { taken: ["Enter", "F3", "F7", "F10"], lang: "ru",
+      items: ["\u2195-Move", "Enter-Select", "F10-Exit", "F3-устойчивость методов"] },
+    // A screen that takes every key: nothing added.
+    { taken: ["Enter", "F1", "F3", "F8", "Ctrl+PgDn"], lang: "en",
+      items: ["\u2195-Move", "Enter-Select", "F10-Exit"] },
+  ];
+  for (const c of cases)
+    assert.deepEqual(logic.legendItems(help, c.taken, c.lang), c.items, JSON.stringify(c.taken));
+  // A key the help line names is not named twice.
+  assert.deepEqual(logic.legendItems("F1-Info  Esc-Exit", ["F1", "Esc"], "en"),
+    ["F1-Info", "Esc-Exit"]);
+});
+
+test("the step's sign prompt is told from the step's entry and the menus", () => {
+  const cases = [
+    ["    '+' - change the sign of the step         Enter - Select ", true],
+    ["'Серый +' - смена знака шага       ENTER - Выбор", true],
+    [" /Ctrl/ \u2194 - Change   '+' - Change sign   Enter-Select", false],
+    [" \u2195-Move     Enter-Select     F10-Exit", false],
+    ["F1-Info  Esc-Exit", false],
+    ["", false],
+  ];
+  for (const [help, prompt] of cases)
+    assert.equal(logic.isSignPrompt(help), prompt, help);
 });
