@@ -167,8 +167,8 @@ std::string reader_report(const std::function<char(const Box&)>& role_of,
     const std::function<std::string(const std::string&)>& text_of)
 {
     std::string out;
-    for (const Entry& e : g_entries) {
-        if (e.kind == 'F')
+    for (const Entry& e : g_log.entries) {
+        if (!e.shown || e.kind == 'F')
             continue;
         out += e.kind;
         for (int v : { e.box.x0, e.box.y0, e.box.x1, e.box.y1 })
@@ -184,7 +184,7 @@ std::string reader_report(const std::function<char(const Box&)>& role_of,
 
 long changes()
 {
-    return g_seq;
+    return g_log.seq;
 }
 
 void reset()
