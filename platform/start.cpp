@@ -11,6 +11,7 @@
 #include "platform/keyless/keyless_display.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "platform/texts.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_canvas.h"
 #else

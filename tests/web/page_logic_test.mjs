@@ -646,7 +646,7 @@ test("the legend adds the function keys a screen takes without naming them", () 
       items: ["\u2195-Move", "Enter-Select", "F10-Exit", "F1-the views of the experiment",
         "F3-the stability of the methods", "F5-the equilibria and the nullclines"] },
     { taken: ["Enter", "F3", "F7", "F10"], lang: "ru",
-      items: ["\u2195-Move", "Enter-Select", "F10-Exit", "F3-устойчивость методов"] },
+      items: ["\u2195-Move", "Enter-Select", "F10-Exit", "F3-устойчивость методов", "F7-крупнее"] },
     // A screen that takes every key: nothing added.
     { taken: ["Enter", "F1", "F3", "F8", "Ctrl+PgDn"], lang: "en",
       items: ["\u2195-Move", "Enter-Select", "F10-Exit"] },
