@@ -102,3 +102,43 @@ fail() {
     done
     exit 1
 }
+
+# find_window_at_once [WHAT]: as find_window, but looks again after a
+# hundredth of a second, so that what the script does next comes right
+# after the window maps. (Looking again at once, a new xdotool after
+# another, makes the virtual server drop new clients now and then.)
+find_window_at_once() {
+    local what=${1:+$1: }
+    window=
+    for _ in $(seq 1000); do
+        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return
+        kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before its window appeared"
+        sleep 0.01
+    done
+    fail "${what}the window did not appear"
+}
+
+# end_display: ends the script's X server (under a program that uses it,
+# to see what the program does when its display goes); own_display may
+# start another.
+end_display() {
+    [ -n "$display_pid" ] || return 0
+    end_process "$display_pid"
+    wait "$display_pid" 2>/dev/null
+    display_pid=
+    rm -f "$work/display"
+}
+
+# wait_output TEXT [WHAT]: waits up to ten seconds for a line of
+# $work/out.txt that matches TEXT (grep's pattern); fails, prefixed by WHAT,
+# when the program ends first or no such line comes.
+wait_output() {
+    local what=${2:+$2: }
+    for _ in $(seq 200); do
+        grep -q "$1" "$work/out.txt" 2>/dev/null && return
+        kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before it printed $1"
+        sleep 0.05
+    done
+    fail "${what}the program did not print $1"
+}

@@ -74,9 +74,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(
     // Leave room for the window's frame and title bar.
     const int scale = window_scale_for(usable.w, usable.h - 64);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Hidden until its renderer is made: a renderer that draws through
+    // OpenGL makes the window again, and the first one would show for a
+    // moment before it goes.
     w->m_window = SDL_CreateWindow(host.title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         window_base_width * scale, window_base_height * scale,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (w->m_window) {
         w->m_watch.learn_errors(w->m_window);
         w->m_renderer = SDL_CreateRenderer(w->m_window, -1, 0);
@@ -86,6 +89,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->m_window, min_window_width, min_window_height);
+    SDL_ShowWindow(w->m_window);
     SDL_StopTextInput();
     w->m_watch.made();
     w->present_frame();
