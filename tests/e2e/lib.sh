@@ -105,8 +105,7 @@ fail() {
 
 # find_window_at_once [WHAT]: as find_window, but looks again after a
 # hundredth of a second, so that what the script does next comes right
-# after the window maps. (Looking again at once, a new xdotool after
-# another, makes the virtual server drop new clients now and then.)
+# after the window maps.
 find_window_at_once() {
     local what=${1:+$1: }
     window=
@@ -141,4 +140,13 @@ wait_output() {
         sleep 0.05
     done
     fail "${what}the program did not print $1"
+}
+
+# hold_display: keeps a client of the script's X server connected until the
+# server ends ($x11, the x11_window helper, waiting for a window that never
+# comes; it ends when the server does). A server whose last client leaves
+# resets, and drops the clients that come while it does: a script that
+# starts one program after another holds its display.
+hold_display() {
+    "$x11" wait "no window is called so" 86400 >/dev/null 2>&1 &
 }

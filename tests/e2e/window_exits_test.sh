@@ -12,9 +12,10 @@
 #   - the window destroyed from outside (xdotool windowclose) or closed (as
 #     a window manager's close button does), also the moment it maps and
 #     during a computation: status 0 and nothing on standard error;
-#   - the program's X client killed (xdotool windowkill) or the X server
-#     ended, at a key wait, in a computation, in a delay, as the window maps:
-#     the program ends, with status 1 and one line on standard error.
+#   - the program's X client killed (xdotool windowkill: at a key wait, as
+#     the window maps, in a computation, in a delay) or its X server ended
+#     (at a key wait, in a computation): the program ends, with status 1 and
+#     one line on standard error.
 set -u
 program=$1 probe=$2 data=$3 x11=$4 xdotool=$5
 
@@ -58,8 +59,11 @@ for c in "${cases[@]}"; do
     [ "$which" = probe ] && run_program=$probe
     for ((run = 1; run <= runs; ++run)); do
         what="$name, run $run"
-        # An ended server is not come back: each run after one has its own.
-        [ -n "$display_pid" ] || own_display 1280x1024x24
+        # An ended server does not come back: each run after one has its own.
+        if [ -z "$display_pid" ]; then
+            own_display 1280x1024x24
+            hold_display
+        fi
         "$run_program" --data "$dir" >out.txt 2>err.txt &
         pid=$!
         case $state in

@@ -38,8 +38,9 @@ void* xlib_function(const char* name)
     return f;
 }
 
-// What the program prints before ending at once: its standard output
-// first (the console's reports), then the line.
+// Ends the program at once, past its exit handlers and destructors (SDL's
+// among them): what it wrote to standard output goes out first, then the
+// line, if any.
 [[noreturn]] void end_now(int status, const char* line)
 {
     std::fflush(stdout);
@@ -51,6 +52,7 @@ void* xlib_function(const char* name)
 } // namespace
 
 struct X11Handlers {
+    // Whether error `code` is one of a request about a window that is gone.
     static bool window_missing(const X11Watch& watch, int code)
     {
         if (code == bad_window || code == bad_drawable)

@@ -9,12 +9,11 @@
 //   status 1, and nothing of SDL or of the program's exit runs (_exit).
 // - The window destroyed from outside (xdotool windowclose): each later
 //   request about it fails with BadWindow or BadDrawable (or GLX's own
-//   errors of a drawable that is not there), which Xlib's
-//   default handler prints over five lines and ends the program on with
-//   status 1. They are the window's close instead: window_gone() turns
-//   true and the window ends the program quietly with status 0. While SDL
-//   is still making the window it may wait for ever for the window to map:
-//   a window destroyed then ends the program at once, with status 0.
+//   errors of a drawable that is not there), which Xlib's default handler
+//   prints over five lines and ends the program on with status 1. They are the window's close
+//   instead: window_gone() turns true and the window ends the program quietly with status 0. While
+//   SDL is still making the window it may wait for ever for the window to map: a window destroyed
+//   then ends the program at once, with status 0.
 // Xlib's handlers are the process's, not a display's: one watch is active
 // at a time, the last one started.
 #pragma once
