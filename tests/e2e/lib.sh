@@ -33,11 +33,12 @@ trap cleanup EXIT
 # it; it ends at exit. The server takes the first free display number itself
 # and writes it once it accepts clients (-displayfd), so that scripts started
 # side by side, by one test run or by several, never pick the same display or
-# talk to a server that is not ready.
+# talk to a server that is not ready. It never resets (-noreset), so that a
+# client that connects as the last one leaves is not dropped.
 own_display() {
     local number=
     mkfifo "$work/display" || fail "cannot make a pipe for the display number"
-    "${XVFB:-Xvfb}" -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" \
+    "${XVFB:-Xvfb}" -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.txt" 2>&1 </dev/null &
     display_pid=$!
     # The pipe ends (no number) if the server fails before it is ready.
@@ -102,4 +103,52 @@ fail() {
         cat "${failure_files[i + 1]}"
     done
     exit 1
+}
+
+# find_window_at_once [WHAT]: as find_window, but looks again after a
+# hundredth of a second, so that what the script does next comes right
+# after the window maps.
+find_window_at_once() {
+    local what=${1:+$1: }
+    window=
+    for _ in $(seq 1000); do
+        window=$("$xdotool" search --onlyvisible --name '^odelab$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return
+        kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before its window appeared"
+        sleep 0.01
+    done
+    fail "${what}the window did not appear"
+}
+
+# end_display: ends the script's X server (under a program that uses it,
+# to see what the program does when its display goes); own_display may
+# start another.
+end_display() {
+    [ -n "$display_pid" ] || return 0
+    end_process "$display_pid"
+    wait "$display_pid" 2>/dev/null
+    display_pid=
+    rm -f "$work/display"
+}
+
+# wait_output TEXT [WHAT]: waits up to ten seconds for a line of
+# $work/out.txt that matches TEXT (grep's pattern); fails, prefixed by WHAT,
+# when the program ends first or no such line comes.
+wait_output() {
+    local what=${2:+$2: }
+    for _ in $(seq 200); do
+        grep -q "$1" "$work/out.txt" 2>/dev/null && return
+        kill -0 "$pid" 2>/dev/null || fail "${what}the program ended before it printed $1"
+        sleep 0.05
+    done
+    fail "${what}the program did not print $1"
+}
+
+# hold_display: keeps a client of the script's X server connected until the
+# server ends ($x11, the x11_window helper, waiting for a window that never
+# comes; it ends when the server does). A server whose last client leaves
+# resets, and drops the clients that come while it does: a script that
+# starts one program after another holds its display.
+hold_display() {
+    "$x11" wait "no window is called so" 86400 >/dev/null 2>&1 &
 }

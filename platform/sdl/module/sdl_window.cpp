@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -52,49 +51,6 @@ bool init_video()
     return false;
 }
 
-// A window destroyed from outside (xdotool windowclose, a window manager
-// gone) shows as X's BadWindow error on the next request, which Xlib's
-// default handler prints over several lines and exits 1 on. The program
-// ends quietly with status 0 instead, as when the window is closed. Xlib is
-// reached in the copy SDL has loaded; the event's head is Xlib's
-// XErrorEvent.
-struct XErrorHead {
-    int type;
-    void* display;
-    unsigned long resource;
-    unsigned long serial;
-    unsigned char error_code;
-    unsigned char request_code;
-    unsigned char minor_code;
-};
-using XErrorHandler = int (*)(void*, XErrorHead*);
-constexpr unsigned char x_bad_window = 3, x_bad_drawable = 9;
-XErrorHandler g_previous_x_handler = nullptr;
-bool g_window_gone = false;
-
-int on_x_error(void* display, XErrorHead* e)
-{
-    if (e->error_code == x_bad_window || e->error_code == x_bad_drawable) {
-        g_window_gone = true;
-        return 0;
-    }
-    return g_previous_x_handler ? g_previous_x_handler(display, e) : 0;
-}
-
-void catch_lost_window()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
-        return;
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (x11 == nullptr)
-        return;
-    using SetHandler = XErrorHandler (*)(XErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
-        g_previous_x_handler = set(on_x_error);
-    dlclose(x11);
-}
-
 } // namespace
 
 SdlWindow::SdlWindow(const WindowHost& host, int pace, std::string snapshot_dir)
@@ -112,24 +68,31 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowHost& host, int pace, con
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow(host, pace, std::move(snapshot_dir)));
+    w->m_watch.start();
     SDL_Rect usable { 0, 0, window_base_width, window_base_height };
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         usable = { 0, 0, window_base_width, window_base_height };
     // Leave room for the window's frame and title bar.
     const int scale = window_scale_for(usable.w, usable.h - 64);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Hidden until its renderer is made: a renderer that draws through
+    // OpenGL makes the window again, and the first one would show for a
+    // moment before it goes.
     w->m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         window_base_width * scale, window_base_height * scale,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (w->m_window)
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (w->m_window) {
+        w->m_watch.learn_errors(w->m_window);
         w->m_renderer = SDL_CreateRenderer(w->m_window, -1, 0);
+    }
     if (!w->m_renderer) {
         error = std::string("no display found (") + SDL_GetError() + ")" + usage;
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->m_window, min_window_width, min_window_height);
-    catch_lost_window();
+    SDL_ShowWindow(w->m_window);
     SDL_StopTextInput();
+    w->m_watch.made();
     w->present_frame();
     return w;
 }
@@ -139,7 +102,7 @@ SdlWindow::~SdlWindow()
     // Nothing is left to take down of a window that is gone: every request
     // about it would only be answered with another error, after SDL has put
     // Xlib's printing handler back. The program is ending.
-    if (g_window_gone)
+    if (m_watch.window_gone())
         return;
     if (m_texture)
         SDL_DestroyTexture(m_texture);
@@ -152,7 +115,7 @@ SdlWindow::~SdlWindow()
 
 void SdlWindow::present_frame()
 {
-    if (g_window_gone)
+    if (m_watch.window_gone())
         m_host.exit(0);
     bool mono = false;
     Framebuffer& fb = *m_host.shown_screen(&mono);

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/poll_pacer.h"
+#include "platform/sdl/module/x11_watch.h"
 #include "platform/sdl/window_module.h"
 #include "platform/window_layout.h"
 
@@ -80,4 +81,5 @@ private:
     Clock::time_point m_last_service {};
     Clock::time_point m_last_present {};
     std::string m_snapshot_dir;
+    X11Watch m_watch;
 };
