@@ -28,20 +28,7 @@ std::string with_field(int n)
 // The strings on the screen after `keys`, in the order drawn.
 std::vector<std::string> strings_after(const std::string& keys)
 {
-    testing_support::TempDir dir;
-    const auto run = run_odelab(
-        keys, ODELAB_DATA_DIR, "--lang en --text-log " + shell_quote(dir.file("texts")));
-    EXPECT_EQ(run.run.status, 0) << run.run.err;
-    std::vector<testing_support::ScreenEntry> texts;
-    std::string error;
-    EXPECT_TRUE(testing_support::parse_screen_texts(
-        testing_support::read_file(dir.file("texts")), texts, error))
-        << error;
-    std::vector<std::string> strings;
-    for (const auto& e : texts)
-        if (e.kind == 'T')
-            strings.push_back(e.text);
-    return strings;
+    return testing_support::screen_strings(keys, ODELAB_DATA_DIR, "--lang en");
 }
 
 // The string drawn right after `label`: its value in the read-out.

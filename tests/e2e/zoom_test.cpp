@@ -127,20 +127,7 @@ TEST(Zoom, BeyondItsLimitsAKeyChangesNothing)
 
 std::vector<std::string> strings_after(const std::string& keys, const std::string& extra = "")
 {
-    testing_support::TempDir dir;
-    const auto run = run_odelab(keys, ODELAB_DATA_DIR,
-        "--lang en --text-log " + testing_support::shell_quote(dir.file("texts")) + " " + extra);
-    EXPECT_EQ(run.run.status, 0) << run.run.err;
-    std::vector<testing_support::ScreenEntry> texts;
-    std::string error;
-    EXPECT_TRUE(testing_support::parse_screen_texts(
-        testing_support::read_file(dir.file("texts")), texts, error))
-        << error;
-    std::vector<std::string> strings;
-    for (const auto& e : texts)
-        if (e.kind == 'T')
-            strings.push_back(e.text);
-    return strings;
+    return testing_support::screen_strings(keys, ODELAB_DATA_DIR, "--lang en " + extra);
 }
 
 bool has(const std::vector<std::string>& strings, const std::string& s)

@@ -1,6 +1,9 @@
 #include "tests/support/screen_texts.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
+
+#include "tests/support/test_support.h"
 
 namespace testing_support {
 
@@ -98,6 +101,23 @@ bool under_text_or_picture(const std::vector<ScreenEntry>& entries, int x, int y
         if (e.kind != 'F' && contains(e.box, x, y))
             return true;
     return false;
+}
+
+std::vector<std::string> screen_strings(
+    const std::string& keys, const std::string& data_dir, const std::string& extra)
+{
+    TempDir dir;
+    const ScreenRun run
+        = run_odelab(keys, data_dir, "--text-log " + shell_quote(dir.file("texts")) + " " + extra);
+    EXPECT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<ScreenEntry> texts;
+    std::string error;
+    EXPECT_TRUE(parse_screen_texts(read_file(dir.file("texts")), texts, error)) << error;
+    std::vector<std::string> strings;
+    for (const ScreenEntry& e : texts)
+        if (e.kind == 'T')
+            strings.push_back(e.text);
+    return strings;
 }
 
 } // namespace testing_support

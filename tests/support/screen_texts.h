@@ -29,4 +29,10 @@ std::vector<std::string> layout_faults(const std::vector<ScreenEntry>& entries);
 // Whether (x, y) lies in a string's or a picture's box.
 bool under_text_or_picture(const std::vector<ScreenEntry>& entries, int x, int y);
 
+// The strings on the screen after the program ran headless on `keys` with
+// the data files of `data_dir` (`extra` added to its command line), in the
+// order drawn; a run that does not end with status 0 fails the test.
+std::vector<std::string> screen_strings(
+    const std::string& keys, const std::string& data_dir, const std::string& extra = "");
+
 } // namespace testing_support
