@@ -274,7 +274,10 @@ const update = (page) => page.evaluate(async () => {
 
 // The page's version as the page has it: its title, whether the program's
 // script it is served is the new one, and the kept versions.
-const version = (page) => page.evaluate(async () => ({ title: document.title,
+// Which page is loaded: the new version's index.html carries a mark (the
+// page's title is the program's to set).
+const version = (page) => page.evaluate(async () => ({
+  page: document.querySelector('meta[name="odelab-test-version"]') ? "new" : "old",
   newScript: (await (await fetch("odelab.js")).text()).includes("// the new version"),
   kept: await caches.keys() }));
 
@@ -307,11 +310,11 @@ test("after its first load the page runs without a network; a new version replac
       assert.match(stamped, /^[0-9a-f]{16}$/, "the build stamps the version");
       const index = path.join(dir, "index.html");
       fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>odelab</title>",
-        "<title>odelab, the new version</title>"));
+        "<title>odelab</title><meta name=\"odelab-test-version\" content=\"new\">"));
       fs.appendFileSync(path.join(dir, "odelab.js"), "\n// the new version\n");
       fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(stamped, "0".repeat(16)));
-      const old = { title: "odelab", newScript: false, kept: ["odelab-" + stamped] };
-      const fresh = { title: "odelab, the new version", newScript: true,
+      const old = { page: "old", newScript: false, kept: ["odelab-" + stamped] };
+      const fresh = { page: "new", newScript: true,
         kept: ["odelab-" + "0".repeat(16)] };
       await context.setOffline(false);
       own = await h.serve(dir, Number(new URL(url).port));
