@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "experiment/methods.h"
 #include "experiment/view_texts.h"
+#include "experiment/views.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
 #include "plot/catalogue.h"
@@ -467,9 +468,7 @@ void draw_accuracy_view(const AccuracyScene& s)
 
 void accuracy_view()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
 
     const float x0 = narrow(origin.currentX), y0 = narrow(origin.currentY);
     float h = origin.H0;
@@ -513,6 +512,5 @@ void accuracy_view()
         draw_plot(s);
         draw_readout(s);
     }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
 }

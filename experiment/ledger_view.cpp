@@ -10,6 +10,7 @@
 #include "experiment/rhs.h"
 #include "experiment/step_ledger.h"
 #include "experiment/view_texts.h"
+#include "experiment/views.h"
 #include "numeric/steppers.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
@@ -316,9 +317,7 @@ void draw_readout(const StepLedger& l)
 
 void ledger_view()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
 
     define_windows();
     const StepLedger l = step_ledger(narrow(origin.currentX), narrow(origin.currentY));
@@ -332,6 +331,5 @@ void ledger_view()
         if (key == kEsc || key == kF4)
             break;
     }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
 }

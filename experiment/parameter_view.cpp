@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "experiment/lab.h"
 #include "experiment/view_texts.h"
+#include "experiment/views.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
 #include "toolkit/font.h"
@@ -144,9 +145,7 @@ bool parameter_view()
         key_up();
         return false;
     }
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
 
     define_windows(p);
     OutStHelp(kHelpPanel);
@@ -171,8 +170,7 @@ bool parameter_view()
                 = turned_parameter(p.value[p.chosen], r.by, key == kRight ? 1 : -1, r.min, r.max);
         }
     }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
     if (!take || !apply(p))
         return false;
     // The equation is taken up again, as a new choice is: its start point,

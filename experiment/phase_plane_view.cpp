@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "experiment/rhs.h"
 #include "experiment/view_texts.h"
+#include "experiment/views.h"
 #include "numeric/equilibria.h"
 #include "numeric/nullclines.h"
 #include "platform/graphics.h"
@@ -254,9 +255,7 @@ int draw_phase_plane_picture()
 
 void phase_plane_view()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
     draw_phase_plane();
     OutStHelp(kHelpPhasePlane);
     for (;;) {
@@ -264,6 +263,5 @@ void phase_plane_view()
         if (key == kEsc || key == kF5)
             break;
     }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
 }

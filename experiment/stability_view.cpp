@@ -9,6 +9,7 @@
 #include "experiment/methods.h"
 #include "experiment/rhs.h"
 #include "experiment/view_texts.h"
+#include "experiment/views.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
 #include "plot/catalogue.h"
@@ -430,9 +431,7 @@ void draw_stability_view(const StabilityScene& s)
 
 void stability_view()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
 
     const numeric::Model m = current_model();
     const float x0 = narrow(origin.currentX), y0 = narrow(origin.currentY);
@@ -457,6 +456,5 @@ void stability_view()
         draw_phase(s);
         draw_readout(s);
     }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
 }

@@ -4,8 +4,8 @@
 
 #include "core/config.h"
 #include "experiment/accuracy_view.h"
-#include "experiment/parameter_view.h"
 #include "experiment/ledger_view.h"
+#include "experiment/parameter_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
 #include "experiment/view_texts.h"
@@ -66,9 +66,7 @@ std::vector<ViewText> page_lines()
 // are laid out, until Esc; then the experiment screen is put back.
 void views_page()
 {
-    const int right = getmaxx(), bottom = getmaxy();
-    std::vector<unsigned char> saved(imagesize(0, 0, right, bottom));
-    getimage(0, 0, right, bottom, saved.data());
+    const KeptScreen kept;
     working_background(k5cf, k5cr, k5cr1);
     UseWind(kPageWindow);
     out_wind();
@@ -81,11 +79,23 @@ void views_page()
         0, 0, 0, 0);
     OutStHelp(kHelpViewsPage);
     while (key_up() != kEsc) { }
-    putimage(0, 0, saved.data(), COPY_PUT);
-    text_log::note_image(0, 0, saved.data());
+    kept.put_back();
 }
 
 } // namespace
+
+KeptScreen::KeptScreen()
+{
+    const int right = getmaxx(), bottom = getmaxy();
+    m_image.resize(imagesize(0, 0, right, bottom));
+    getimage(0, 0, right, bottom, m_image.data());
+}
+
+void KeptScreen::put_back() const
+{
+    putimage(0, 0, m_image.data(), COPY_PUT);
+    text_log::note_image(0, 0, m_image.data());
+}
 
 bool open_view(int key)
 {

@@ -3,7 +3,21 @@
 // take), a screen of its own, and its lines on the page (F1).
 #pragma once
 
+#include <vector>
+
 // Opens the view of `key`, or the page of the views for F1, and returns
 // once it is left with the screen put back as it was; false for a key of
 // no view.
 bool open_view(int key);
+
+// The whole screen as it stands, to be put back: a view draws over the
+// experiment screen and leaves it as it was.
+class KeptScreen {
+public:
+    KeptScreen();
+    // Puts the kept screen back, also into the record of the strings shown.
+    void put_back() const;
+
+private:
+    std::vector<unsigned char> m_image;
+};

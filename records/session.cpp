@@ -366,6 +366,31 @@ bool write_pictures(RunOutputs& outputs, const RunRequest& r, CommandError& erro
     return true;
 }
 
+int run_rows_command(const char* command, const RunRequest& r, const std::string& csv,
+    const std::string& data,
+    const std::function<bool(std::FILE* out, bool draw, CommandError& error)>& write)
+{
+    CommandError error;
+    auto fail = [&] { return command_failed(command, error); };
+    RunOutputs outputs;
+    if (csv.empty())
+        outputs.add("--csv", "-");
+    if (!open_session(data, error, command, session_needs(r))
+        || !outputs.open(r, session_needs(r), error))
+        return fail();
+    std::FILE* out = outputs.file("--csv").stream();
+    if (out == stdout)
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const bool draw = !r.png.empty() || !r.svg.empty();
+    if (!write(out, draw, error))
+        return fail();
+    if (draw && !write_pictures(outputs, r, error))
+        return fail();
+    if (!outputs.commit("--csv", error))
+        return fail();
+    return 0;
+}
+
 const char* const output_rules
     = "Outputs: - is standard output. A file is replaced only once all of it is\n"
       "written, keeping its permissions, owner, ACLs and extended attributes (where\n"

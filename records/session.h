@@ -3,6 +3,8 @@
 // catalogue, the current equation with the experiment screen's start point).
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,3 +160,11 @@ private:
 // (1280 x 960, 1440 x 1080 monochrome) or the --png-size asked; the SVG from
 // the picture's figure at the same size.
 bool write_pictures(RunOutputs& outputs, const RunRequest& request, CommandError& error);
+
+// The whole run of a command that writes rows to its --csv (`csv`, standard
+// output when empty) and may draw its picture: the session, the outputs
+// checked and opened, `write` (told whether to draw), the pictures, the
+// rows committed. Returns the exit status.
+int run_rows_command(const char* command, const RunRequest& request, const std::string& csv,
+    const std::string& data,
+    const std::function<bool(std::FILE* out, bool draw, CommandError& error)>& write);

@@ -181,19 +181,8 @@ bool write_stability(const StabilityRequest& r, std::FILE* out, bool draw, Comma
 
 int run_stability(const StabilityRequest& r, const std::string& data)
 {
-    CommandError error;
-    auto fail = [&] { return command_failed("stability", error); };
-    RunOutputs outputs;
-    if (r.csv.empty())
-        outputs.add("--csv", "-");
-    if (!open_session(data, error, "stability", session_needs(r))
-        || !outputs.open(r, session_needs(r), error))
-        return fail();
-    if (!write_stability(r, outputs.file("--csv").stream(), !r.png.empty(), error))
-        return fail();
-    if (!r.png.empty() && !write_pictures(outputs, r, error))
-        return fail();
-    if (!outputs.commit("--csv", error))
-        return fail();
-    return 0;
+    return run_rows_command(
+        "stability", r, r.csv, data, [&r](std::FILE* out, bool draw, CommandError& error) {
+            return write_stability(r, out, draw, error);
+        });
 }

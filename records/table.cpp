@@ -397,22 +397,8 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
 
 int run_table(const TableRequest& r, const std::string& data)
 {
-    CommandError error;
-    auto fail = [&] { return command_failed("table", error); };
-    RunOutputs outputs;
-    if (r.csv.empty())
-        outputs.add("--csv", "-");
-    if (!open_session(data, error, "table", session_needs(r))
-        || !outputs.open(r, session_needs(r), error))
-        return fail();
-    std::FILE* csv = outputs.file("--csv").stream();
-    if (csv == stdout)
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-    if (!write_table(r, csv, !r.png.empty() || !r.svg.empty(), error))
-        return fail();
-    if ((!r.png.empty() || !r.svg.empty()) && !write_pictures(outputs, r, error))
-        return fail();
-    if (!outputs.commit("--csv", error))
-        return fail();
-    return 0;
+    return run_rows_command(
+        "table", r, r.csv, data, [&r](std::FILE* out, bool draw, CommandError& error) {
+            return write_table(r, out, draw, error);
+        });
 }
