@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "numeric/formula.h"
 #include "experiment/rhs.h"
+#include "numeric/formula.h"
 
 namespace {
 

@@ -448,6 +448,7 @@ AccuracyScene accuracy_scene(float x0, float y0, float h, double to, bool double
     settings.to = to;
     settings.halvings = s.halvings + 1;
     settings.double_precision = double_precision;
+    settings.largest_error = false;
     s.problem = order_problem(settings, x0);
     if (s.problem == OrderProblem::none) {
         s.table.equation = N_prim;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "experiment/lab.h"
 #include "experiment/lab_options.h"
@@ -20,6 +22,7 @@ struct Capture {
     bool forwards;
     bool system;
     bool stop_at_target; // the controlled method: stop on reaching X1
+    bool along; // measure the largest error along the way
     true_solution solution;
     long double from = 0; // where the reference solution starts
     bool ended = false; // the solution had no value at a point of the run
@@ -46,7 +49,7 @@ struct Capture {
         const bool behind = c.forwards ? at < c.from : at > c.from;
         if (c.has_last_value && (c.forwards ? at > c.last_value : at < c.last_value))
             c.ended = true;
-        if (!behind && !c.ended) {
+        if (c.along && !behind && !c.ended) {
             if (c.solution.at(at, ex, ey))
                 c.max_error = std::max(c.max_error, exact_error(p.x, p.y, ex, ey));
             else
@@ -61,6 +64,43 @@ struct Capture {
     long double at() const { return system ? last.t : last.x; }
 };
 
+// The reference solution at the ends of the runs. The runs that arrive
+// end within a rounding of X1, so the reference is integrated once to a
+// point nine tenths of the way and from there, in a copy, to each end:
+// the value at an end does not depend on which runs asked before it (an
+// end behind that point is integrated from the start).
+class EndTruths {
+public:
+    bool at(const OrderTable& t, bool forwards, long double s, long double& x, long double& y)
+    {
+        for (const Known& k : m_known)
+            if (k.s == s) {
+                x = k.x;
+                y = k.y;
+                return k.has;
+            }
+        if (!m_near) {
+            m_near.emplace(current_model(), t.branch.x0, t.branch.y0, forwards);
+            const long double from = t.system ? 0 : t.branch.x0;
+            long double nx = 0, ny = 0;
+            m_near->at(from + (static_cast<long double>(t.target) - from) * 0.9L, nx, ny);
+        }
+        true_solution from_near = *m_near;
+        Known k { s, from_near.at(s, x, y), x, y };
+        m_known.push_back(k);
+        return k.has;
+    }
+
+private:
+    struct Known {
+        long double s;
+        bool has;
+        long double x, y;
+    };
+    std::optional<true_solution> m_near;
+    std::vector<Known> m_known;
+};
+
 // The records' arithmetic of the runs: a lab's closed ranges, and the
 // controlled method landing on X1.
 record_arithmetic record_ends(record_arithmetic a, const OrderTable& t)
@@ -73,12 +113,14 @@ record_arithmetic record_ends(record_arithmetic a, const OrderTable& t)
 
 // Runs method mt from the start point to X1: the fixed-step methods in
 // `steps` steps, the controlled one until it lands on X1 in at most
-// `steps`; the error at the end against the reference solution.
-OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
+// `steps`; the error at the end against the reference solution, and with
+// `along` the largest error along the way.
+OrderCell measure(
+    int mt, const OrderTable& t, long steps, record_arithmetic a, bool along, EndTruths& truths)
 {
     const bool forwards = !(origin.H0 < 0);
     const bool controlled = mt == 3;
-    Capture c { t.target, forwards, t.system, controlled,
+    Capture c { t.target, forwards, t.system, controlled, along,
         true_solution(current_model(), t.branch.x0, t.branch.y0, forwards),
         t.system ? 0 : t.branch.x0 };
     c.has_last_value = t.truth_ended;
@@ -100,8 +142,11 @@ OrderCell measure(int mt, const OrderTable& t, long steps, record_arithmetic a)
     cell.capped = controlled && !cell.arrived && c.why == run_end::steps;
     if (!cell.arrived)
         return cell;
+    // The reference at the end is integrated straight from its start, so
+    // that the error at the end does not depend on the points asked for
+    // on the way.
     long double ex = 0, ey = 0;
-    if (t.truth_ended || c.ended || !c.solution.at(c.at(), ex, ey)) {
+    if (t.truth_ended || c.ended || !truths.at(t, forwards, c.at(), ex, ey)) {
         cell.no_solution = true;
         return cell;
     }
@@ -221,15 +266,22 @@ void find_truth_end(OrderTable& t)
 {
     const numeric::Model m = current_model();
     const bool forwards = !(origin.H0 < 0);
+    // The solution integrated to the last point found with a value: each
+    // question goes on from there in a copy, so that the bisection costs
+    // about two integrations to the end.
+    true_solution reached(m, t.branch.x0, t.branch.y0, forwards);
     auto has = [&](long double at) {
-        true_solution s(m, t.branch.x0, t.branch.y0, forwards);
+        true_solution further = reached;
         long double x = 0, y = 0;
-        return s.at(at, x, y);
+        if (!further.at(at, x, y))
+            return false;
+        reached = further;
+        return true;
     };
     if (has(t.target))
         return;
     t.truth_ended = true;
-    // To a millionth of the way: each question integrates up to the end.
+    // To a millionth of the way.
     long double lo = t.system ? 0 : t.branch.x0, hi = t.target;
     for (int k = 0; k < 20; ++k) {
         const long double mid = lo / 2 + hi / 2;
@@ -299,6 +351,7 @@ void fill_orders(const OrderSettings& s, float x0, float y0, OrderTable& t)
         = static_cast<float>(std::ldexp(static_cast<double>(h0), -static_cast<int>(s.halvings)));
     find_branch(t, n0 << s.halvings, finest);
     find_truth_end(t);
+    EndTruths truths;
     for (long k = 0; k <= s.halvings; ++k) {
         const float h
             = static_cast<float>(std::ldexp(static_cast<double>(h0), -static_cast<int>(k)));
@@ -321,8 +374,11 @@ void fill_orders(const OrderSettings& s, float x0, float y0, OrderTable& t)
         for (size_t m = 0; m < order_methods.size(); ++m) {
             OrderCell cell;
             if (t.shown[m]) {
-                cell = measure(order_methods[m], t, n, run);
-                measure_floor(cell, measure(order_methods[m], t, n, twin), s.double_precision);
+                cell = measure(order_methods[m], t, n, run, s.largest_error, truths);
+                // A floor is measured only on a run that reached the solution.
+                if (cell.reached)
+                    measure_floor(cell, measure(order_methods[m], t, n, twin, false, truths),
+                        s.double_precision);
             }
             t.cells[m].push_back(cell);
         }
@@ -340,9 +396,10 @@ void fill_orders(const OrderSettings& s, float x0, float y0, OrderTable& t)
         // held to the same.
         constexpr long max_controlled = 100'000'000;
         const long most = std::min(max_controlled, work_left);
-        OrderCell cell = measure(3, t, most, run);
+        OrderCell cell = measure(3, t, most, run, s.largest_error, truths);
         work_left -= cell.steps;
-        measure_floor(cell, measure(3, t, most, twin), s.double_precision);
+        if (cell.reached)
+            measure_floor(cell, measure(3, t, most, twin, false, truths), s.double_precision);
         t.controlled.push_back(cell);
         origin.E0 = E;
     }

@@ -113,6 +113,9 @@ struct OrderSettings {
     std::vector<int> methods;
     bool double_precision = false;
     long work_cap = order_work_cap;
+    // Each cell's largest error along its run (the records print it; the
+    // accuracy view, which does not, is spared its cost).
+    bool largest_error = true;
 };
 
 // A run's floor, measured: its error against that of the same run in the
