@@ -77,6 +77,9 @@ void write_file(const std::string& path, const std::string& bytes)
 {
     std::ofstream f(path, std::ios::binary);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f)
+        ADD_FAILURE() << "cannot write the test's file " << path;
 }
 
 std::string read_file(const std::string& path)
@@ -150,7 +153,11 @@ ScreenRun run_odelab(const std::string& keys, const std::string& data_dir, const
 
 std::string test_output_dir()
 {
-    return std::string(ODELAB_BUILD_DIR) + "/test-output";
+    // Made here: the run's first writer into it may be any test.
+    const std::string dir = std::string(ODELAB_BUILD_DIR) + "/test-output";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
 }
 
 testing::AssertionResult same_picture(
