@@ -143,7 +143,8 @@ TEST(LabOptions, HelpOfEachCommandInItsOwnOrderAndWords)
     names.clear();
     for (const CommandOption& o : lab_options(in, LabCommand::record)) {
         names.push_back(o.name);
-        EXPECT_FALSE(o.help.empty()) << o.name;
+        EXPECT_FALSE(o.help.ru.empty()) << o.name;
+        EXPECT_FALSE(o.help.en.empty()) << o.name;
         EXPECT_FALSE(o.value.empty()) << o.name;
     }
     EXPECT_EQ(names,
