@@ -34,7 +34,8 @@ const LabHelp helps[] = {
         { "работа из одного набранного уравнения: \"y' = EXPR\"\nили \"x' = EXPR; y' = EXPR\"",
             "a lab of one typed equation: \"y' = EXPR\" or\n\"x' = EXPR; y' = EXPR\"" },
         { "набранное уравнение вместо --equation:\n\"y' = EXPR\" или \"x' = EXPR; y' = EXPR\"",
-            "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = EXPR\"" } },
+            "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = "
+            "EXPR\"" } },
     { "--x", "A,B", { "его пределы по x (по умолчанию -2,2)", "its x range (default -2,2)" },
         { "пределы --rhs по x (по умолчанию -2,2)", "the x range of --rhs (default -2,2)" } },
     { "--y", "C,D", { "его пределы по y (по умолчанию -2,2)", "its y range (default -2,2)" },
@@ -123,7 +124,8 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
                 return false;
             }
             if (in.step_given && !record) {
-                error = say("--step: программа берёт один шаг", "--step: the program takes one step");
+                error
+                    = say("--step: программа берёт один шаг", "--step: the program takes one step");
                 return false;
             }
             if (in.step_given)
@@ -166,11 +168,10 @@ bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
         return false;
     }
     if (!in.params.empty() && !in.lab_given) {
-        error = in.rhs_given
-            ? say("--param - ключ --lab: у набранного уравнения нет параметров",
-                "--param belongs to --lab: a typed equation has no parameters")
-            : say("--param - ключ --lab: у уравнений каталога их нет",
-                "--param belongs to --lab: the catalogue's equations have none");
+        error = in.rhs_given ? say("--param - ключ --lab: у набранного уравнения нет параметров",
+                    "--param belongs to --lab: a typed equation has no parameters")
+                             : say("--param - ключ --lab: у уравнений каталога их нет",
+                                 "--param belongs to --lab: the catalogue's equations have none");
         return false;
     }
     if (in.rhs_given)
@@ -227,7 +228,7 @@ bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::str
         const size_t eq = pair.find('=');
         const std::string name = pair.substr(0, eq);
         if (eq == std::string::npos || name.empty()) {
-            error = say("--param: «{1}» - не NAME=VALUE (как mu=3)",
+            error = say("--param: \"{1}\" - не NAME=VALUE (как mu=3)",
                 "--param: \"{1}\" is not NAME=VALUE (as mu=3)", { pair });
             return false;
         }
@@ -272,9 +273,9 @@ bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::str
             for (const std::string& n : names)
                 known += (known.empty() ? "" : ", ") + n;
             error = known.empty()
-                ? say("--param: в работе нет параметра «{1}» (у неё их нет)",
+                ? say("--param: в работе нет параметра \"{1}\" (у неё их нет)",
                     "--param: the lab has no parameter \"{1}\" (it has none)", { name })
-                : say("--param: в работе нет параметра «{1}» (её параметры: {2})",
+                : say("--param: в работе нет параметра \"{1}\" (её параметры: {2})",
                     "--param: the lab has no parameter \"{1}\" (its parameters: {2})",
                     { name, known });
             return false;
@@ -291,7 +292,8 @@ bool parse_number(
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
-        error = say("{1}: «{2}» - не число", "{1}: \"{2}\" is not a number", { name, printable(text) });
+        error = say(
+            "{1}: \"{2}\" - не число", "{1}: \"{2}\" is not a number", { name, printable(text) });
         if (text.find(',') != std::string::npos)
             error += say(" (пишите десятичную точку, а не запятую: 0.1)",
                 " (write a decimal point, not a comma: 0.1)");
@@ -318,12 +320,12 @@ bool parse_point(
 {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) {
-        error = say("{1}: «{2}» - не точка X,Y", "{1}: \"{2}\" is not a point X,Y",
+        error = say("{1}: \"{2}\" - не точка X,Y", "{1}: \"{2}\" is not a point X,Y",
             { name, printable(text) });
         return false;
     }
     if (text.find(',', comma + 1) != std::string::npos) {
-        error = say("{1}: «{2}» - не точка X,Y (пишите десятичную точку, а не запятую: 0.5,1.5)",
+        error = say("{1}: \"{2}\" - не точка X,Y (пишите десятичную точку, а не запятую: 0.5,1.5)",
             "{1}: \"{2}\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)",
             { name, printable(text) });
         return false;

@@ -98,7 +98,7 @@ bool parse_command_line(
             const auto named = std::find_if(line.commands.begin(), line.commands.end(),
                 [&arg](const Command& c) { return c.name == arg; });
             if (parsed.command || named == line.commands.end()) {
-                error = say("лишний аргумент «{1}» (см. {2} --help)",
+                error = say("лишний аргумент \"{1}\" (см. {2} --help)",
                     "unexpected argument \"{1}\" (try {2} --help)",
                     { arg, command_title(line, parsed.command) });
                 return false;
@@ -114,8 +114,9 @@ bool parse_command_line(
         if (!option && parsed.command)
             option = find_option(line.main.options, name, true);
         if (!option) {
-            error = say("неизвестный ключ «{1}» (см. {2} --help)",
-                "unknown option \"{1}\" (try {2} --help)", { arg, command_title(line, parsed.command) });
+            error = say("неизвестный ключ \"{1}\" (см. {2} --help)",
+                "unknown option \"{1}\" (try {2} --help)",
+                { arg, command_title(line, parsed.command) });
             return false;
         }
         std::string value;
@@ -165,7 +166,8 @@ std::string command_help(const CommandLine& line, const Command* command)
     text += c.about.text();
 
     if (!command && !line.commands.empty()) {
-        text += say("\nКоманды (у каждой свой --help):\n", "\nCommands (each has its own --help):\n");
+        text += say(
+            "\nКоманды (у каждой свой --help):\n", "\nCommands (each has its own --help):\n");
         size_t width = 0;
         for (const Command& sub : line.commands)
             width = std::max(width, sub.name.size());
@@ -181,8 +183,8 @@ std::string command_help(const CommandLine& line, const Command* command)
     text += say("\nКлючи:\n", "\nOptions:\n");
     const CommandOption* with_value = nullptr;
     for (const CommandOption* o : options) {
-        add_entry(text, o->value.empty() ? o->name : o->name + " " + o->value, o->help.text(),
-            width + 5);
+        add_entry(
+            text, o->value.empty() ? o->name : o->name + " " + o->value, o->help.text(), width + 5);
         if (!with_value && !o->value.empty())
             with_value = o;
     }
@@ -190,7 +192,8 @@ std::string command_help(const CommandLine& line, const Command* command)
     if (with_value) {
         const std::string given = with_value->name + " " + with_value->value;
         const std::string joined = with_value->name + "=" + with_value->value;
-        text += "\n" + say("{1} и {2} - одно и то же.\n", "{1} and {2} are the same.\n", { given, joined });
+        text += "\n"
+            + say("{1} и {2} - одно и то же.\n", "{1} and {2} are the same.\n", { given, joined });
     }
     if (!command) {
         std::string globals;

@@ -62,8 +62,9 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
     }
     if (!options.headless) {
         if (keys_given || !options.keys_file.empty() || !options.out.empty()) {
-            error = say("--keys, --keys-file и --out - ключи экрана по сценарию: добавьте --headless",
-                "--keys, --keys-file and --out belong to the scripted display: add --headless");
+            error
+                = say("--keys, --keys-file и --out - ключи экрана по сценарию: добавьте --headless",
+                    "--keys, --keys-file and --out belong to the scripted display: add --headless");
             return false;
         }
         if (!options.text_log.empty()) {
@@ -114,7 +115,7 @@ Command program_command(Options& o)
             [](const std::string& value, std::string& error) {
                 Language l = Language::ru;
                 if (!language_named(value, l)) {
-                    error = say("--lang - это ru или en, а не «{1}»",
+                    error = say("--lang - это ru или en, а не \"{1}\"",
                         "--lang takes ru or en, not \"{1}\"", { value });
                     return false;
                 }
@@ -132,21 +133,23 @@ Command program_command(Options& o)
                 if (parse_count(value, o.pace))
                     return true;
                 error = say("после --pace нужно целое число: сколько раз в секунду проверять "
-                            "клавиатуру (0 - без ограничения), а не «{1}»",
+                            "клавиатуру (0 - без ограничения), а не \"{1}\"",
                     "--pace needs a whole number of times a second to look for a key (0: no "
                     "limit), not \"{1}\"",
                     { value });
                 return false;
             } },
         { "--headless", "",
-            { "без окна: работать на экране по сценарию", "no window: run on the scripted display" },
+            { "без окна: работать на экране по сценарию",
+                "no window: run on the scripted display" },
             set(o.headless) },
-        { "--keys", "\"TOKENS\"", { "клавиши экрана по сценарию", "the keys of the scripted display" },
-            store(o.keys) },
+        { "--keys", "\"TOKENS\"",
+            { "клавиши экрана по сценарию", "the keys of the scripted display" }, store(o.keys) },
         { "--keys-file", "FILE", { "то же, из файла FILE", "the same, read from FILE" },
             store_file(o.keys_file, "--keys-file", { "имя файла", "a file name" }) },
         { "--out", "FILE.png",
-            { "куда экран по сценарию записывает экран", "where the scripted display writes the screen" },
+            { "куда экран по сценарию записывает экран",
+                "where the scripted display writes the screen" },
             store_file(o.out, "--out",
                 { "имя файла (- - стандартный вывод)", "a file name (- for standard output)" }) },
         { "--text-log", "FILE",

@@ -88,9 +88,9 @@ Command order_command(OrderRequest& r, const std::string& data)
         "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
         "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
         "method's global error at X1 against the solution (computed in long\n"
-        "double), the observed order\n"
-        "log2(e(h) / e(h/2)), the largest error along the run and the step-halving\n"
-        "estimate. The controlled method's rows halve the tolerance E instead, with\n"
+        "double), the observed order log2(e(h) / e(h/2)), the largest error along\n"
+        "the run and the step-halving estimate. The controlled method's rows halve the tolerance E "
+        "instead, with\n"
         "its steps, its error against E and the exponent of error against E; its\n"
         "last step is cut to end on X1. A float cell whose error differs from that\n"
         "of the same run in double (a double one's: in long double) by more than\n"
@@ -176,11 +176,11 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     case OrderProblem::behind:
         error = { 2,
             r.step_given ? say("--to: X1 не лежит впереди начальной точки по направлению --step",
-                               "--to: X1 does not lie ahead of the start in the direction of --step")
+                "--to: X1 does not lie ahead of the start in the direction of --step")
                          : say("--to: X1 не лежит впереди начальной точки по направлению шага "
                                "data_eq.dat",
-                               "--to: X1 does not lie ahead of the start in the direction of the "
-                               "step of data_eq.dat") };
+                             "--to: X1 does not lie ahead of the start in the direction of the "
+                             "step of data_eq.dat") };
         return false;
     case OrderProblem::step_too_long: {
         char h[32];
@@ -192,7 +192,8 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
         return false;
     }
     case OrderProblem::too_many_steps:
-        error = { 2, say("--step: до X1 слишком много шагов", "--step: too many steps to reach X1") };
+        error
+            = { 2, say("--step: до X1 слишком много шагов", "--step: too many steps to reach X1") };
         return false;
     case OrderProblem::tolerance:
         error = { 2,

@@ -106,7 +106,8 @@ std::vector<CommandOption> picture_options(RunRequest& r, const Bilingual& what)
                 return parse_png_size(v, r.png_width, r.png_height, error);
             } },
         output_option(r, "--svg", r.svg,
-            { "тот же рисунок в SVG, размером с PNG", "the same picture as SVG, at the PNG's size" }),
+            { "тот же рисунок в SVG, размером с PNG",
+                "the same picture as SVG, at the PNG's size" }),
     };
 }
 
@@ -122,7 +123,7 @@ bool parse_png_size(const std::string& text, int& width, int& height, std::strin
     };
     int w = 0, h = 0;
     if (x == std::string::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) {
-        error = say("--png-size: «{1}» - не ШИРИНАxВЫСОТА (два целых числа, как 1280x960)",
+        error = say("--png-size: \"{1}\" - не ШИРИНАxВЫСОТА (два целых числа, как 1280x960)",
             "--png-size: \"{1}\" is not WIDTHxHEIGHT (two whole numbers, as 1280x960)", { text });
         return false;
     }
@@ -162,8 +163,8 @@ bool check_run_request(const RunRequest& r, std::string& error)
     if (!check_lab_input(r, LabCommand::record, error))
         return false;
     if (r.rhs_given && r.equation != 0) {
-        error = say("--equation и --rhs вместе не даются",
-            "--equation and --rhs cannot be used together");
+        error = say(
+            "--equation и --rhs вместе не даются", "--equation and --rhs cannot be used together");
         return false;
     }
     return check_picture_request(r, error);
@@ -176,7 +177,7 @@ CommandOption precision_option(RunRequest& r)
             "float (default: the screen's) or double (the same formulas)" },
         [&r](const std::string& v, std::string& error) {
             if (v != "float" && v != "double") {
-                error = say("--precision: «{1}» - ни float, ни double",
+                error = say("--precision: \"{1}\" - ни float, ни double",
                     "--precision: \"{1}\" is neither float nor double", { v });
                 return false;
             }
@@ -217,8 +218,10 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         if (static_cast<size_t>(r.equation) > lab.equations.size()) {
             const size_t n = lab.equations.size();
             error = { 2,
-                say(n == 1 ? "--equation: в работе {1} уравнение" : "--equation: в работе уравнений: {1}",
-                    n == 1 ? "--equation: the lab has {1} equation" : "--equation: the lab has {1} equations",
+                say(n == 1 ? "--equation: в работе {1} уравнение"
+                           : "--equation: в работе уравнений: {1}",
+                    n == 1 ? "--equation: the lab has {1} equation"
+                           : "--equation: the lab has {1} equations",
                     { std::to_string(n) }) };
             return false;
         }
@@ -240,11 +243,11 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     // The equation and where its start point came from, as the messages name them.
     const std::string n = std::to_string(r.equation);
     const std::string which = r.rhs_given ? say("набранного уравнения", "the typed equation")
-        : lab_open()                      ? say("уравнения {1} работы", "equation {1} of the lab", { n })
-                                          : say("уравнения {1}", "equation {1}", { n });
+        : lab_open() ? say("уравнения {1} работы", "equation {1} of the lab", { n })
+                     : say("уравнения {1}", "equation {1}", { n });
     const std::string from = r.start_given ? std::string("--start")
-        : lab_open()                       ? say("работа (начальная точка)", "the lab (the start point)")
-                                           : say("data_eq.dat (начальная точка)", "data_eq.dat (the start point)");
+        : lab_open() ? say("работа (начальная точка)", "the lab (the start point)")
+                     : say("data_eq.dat (начальная точка)", "data_eq.dat (the start point)");
     // A run starts within the ranges of the phase window or on their edges,
     // where the screen can place its start point; the start is checked in
     // the precision of the run, and printed in it.
@@ -469,7 +472,8 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE) {
-        error = say("{1}: «{2}» - не целое число", "{1}: \"{2}\" is not a whole number", { name, text });
+        error = say(
+            "{1}: \"{2}\" - не целое число", "{1}: \"{2}\" is not a whole number", { name, text });
         return false;
     }
     if (v < lo || v > hi) {
@@ -595,9 +599,11 @@ bool methods_of(const std::string& list, std::vector<int>& methods, std::string&
         } else {
             const int mt = method_of(name);
             if (mt < 0) {
-                error = say("--method: неизвестный метод «{1}» (euler, heun, controlled, rk4, exact, "
-                            "all или их список через запятую)",
-                    "--method: unknown method \"{1}\" (euler, heun, controlled, rk4, exact, all, or "
+                error = say(
+                    "--method: неизвестный метод \"{1}\" (euler, heun, controlled, rk4, exact, "
+                    "all или их список через запятую)",
+                    "--method: unknown method \"{1}\" (euler, heun, controlled, rk4, exact, all, "
+                    "or "
                     "a comma list of them)",
                     { name });
                 return false;

@@ -79,12 +79,12 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
         if (word == 0 && !is_poll)
             word = cp866_word(token);
         if (word == 0) {
-            error = is_poll ? say("неверная клавиша сценария «{1}»: после poll нужно число, "
+            error = is_poll ? say("неверная клавиша сценария \"{1}\": после poll нужно число, "
                                   "как в poll:100",
-                                  "bad key script token \"{1}\": poll needs a count, as in poll:100",
-                                  { std::string(token) })
-                            : say("неизвестная клавиша сценария «{1}»",
-                                  "unknown key script token \"{1}\"", { std::string(token) });
+                        "bad key script token \"{1}\": poll needs a count, as in poll:100",
+                        { std::string(token) })
+                            : say("неизвестная клавиша сценария \"{1}\"",
+                                "unknown key script token \"{1}\"", { std::string(token) });
             keys.clear();
             return false;
         }

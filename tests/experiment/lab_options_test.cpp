@@ -31,6 +31,8 @@ bool read(const std::string& line, LabCommand who, LabInput& in, std::string& er
             return check_lab_input(in, LabCommand::record, e);
         };
     }
+    // The messages these tests read are the English edition's.
+    set_language(Language::en);
     const CommandLine command_line { "odelab", c, {} };
     ParsedCommand parsed;
     return parse_command_line(
