@@ -201,7 +201,7 @@ void draw_grid(const Axes& a)
     }
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(ink(0));
-    outtextxy(right - 28, bottom + 16, "lg h");
+    outtextxy(right - 28, bottom + 16, text(ViewText::accuracy_step_axis));
 }
 
 // The reference lines of slope 1, 2 and 4, dotted, each through the centre

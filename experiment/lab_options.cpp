@@ -11,32 +11,54 @@
 
 #include "numeric/lab_file.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 namespace {
 
-// The help of each option on the program's and on a record command's line.
+// The help of each option on the program's and on a record command's line,
+// in Russian and in English.
 struct LabHelp {
     const char* name;
     const char* value;
-    const char* program;
-    const char* record;
+    Bilingual program;
+    Bilingual record;
 };
 
-constexpr LabHelp helps[] = {
-    { "--lab", "FILE", "the equations of a lab file in place of the catalogue's",
-        "a lab file: --equation K is its K-th equation" },
-    { "--rhs", "FORMULA", "a lab of one typed equation: \"y' = EXPR\" or\n\"x' = EXPR; y' = EXPR\"",
-        "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = EXPR\"" },
-    { "--x", "A,B", "its x range (default -2,2)", "the x range of --rhs (default -2,2)" },
-    { "--y", "C,D", "its y range (default -2,2)", "the y range of --rhs (default -2,2)" },
-    { "--start", "X,Y", "its start point (default: the centre of the ranges)",
-        "the start point (default: the catalogue's)" },
-    { "--step", "H", "its step (default 0.1, within 0.01..1)",
-        "the step (default: the catalogue's); again for more steps" },
-    { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
-        "the controlled method's tolerance (default: the catalogue's)" },
-    { "--param", "NAME=V", "parameter NAME of --lab set to V, within its range;\nagain for more",
-        "parameter NAME of --lab set to V, within its range;\nagain for more" },
+const LabHelp helps[] = {
+    { "--lab", "FILE",
+        { "уравнения файла работы вместо уравнений каталога",
+            "the equations of a lab file in place of the catalogue's" },
+        { "файл работы: --equation K - его K-е уравнение",
+            "a lab file: --equation K is its K-th equation" } },
+    { "--rhs", "FORMULA",
+        { "работа из одного набранного уравнения: \"y' = EXPR\"\nили \"x' = EXPR; y' = EXPR\"",
+            "a lab of one typed equation: \"y' = EXPR\" or\n\"x' = EXPR; y' = EXPR\"" },
+        { "набранное уравнение вместо --equation:\n\"y' = EXPR\" или \"x' = EXPR; y' = EXPR\"",
+            "a typed equation instead of --equation:\n\"y' = EXPR\" or \"x' = EXPR; y' = "
+            "EXPR\"" } },
+    { "--x", "A,B", { "его пределы по x (по умолчанию -2,2)", "its x range (default -2,2)" },
+        { "пределы --rhs по x (по умолчанию -2,2)", "the x range of --rhs (default -2,2)" } },
+    { "--y", "C,D", { "его пределы по y (по умолчанию -2,2)", "its y range (default -2,2)" },
+        { "пределы --rhs по y (по умолчанию -2,2)", "the y range of --rhs (default -2,2)" } },
+    { "--start", "X,Y",
+        { "его начальная точка (по умолчанию - центр пределов)",
+            "its start point (default: the centre of the ranges)" },
+        { "начальная точка (по умолчанию - из каталога)",
+            "the start point (default: the catalogue's)" } },
+    { "--step", "H",
+        { "его шаг (по умолчанию 0.1, от 0.01 до 1)", "its step (default 0.1, within 0.01..1)" },
+        { "шаг (по умолчанию - из каталога); ещё раз - ещё шаги",
+            "the step (default: the catalogue's); again for more steps" } },
+    { "--tol", "E",
+        { "его точность (по умолчанию 0.05, от 0.001 до 0.5)",
+            "its tolerance (default 0.05, within 0.001..0.5)" },
+        { "точность метода с контролем шага (по умолчанию -\nиз каталога)",
+            "the controlled method's tolerance (default: the catalogue's)" } },
+    { "--param", "NAME=V",
+        { "параметр NAME из --lab равен V, в его пределах;\nещё раз - ещё параметры",
+            "parameter NAME of --lab set to V, within its range;\nagain for more" },
+        { "параметр NAME из --lab равен V, в его пределах;\nещё раз - ещё параметры",
+            "parameter NAME of --lab set to V, within its range;\nagain for more" } },
 };
 
 CommandOption option(const char* name, LabCommand command, TakeOption take)
@@ -45,7 +67,7 @@ CommandOption option(const char* name, LabCommand command, TakeOption take)
         if (std::string(h.name) == name)
             return { h.name, h.value, command == LabCommand::program ? h.program : h.record,
                 std::move(take) };
-    return { name, "", "", std::move(take) };
+    return { name, "", {}, std::move(take) };
 }
 
 } // namespace
@@ -92,16 +114,18 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
             if (!parse_float("--step", v, h, error))
                 return false;
             if (static_cast<float>(h) == 0) {
-                error = "--step: the step must not be zero";
+                error = say("--step: шаг не может быть нулём", "--step: the step must not be zero");
                 return false;
             }
             // A step runs in float; below the normal floats it is all rounding.
             if (!(std::fabs(static_cast<float>(h)) >= std::numeric_limits<float>::min())) {
-                error = "--step: " + v + " is below the smallest normal float, 1.17549435e-38";
+                error = say("--step: {1} меньше наименьшего нормального float, 1.17549435e-38",
+                    "--step: {1} is below the smallest normal float, 1.17549435e-38", { v });
                 return false;
             }
             if (in.step_given && !record) {
-                error = "--step: the program takes one step";
+                error
+                    = say("--step: программа берёт один шаг", "--step: the program takes one step");
                 return false;
             }
             if (in.step_given)
@@ -116,11 +140,13 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
         if (!parse_float("--tol", v, e, error))
             return false;
         if (!(static_cast<float>(e) > 0)) {
-            error = "--tol: the tolerance must be above zero";
+            error = say("--tol: точность должна быть больше нуля",
+                "--tol: the tolerance must be above zero");
             return false;
         }
         if (!usable_tolerance(static_cast<float>(e))) {
-            error = "--tol: " + v + " is below the smallest normal float, 1.17549435e-38";
+            error = say("--tol: {1} меньше наименьшего нормального float, 1.17549435e-38",
+                "--tol: {1} is below the smallest normal float, 1.17549435e-38", { v });
             return false;
         }
         in.tol = e;
@@ -138,12 +164,14 @@ std::vector<CommandOption> lab_options(LabInput& in, LabCommand command)
 bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
 {
     if (in.lab_given && in.rhs_given) {
-        error = "--lab and --rhs cannot be used together";
+        error = say("--lab и --rhs вместе не даются", "--lab and --rhs cannot be used together");
         return false;
     }
     if (!in.params.empty() && !in.lab_given) {
-        error = in.rhs_given ? "--param belongs to --lab: a typed equation has no parameters"
-                             : "--param belongs to --lab: the catalogue's equations have none";
+        error = in.rhs_given ? say("--param - ключ --lab: у набранного уравнения нет параметров",
+                    "--param belongs to --lab: a typed equation has no parameters")
+                             : say("--param - ключ --lab: у уравнений каталога их нет",
+                                 "--param belongs to --lab: the catalogue's equations have none");
         return false;
     }
     if (in.rhs_given)
@@ -158,7 +186,7 @@ bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
     };
     for (const auto& [name, is_given] : given) {
         if (is_given) {
-            error = std::string(name) + " belongs to --rhs";
+            error = say("{1} - ключ --rhs", "{1} belongs to --rhs", { name });
             return false;
         }
     }
@@ -200,7 +228,8 @@ bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::str
         const size_t eq = pair.find('=');
         const std::string name = pair.substr(0, eq);
         if (eq == std::string::npos || name.empty()) {
-            error = "--param: \"" + pair + "\" is not NAME=VALUE (as mu=3)";
+            error = say("--param: \"{1}\" - не NAME=VALUE (как mu=3)",
+                "--param: \"{1}\" is not NAME=VALUE (as mu=3)", { pair });
             return false;
         }
         double v = 0;
@@ -227,8 +256,9 @@ bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::str
                     if (!formula::evaluate(expr, vars, value)) {
                         char where[80];
                         std::snprintf(where, sizeof where, "(%g, %g)", e.start_x, e.start_y);
-                        error = "--param " + pair
-                            + ": the right-hand side is undefined at the start " + where;
+                        error = say("--param {1}: правая часть не определена в начальной точке {2}",
+                            "--param {1}: the right-hand side is undefined at the start {2}",
+                            { pair, where });
                         return false;
                     }
                 }
@@ -241,9 +271,13 @@ bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::str
                         names.push_back(p.first);
             std::string known;
             for (const std::string& n : names)
-                known += (known.empty() ? "its parameters: " : ", ") + n;
-            error = "--param: the lab has no parameter \"" + name + "\" ("
-                + (known.empty() ? std::string("it has none") : known) + ")";
+                known += (known.empty() ? "" : ", ") + n;
+            error = known.empty()
+                ? say("--param: в работе нет параметра \"{1}\" (у неё их нет)",
+                    "--param: the lab has no parameter \"{1}\" (it has none)", { name })
+                : say("--param: в работе нет параметра \"{1}\" (её параметры: {2})",
+                    "--param: the lab has no parameter \"{1}\" (its parameters: {2})",
+                    { name, known });
             return false;
         }
     }
@@ -258,9 +292,11 @@ bool parse_number(
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE
         || !std::isfinite(v)) {
-        error = name + ": \"" + printable(text) + "\" is not a number";
+        error = say(
+            "{1}: \"{2}\" - не число", "{1}: \"{2}\" is not a number", { name, printable(text) });
         if (text.find(',') != std::string::npos)
-            error += " (write a decimal point, not a comma: 0.1)";
+            error += say(" (пишите десятичную точку, а не запятую: 0.1)",
+                " (write a decimal point, not a comma: 0.1)");
         return false;
     }
     value = v;
@@ -274,7 +310,8 @@ bool parse_float(
         return false;
     if (std::fabs(value) <= std::numeric_limits<float>::max())
         return true;
-    error = name + ": " + text + " is beyond the range of float";
+    error = say("{1}: {2} - за пределами чисел float", "{1}: {2} is beyond the range of float",
+        { name, text });
     return false;
 }
 
@@ -283,12 +320,14 @@ bool parse_point(
 {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) {
-        error = name + ": \"" + printable(text) + "\" is not a point X,Y";
+        error = say("{1}: \"{2}\" - не точка X,Y", "{1}: \"{2}\" is not a point X,Y",
+            { name, printable(text) });
         return false;
     }
     if (text.find(',', comma + 1) != std::string::npos) {
-        error = name + ": \"" + printable(text)
-            + "\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)";
+        error = say("{1}: \"{2}\" - не точка X,Y (пишите десятичную точку, а не запятую: 0.5,1.5)",
+            "{1}: \"{2}\" is not a point X,Y (write a decimal point, not a comma: 0.5,1.5)",
+            { name, printable(text) });
         return false;
     }
     double a = 0, b = 0;

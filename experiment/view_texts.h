@@ -52,6 +52,7 @@ enum class ViewText {
     // The accuracy view and its lines on the page.
     accuracy_title,
     accuracy_plot_header,
+    accuracy_step_axis, // under the plot's right end
     accuracy_readout_header,
     accuracy_end_label,
     accuracy_float,

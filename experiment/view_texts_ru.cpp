@@ -46,6 +46,7 @@ extern constexpr TextEntry<ViewText> kViewTextsRu[] = {
     { ViewText::help_phase_plane, " F5, Esc-Выход"_cp866 },
     { ViewText::accuracy_title, "ТОЧНОСТЬ МЕТОДОВ"_cp866 },
     { ViewText::accuracy_plot_header, "lg|e| от lg h"_cp866 },
+    { ViewText::accuracy_step_axis, "lg h" },
     { ViewText::accuracy_readout_header, "Порядки в X1"_cp866 },
     { ViewText::accuracy_end_label, "X1 =" },
     { ViewText::accuracy_float, "float" },

@@ -34,9 +34,22 @@ std::vector<const CommandOption*> options_of(const CommandLine& line, const Comm
     return all;
 }
 
-std::string try_help(const CommandLine& line, const Command* command)
+// Takes the options read first wherever they stand; a bad value is left
+// for the reading in turn to report.
+void take_first(const CommandLine& line, int argc, char** argv)
 {
-    return " (try " + command_title(line, command) + " --help)";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        for (const CommandOption& o : line.main.options) {
+            if (!o.first)
+                continue;
+            std::string ignored;
+            if (arg == o.name && i + 1 < argc && !starts_with(argv[i + 1], "--"))
+                o.take(argv[i + 1], ignored);
+            else if (starts_with(arg, (o.name + "=").c_str()))
+                o.take(arg.substr(o.name.size() + 1), ignored);
+        }
+    }
 }
 
 std::string usage_of(const CommandLine& line, const Command& command)
@@ -46,7 +59,7 @@ std::string usage_of(const CommandLine& line, const Command& command)
         if (o.required)
             usage += " " + o.name + " " + o.value;
     if (!command.options.empty())
-        usage += " [options]";
+        usage += say(" [ключи]", " [options]");
     return usage;
 }
 
@@ -74,6 +87,7 @@ bool parse_command_line(
     const CommandLine& line, int argc, char** argv, ParsedCommand& parsed, std::string& error)
 {
     parsed = ParsedCommand {};
+    take_first(line, argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -84,7 +98,9 @@ bool parse_command_line(
             const auto named = std::find_if(line.commands.begin(), line.commands.end(),
                 [&arg](const Command& c) { return c.name == arg; });
             if (parsed.command || named == line.commands.end()) {
-                error = "unexpected argument \"" + arg + "\"" + try_help(line, parsed.command);
+                error = say("лишний аргумент \"{1}\" (см. {2} --help)",
+                    "unexpected argument \"{1}\" (try {2} --help)",
+                    { arg, command_title(line, parsed.command) });
                 return false;
             }
             parsed.command = &*named;
@@ -98,19 +114,21 @@ bool parse_command_line(
         if (!option && parsed.command)
             option = find_option(line.main.options, name, true);
         if (!option) {
-            error = "unknown option \"" + arg + "\"" + try_help(line, parsed.command);
+            error = say("неизвестный ключ \"{1}\" (см. {2} --help)",
+                "unknown option \"{1}\" (try {2} --help)",
+                { arg, command_title(line, parsed.command) });
             return false;
         }
         std::string value;
         if (eq != std::string::npos) {
             if (option->value.empty()) {
-                error = name + " takes no value";
+                error = say("{1} не принимает значения", "{1} takes no value", { name });
                 return false;
             }
             value = arg.substr(eq + 1);
         } else if (!option->value.empty()) {
             if (i + 1 >= argc || starts_with(argv[i + 1], "--")) {
-                error = name + " needs a value";
+                error = say("после {1} нужно значение", "{1} needs a value", { name });
                 return false;
             }
             value = argv[++i];
@@ -125,7 +143,7 @@ bool parse_command_line(
         for (const auto& [needed, instead] : command.instead)
             stood_in = stood_in || (needed == o.name && parsed.was_given(instead));
         if (o.required && !parsed.was_given(o.name) && !stood_in) {
-            error = o.name + " " + o.value + " is needed";
+            error = say("нужен ключ {1} {2}", "{1} {2} is needed", { o.name, o.value });
             return false;
         }
     }
@@ -140,19 +158,21 @@ std::string command_title(const CommandLine& line, const Command* command)
 std::string command_help(const CommandLine& line, const Command* command)
 {
     const Command& c = command ? *command : line.main;
-    std::string text = "usage: " + usage_of(line, c) + "\n";
+    // Both words of "usage" are seven characters wide, as the indent under them.
+    std::string text = say("вызов: ", "usage: ") + usage_of(line, c) + "\n";
     if (!command)
         for (const Command& sub : line.commands)
             text += "       " + usage_of(line, sub) + "\n";
-    text += c.about;
+    text += c.about.text();
 
     if (!command && !line.commands.empty()) {
-        text += "\nCommands (each has its own --help):\n";
+        text += say(
+            "\nКоманды (у каждой свой --help):\n", "\nCommands (each has its own --help):\n");
         size_t width = 0;
         for (const Command& sub : line.commands)
             width = std::max(width, sub.name.size());
         for (const Command& sub : line.commands)
-            add_entry(text, sub.name, sub.summary, width + 5);
+            add_entry(text, sub.name, sub.summary.text(), width + 5);
     }
 
     const std::vector<const CommandOption*> options = options_of(line, command);
@@ -160,18 +180,20 @@ std::string command_help(const CommandLine& line, const Command* command)
     size_t width = help_name.size();
     for (const CommandOption* o : options)
         width = std::max(width, o->name.size() + 1 + o->value.size());
-    text += "\nOptions:\n";
+    text += say("\nКлючи:\n", "\nOptions:\n");
     const CommandOption* with_value = nullptr;
     for (const CommandOption* o : options) {
-        add_entry(text, o->value.empty() ? o->name : o->name + " " + o->value, o->help, width + 5);
+        add_entry(
+            text, o->value.empty() ? o->name : o->name + " " + o->value, o->help.text(), width + 5);
         if (!with_value && !o->value.empty())
             with_value = o;
     }
-    add_entry(text, help_name, "this text", width + 5);
+    add_entry(text, help_name, say("этот текст", "this text"), width + 5);
     if (with_value) {
         const std::string given = with_value->name + " " + with_value->value;
         const std::string joined = with_value->name + "=" + with_value->value;
-        text += "\n" + given + " and " + joined + " are the same.\n";
+        text += "\n"
+            + say("{1} и {2} - одно и то же.\n", "{1} and {2} are the same.\n", { given, joined });
     }
     if (!command) {
         std::string globals;
@@ -179,9 +201,10 @@ std::string command_help(const CommandLine& line, const Command* command)
             if (o->global)
                 globals += (globals.empty() ? "" : ", ") + o->name;
         if (!globals.empty() && !line.commands.empty())
-            text += globals + " may also follow a command's name.\n";
+            text += say("{1} можно писать и после имени команды.\n",
+                "{1} may also follow a command's name.\n", { globals });
     }
-    if (!c.notes.empty())
-        text += "\n" + c.notes;
+    if (!c.notes.text().empty())
+        text += "\n" + c.notes.text();
     return text;
 }

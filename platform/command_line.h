@@ -6,13 +6,17 @@
 // "=" (--data=DIR); an argument that begins with "--" is never taken for a
 // value. The program's global options (--data) go before or after the name
 // of a sub-command. --help or -h ends the reading and asks for the help of
-// the command named so far.
+// the command named so far. An option read first (--lang) is taken before
+// the rest wherever it stands, so that the help and every message of the
+// line are in the language it names.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/texts.h"
 
 // Takes an option's value (empty for a switch). False with the problem in
 // `error`.
@@ -21,20 +25,21 @@ using TakeOption = std::function<bool(const std::string& value, std::string& err
 struct CommandOption {
     std::string name; // "--equation"
     std::string value; // the value's name in --help ("N"); empty: a switch
-    std::string help; // for --help; "\n" begins another line
+    Bilingual help; // for --help; "\n" begins another line
     TakeOption take;
     bool required = false; // the command needs it
     bool global = false; // a program option that every sub-command takes too
+    bool first = false; // a global option taken before the rest of the line
 };
 
 struct ParsedCommand;
 
 struct Command {
     std::string name; // "table"; empty for the program itself
-    std::string summary; // its line among the program's commands
-    std::string about; // the text of --help above the options
+    Bilingual summary; // its line among the program's commands
+    Bilingual about; // the text of --help above the options
     std::vector<CommandOption> options;
-    std::string notes; // the text of --help below the options
+    Bilingual notes; // the text of --help below the options
     // Pairs of a required option and one that may be given in its place.
     std::vector<std::pair<std::string, std::string>> instead;
     // Checks the command once all its options are taken (not after --help).
@@ -67,5 +72,6 @@ bool parse_command_line(
 // "odelab" or "odelab table": the start of the command's error lines.
 std::string command_title(const CommandLine& line, const Command* command);
 
-// The text of --help for the program (null) or one of its sub-commands.
+// The text of --help for the program (null) or one of its sub-commands, in
+// the current language.
 std::string command_help(const CommandLine& line, const Command* command);

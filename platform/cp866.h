@@ -133,6 +133,18 @@ inline std::string to_utf8(std::string_view text)
     return out;
 }
 
+// A UTF-8 text in code page 866, `missing` for each character it lacks.
+inline std::string from_utf8(std::string_view text, char missing = '?')
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t cp = decode_utf8(text.data(), text.size(), i);
+        const int b = cp == 0xFFFFFFFF ? -1 : from_unicode(cp);
+        out += b < 0 ? missing : static_cast<char>(b);
+    }
+    return out;
+}
+
 } // namespace cp866
 
 template <cp866::Literal L> constexpr const char* operator""_cp866()

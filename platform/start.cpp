@@ -32,7 +32,8 @@ bool read_key_file(const std::string& path, std::string& text, std::string& erro
 {
     if (read_regular_file(path, max_key_file, text, error))
         return true;
-    error = "--keys-file: cannot read the key script " + path + ": " + error;
+    error = say("--keys-file: не читается сценарий клавиш {1}: {2}",
+        "--keys-file: cannot read the key script {1}: {2}", { path, error });
     return false;
 }
 #endif
@@ -44,11 +45,13 @@ bool check_scripted_display_options(Options& options, std::string& error)
 #ifdef __EMSCRIPTEN__
     // The web page has no scripted display: it cannot write the picture.
     (void)options;
-    error = "the web page has no scripted display (--headless)";
+    error = say("у веб-страницы нет экрана по сценарию (--headless)",
+        "the web page has no scripted display (--headless)");
     return false;
 #else
     if (options.out.empty()) {
-        error = "--headless needs --out FILE.png for the screen";
+        error = say("с --headless нужен --out FILE.png для экрана",
+            "--headless needs --out FILE.png for the screen");
         return false;
     }
     if (!options.keys_file.empty()) {

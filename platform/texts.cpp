@@ -45,6 +45,24 @@ void take_language_from_environment()
         language_of_environment([](const char* name) -> const char* { return std::getenv(name); }));
 }
 
+std::string say(const char* ru, const char* en, std::initializer_list<std::string> args)
+{
+    const std::string_view from = language() == Language::en ? en : ru;
+    std::string text;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const size_t k = from[i] == '{' && i + 2 < from.size() && from[i + 2] == '}'
+            ? static_cast<size_t>(from[i + 1] - '1')
+            : args.size();
+        if (k < args.size()) {
+            text += args.begin()[k];
+            i += 2;
+        } else {
+            text += from[i];
+        }
+    }
+    return text;
+}
+
 bool language_named(const std::string& name, Language& l)
 {
     if (name == "ru")

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 enum class Language { ru, en };
@@ -24,6 +25,18 @@ Language language_of_environment(const char* (*get)(const char* name));
 // Sets the language from this process's environment, before the command
 // line's --lang has its say.
 void take_language_from_environment();
+
+// A text of the console in both languages, UTF-8: the command line's help
+// and messages, each written beside the option or check it belongs to.
+struct Bilingual {
+    std::string ru, en;
+    // The one of the current language.
+    const std::string& text() const { return language() == Language::en ? en : ru; }
+};
+
+// The current language's one of `ru` and `en` (UTF-8), each "{1}", "{2}", ...
+// in it replaced by that one of `args`.
+std::string say(const char* ru, const char* en, std::initializer_list<std::string> args = {});
 
 // "ru" or "en". False for any other name.
 bool language_named(const std::string& name, Language& l);

@@ -19,7 +19,8 @@ Command ends_without_memory(Command c)
         try {
             return run();
         } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "odelab %s: out of memory\n", name.c_str());
+            std::fprintf(stderr, "odelab %s: %s\n", name.c_str(),
+                say("не хватает памяти", "out of memory").c_str());
             return 1;
         }
     };

@@ -117,29 +117,42 @@ Command equilibria_command(EquilibriaRequest& r, const std::string& data)
 {
     Command c;
     c.name = "equilibria";
-    c.summary = "equilibria and nullclines";
-    c.about = "Finds the equilibria of a system inside its phase window (Newton's method on\n"
-              "the Jacobian from a grid of seeds over the window, in double), each with the\n"
-              "Jacobian's eigenvalues and the type of the linearisation; for an equation in\n"
-              "x, the equilibrium solutions y = c. The nullclines x' = 0 and y' = 0 (an\n"
-              "equation's zero isocline) are found on the phase window's pixel grid.\n";
+    c.summary = { "положения равновесия и нуль-изоклины", "equilibria and nullclines" };
+    c.about = { "Находит положения равновесия системы внутри её фазового окна (метод Ньютона\n"
+                "на якобиане от сетки начальных точек по окну, в double), каждое с\n"
+                "собственными значениями якобиана и типом линеаризации; для уравнения по x -\n"
+                "стационарные решения y = c. Нуль-изоклины x' = 0 и y' = 0 (нулевая\n"
+                "изоклина уравнения) находятся на сетке пикселей фазового окна.\n",
+        "Finds the equilibria of a system inside its phase window (Newton's method on\n"
+        "the Jacobian from a grid of seeds over the window, in double), each with the\n"
+        "Jacobian's eigenvalues and the type of the linearisation; for an equation in\n"
+        "x, the equilibrium solutions y = c. The nullclines x' = 0 and y' = 0 (an\n"
+        "equation's zero isocline) are found on the phase window's pixel grid.\n" };
     for (CommandOption& o : run_options(r))
         if (takes(o))
             c.options.push_back(std::move(o));
     c.instead = { { "--equation", "--rhs" } };
     c.options.push_back(output_option(r, "--csv", r.csv,
-        "CSV to FILE as well, with the nullclines' points;\n- for the CSV alone on standard "
-        "output"));
+        { "ещё и CSV в FILE, с точками нуль-изоклин;\n- - только CSV в стандартный вывод",
+            "CSV to FILE as well, with the nullclines' points;\n- for the CSV alone on standard "
+            "output" }));
     // The picture is drawn on the screen alone: a PNG, no SVG.
-    for (CommandOption& o : picture_options(r, "the phase window with them"))
+    for (CommandOption& o :
+        picture_options(r, { "фазовое окно с ними", "the phase window with them" }))
         if (o.name != "--svg")
             c.options.push_back(std::move(o));
-    c.notes = "The CSV columns: kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det: a\n"
-              "row per equilibrium (kind equilibrium) or equilibrium solution, then a row\n"
-              "per point of each nullcline (x_nullcline, y_nullcline) with its curve and\n"
-              "point number.\n"
-              "Bad input is reported on standard error with exit status 2.\n"
-        + std::string(output_rules);
+    c.notes = { "Столбцы CSV: kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det: по\n"
+                "строке на положение равновесия (kind equilibrium) или стационарное\n"
+                "решение, потом по строке на каждую точку каждой нуль-изоклины\n"
+                "(x_nullcline, y_nullcline) с номером её кривой и точки.\n"
+                "О неверных данных сообщается в стандартный поток ошибок с кодом выхода 2.\n"
+            + output_rules.ru,
+        "The CSV columns: kind,curve,point,x,y,type,re1,im1,re2,im2,trace,det: a\n"
+        "row per equilibrium (kind equilibrium) or equilibrium solution, then a row\n"
+        "per point of each nullcline (x_nullcline, y_nullcline) with its curve and\n"
+        "point number.\n"
+        "Bad input is reported on standard error with exit status 2.\n"
+            + output_rules.en };
     c.check
         = [&r](const ParsedCommand&, std::string& error) { return check_run_request(r, error); };
     c.run = [&r, &data] { return run_equilibria(r, data); };

@@ -65,39 +65,60 @@ Command order_command(OrderRequest& r, const std::string& data)
 {
     Command c;
     c.name = "order";
-    c.summary = "errors and observed orders";
-    c.about = "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
-              "the start point to x = X1 (to the time X1 for the systems 9-12) with\n"
-              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
-              "(K halvings, default 6), the n-th point at x0 + n h. It prints each\n"
-              "method's global error at X1 against the solution (computed in long\n"
-              "double), the observed order\n"
-              "log2(e(h) / e(h/2)), the largest error along the run and the step-halving\n"
-              "estimate. The controlled method's rows halve the tolerance E instead, with\n"
-              "its steps, its error against E and the exponent of error against E; its\n"
-              "last step is cut to end on X1. A float cell whose error differs from that\n"
-              "of the same run in double (a double one's: in long double) by more than\n"
-              "1/32 of it is marked \"floor\": it has no order and is left out of the\n"
-              "slope, which is fitted over at least three consecutive cells above the\n"
-              "floor, and an estimate from it is marked too. A run that reaches X1 after\n"
-              "the solution has ended shows its value there (no sol); a start where the\n"
-              "solution is not unique is named, with the branch the errors are measured\n"
-              "against. The start point, step and tolerance are the catalogue's unless\n"
-              "given.\n";
+    c.summary = { "ошибки и наблюдаемые порядки", "errors and observed orders" };
+    c.about = { "Считает методами Эйлера, Хойна и Рунге-Кутты экрана эксперимента от\n"
+                "начальной точки до x = X1 (до момента X1 для систем 9-12) за\n"
+                "N = round((X1 - x0) / H) шагов h = (X1 - x0) / N, потом 2N шагов h/2, ...\n"
+                "(K делений пополам, по умолчанию 6), n-я точка при x0 + n h. Печатает\n"
+                "глобальную ошибку каждого метода в X1 против решения (посчитанного в long\n"
+                "double), наблюдаемый порядок log2(e(h) / e(h/2)), наибольшую ошибку по\n"
+                "ходу счёта и оценку по делению шага пополам. Строки метода с контролем\n"
+                "шага вместо шага делят пополам точность E: его шаги, его ошибка против E\n"
+                "и показатель степени ошибки против E; последний его шаг урезается, чтобы\n"
+                "кончиться в X1. Клетка float, ошибка которой отличается от ошибки того же\n"
+                "счёта в double (клетка double - в long double) больше чем на 1/32 её,\n"
+                "помечается \"floor\": у неё нет порядка, и она не входит в наклон, который\n"
+                "подбирается не меньше чем по трём идущим подряд клеткам выше этого\n"
+                "предела; оценка по ней помечается тоже. Счёт, дошедший до X1 после конца\n"
+                "решения, показывает своё значение там (no sol); начальная точка, где\n"
+                "решение не единственно, называется, с ветвью, против которой меряются\n"
+                "ошибки. Начальная точка, шаг и точность - из каталога, если не даны.\n",
+        "Runs the Euler, Heun and Runge-Kutta methods of the experiment screen from\n"
+        "the start point to x = X1 (to the time X1 for the systems 9-12) with\n"
+        "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, then 2N of h/2, ...\n"
+        "(K halvings, default 6), the n-th point at x0 + n h. It prints each method's\n"
+        "global error at X1 against the solution (computed in long double), the\n"
+        "observed order log2(e(h) / e(h/2)), the largest error along the run and the\n"
+        "step-halving estimate. The controlled method's rows halve the tolerance E\n"
+        "instead, with its steps, its error against E and the exponent of error\n"
+        "against E; its last step is cut to end on X1. A float cell whose error\n"
+        "differs from that of the same run in double (a double one's: in long\n"
+        "double) by more than 1/32 of it is marked \"floor\": it has no order and is\n"
+        "left out of the slope, which is fitted over at least three consecutive\n"
+        "cells above the floor, and an estimate from it is marked too. A run that\n"
+        "reaches X1 after the solution has ended shows its value there (no sol); a\n"
+        "start where the solution is not unique is named, with the branch the errors\n"
+        "are measured against. The start point, step and tolerance are the\n"
+        "catalogue's unless given.\n" };
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
     // X1 is needed: it follows the equation in the usage line.
     c.options.insert(c.options.begin() + 1,
-        { "--to", "X1", "where the runs end: x, or the time for a system",
+        { "--to", "X1",
+            { "где кончается счёт: x, или момент времени для системы",
+                "where the runs end: x, or the time for a system" },
             [&r](const std::string& v, std::string& error) {
                 return parse_float("--to", v, r.to, error);
             },
             true });
-    c.options.push_back({ "--halvings", "K", "how many times the step is halved (1-20)",
+    c.options.push_back({ "--halvings", "K",
+        { "сколько раз шаг делится пополам (1-20)", "how many times the step is halved (1-20)" },
         [&r](const std::string& v, std::string& error) {
             return parse_count("--halvings", v, 1, 20, r.halvings, error);
         } });
-    c.options.push_back({ "--method", "M", "euler, heun, controlled, rk4, all (default), a list",
+    c.options.push_back({ "--method", "M",
+        { "euler, heun, controlled, rk4, all (по умолчанию), список",
+            "euler, heun, controlled, rk4, all (default), a list" },
         [&r](const std::string& v, std::string& error) {
             std::vector<int> methods;
             if (!methods_of(v, methods, error))
@@ -105,26 +126,38 @@ Command order_command(OrderRequest& r, const std::string& data)
             // The exact trace has no order of its own.
             methods.erase(std::remove(methods.begin(), methods.end(), 0), methods.end());
             if (methods.empty()) {
-                error = "--method: the exact trace has no order; name a method";
+                error = say("--method: у точного следа нет порядка; назовите метод",
+                    "--method: the exact trace has no order; name a method");
                 return false;
             }
             r.methods = methods;
             return true;
         } });
     c.options.push_back(precision_option(r));
-    c.options.push_back(output_option(
-        r, "--csv", r.csv, "CSV to FILE as well; - for the CSV alone on standard output"));
-    for (CommandOption& o : picture_options(r, "the errors against h on log-log axes"))
+    c.options.push_back(output_option(r, "--csv", r.csv,
+        { "ещё и CSV в FILE; - - только CSV в стандартный вывод",
+            "CSV to FILE as well; - for the CSV alone on standard output" }));
+    for (CommandOption& o : picture_options(r,
+             { "ошибки против h в логарифмических осях", "the errors against h on log-log axes" }))
         c.options.push_back(std::move(o));
-    c.notes = "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
-              "estimate_floor,y_end,end, one row per method and step; the controlled\n"
-              "method's h is its tolerance E; end is empty for a run measured at X1, else\n"
-              "no_solution_at_x1, left_window, undefined, infinite or cap.\n"
-              "One order run takes at most 100000000 steps of all its methods together\n"
-              "(the twins in the wider type not counted); where that cap ends it, the\n"
-              "table says so (cap).\n"
-              "Bad input is reported on standard error with exit status 2.\n"
-        + std::string(output_rules);
+    c.notes = { "Столбцы CSV: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
+                "estimate_floor,y_end,end, по строке на метод и шаг; h метода с контролем\n"
+                "шага - его точность E; end пуст для счёта, измеренного в X1, иначе\n"
+                "no_solution_at_x1, left_window, undefined, infinite или cap.\n"
+                "Один расчёт порядков делает не больше 100000000 шагов всех своих методов\n"
+                "вместе (двойники в более широком типе не в счёт); где этот предел его\n"
+                "кончает, таблица так и говорит (cap).\n"
+                "О неверных данных сообщается в стандартный поток ошибок с кодом выхода 2.\n"
+            + output_rules.ru,
+        "The CSV columns: method,h,steps,x_end,error,max_error,richardson,order,floor,\n"
+        "estimate_floor,y_end,end, one row per method and step; the controlled\n"
+        "method's h is its tolerance E; end is empty for a run measured at X1, else\n"
+        "no_solution_at_x1, left_window, undefined, infinite or cap.\n"
+        "One order run takes at most 100000000 steps of all its methods together\n"
+        "(the twins in the wider type not counted); where that cap ends it, the\n"
+        "table says so (cap).\n"
+        "Bad input is reported on standard error with exit status 2.\n"
+            + output_rules.en };
     c.check
         = [&r](const ParsedCommand&, std::string& error) { return check_run_request(r, error); };
     c.run = [&r, &data] { return run_order(r, data); };
@@ -138,25 +171,36 @@ bool compute_orders(const OrderRequest& r, OrderTable& t, CommandError& error)
     if (!apply_run_request(r, x0, y0, error))
         return false;
     const OrderSettings s { r.to, r.halvings, r.methods, r.double_precision, r.work_cap };
-    const std::string step_name = r.step_given ? "--step" : "the step of data_eq.dat";
     switch (order_problem(s, x0)) {
     case OrderProblem::behind:
-        error = { 2, "--to: X1 does not lie ahead of the start in the direction of " + step_name };
+        error = { 2,
+            r.step_given ? say("--to: X1 не лежит впереди начальной точки по направлению --step",
+                "--to: X1 does not lie ahead of the start in the direction of --step")
+                         : say("--to: X1 не лежит впереди начальной точки по направлению шага "
+                               "data_eq.dat",
+                             "--to: X1 does not lie ahead of the start in the direction of the "
+                             "step of data_eq.dat") };
         return false;
     case OrderProblem::step_too_long: {
-        char text[120];
-        std::snprintf(text, sizeof text, "%s: the step %.9g is more than twice the way to X1",
-            r.step_given ? "--step" : "data_eq.dat", static_cast<double>(origin.H0));
-        error = { 2, text };
+        char h[32];
+        std::snprintf(h, sizeof h, "%.9g", static_cast<double>(origin.H0));
+        error = { 2,
+            say("{1}: шаг {2} больше удвоенного пути до X1",
+                "{1}: the step {2} is more than twice the way to X1",
+                { r.step_given ? "--step" : "data_eq.dat", h }) };
         return false;
     }
     case OrderProblem::too_many_steps:
-        error = { 2, "--step: too many steps to reach X1" };
+        error
+            = { 2, say("--step: до X1 слишком много шагов", "--step: too many steps to reach X1") };
         return false;
     case OrderProblem::tolerance:
         error = { 2,
-            (r.tol_given ? "--tol" : "data_eq.dat (the tolerance)") + std::string(": halved ")
-                + std::to_string(r.halvings) + " times it falls below the smallest normal float" };
+            say("{1}: после {2} делений пополам она меньше наименьшего нормального float",
+                "{1}: halved {2} times it falls below the smallest normal float",
+                { r.tol_given ? std::string("--tol")
+                              : say("data_eq.dat (точность)", "data_eq.dat (the tolerance)"),
+                    std::to_string(r.halvings) }) };
         return false;
     case OrderProblem::none:
         break;
@@ -417,7 +461,9 @@ int run_order(const OrderRequest& r, const std::string& data)
     CommandError error;
     auto fail = [&] { return command_failed("order", error); };
     if (!r.more_steps.empty()) {
-        error = { 2, "--step: order takes one step H and halves it (--halvings)" };
+        error = { 2,
+            say("--step: order берёт один шаг H и делит его пополам (--halvings)",
+                "--step: order takes one step H and halves it (--halvings)") };
         return fail();
     }
     RunOutputs outputs;

@@ -55,6 +55,14 @@ bool defined_at(double x, double y, bool in_double)
     });
 }
 
+// v as %.9g writes it.
+std::string g9(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
 // The data directory, for messages.
 std::string here()
 {
@@ -67,7 +75,7 @@ std::string here()
 std::vector<CommandOption> run_options(RunRequest& r)
 {
     std::vector<CommandOption> options {
-        { "--equation", "N", "the equation, 1-13",
+        { "--equation", "N", { "уравнение, 1-13", "the equation, 1-13" },
             [&r](const std::string& v, std::string& error) {
                 long n = 0;
                 if (!parse_count("--equation", v, 1, 13, n, error))
@@ -82,17 +90,24 @@ std::vector<CommandOption> run_options(RunRequest& r)
     return options;
 }
 
-std::vector<CommandOption> picture_options(RunRequest& r, const char* what)
+std::vector<CommandOption> picture_options(RunRequest& r, const Bilingual& what)
 {
-    static const std::string size_help = "its size, " + std::to_string(least_png_side) + "-"
-        + std::to_string(largest_png_side) + " a side (default 1280x960,\n1440x1080 monochrome)";
+    const std::string least = std::to_string(least_png_side);
+    const std::string largest = std::to_string(largest_png_side);
     return {
-        output_option(r, "--png", r.png, (std::string("draw ") + what + " (4:3 PNG)").c_str()),
-        { "--png-size", "WxH", size_help,
+        output_option(r, "--png", r.png,
+            { "нарисовать " + what.ru + " (PNG 4:3)", "draw " + what.en + " (4:3 PNG)" }),
+        { "--png-size", "WxH",
+            { "его размер, " + least + "-" + largest
+                    + " по стороне (по умолчанию 1280x960,\n1440x1080 на монохромном)",
+                "its size, " + least + "-" + largest
+                    + " a side (default 1280x960,\n1440x1080 monochrome)" },
             [&r](const std::string& v, std::string& error) {
                 return parse_png_size(v, r.png_width, r.png_height, error);
             } },
-        output_option(r, "--svg", r.svg, "the same picture as SVG, at the PNG's size"),
+        output_option(r, "--svg", r.svg,
+            { "тот же рисунок в SVG, размером с PNG",
+                "the same picture as SVG, at the PNG's size" }),
     };
 }
 
@@ -108,12 +123,14 @@ bool parse_png_size(const std::string& text, int& width, int& height, std::strin
     };
     int w = 0, h = 0;
     if (x == std::string::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) {
-        error = "--png-size: \"" + text + "\" is not WIDTHxHEIGHT (two whole numbers, as 1280x960)";
+        error = say("--png-size: \"{1}\" - не ШИРИНАxВЫСОТА (два целых числа, как 1280x960)",
+            "--png-size: \"{1}\" is not WIDTHxHEIGHT (two whole numbers, as 1280x960)", { text });
         return false;
     }
     if (w < least_png_side || w > largest_png_side || h < least_png_side || h > largest_png_side) {
-        error = "--png-size: " + text + " is outside " + std::to_string(least_png_side) + ".."
-            + std::to_string(largest_png_side) + " pixels a side";
+        error = say("--png-size: {1} - вне {2}..{3} пикселей по стороне",
+            "--png-size: {1} is outside {2}..{3} pixels a side",
+            { text, std::to_string(least_png_side), std::to_string(largest_png_side) });
         return false;
     }
     width = w;
@@ -121,7 +138,8 @@ bool parse_png_size(const std::string& text, int& width, int& height, std::strin
     return true;
 }
 
-CommandOption output_option(RunRequest& r, const char* name, std::string& target, const char* help)
+CommandOption output_option(
+    RunRequest& r, const char* name, std::string& target, const Bilingual& help)
 {
     return { name, "FILE", help, [&r, &target, name](const std::string& v, std::string& error) {
                 if (!output_name(name, v, error))
@@ -145,7 +163,8 @@ bool check_run_request(const RunRequest& r, std::string& error)
     if (!check_lab_input(r, LabCommand::record, error))
         return false;
     if (r.rhs_given && r.equation != 0) {
-        error = "--equation and --rhs cannot be used together";
+        error = say(
+            "--equation и --rhs вместе не даются", "--equation and --rhs cannot be used together");
         return false;
     }
     return check_picture_request(r, error);
@@ -153,10 +172,13 @@ bool check_run_request(const RunRequest& r, std::string& error)
 
 CommandOption precision_option(RunRequest& r)
 {
-    return { "--precision", "P", "float (default: the screen's) or double (the same formulas)",
+    return { "--precision", "P",
+        { "float (по умолчанию, как на экране) или double (те же\nформулы)",
+            "float (default: the screen's) or double (the same formulas)" },
         [&r](const std::string& v, std::string& error) {
             if (v != "float" && v != "double") {
-                error = "--precision: \"" + v + "\" is neither float nor double";
+                error = say("--precision: \"{1}\" - ни float, ни double",
+                    "--precision: \"{1}\" is neither float nor double", { v });
                 return false;
             }
             r.double_precision = v == "double";
@@ -194,9 +216,13 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
             return false;
         }
         if (static_cast<size_t>(r.equation) > lab.equations.size()) {
+            const size_t n = lab.equations.size();
             error = { 2,
-                "--equation: the lab has " + std::to_string(lab.equations.size()) + " equation"
-                    + (lab.equations.size() == 1 ? "" : "s") };
+                say(n == 1 ? "--equation: в работе {1} уравнение"
+                           : "--equation: в работе уравнений: {1}",
+                    n == 1 ? "--equation: the lab has {1} equation"
+                           : "--equation: the lab has {1} equations",
+                    { std::to_string(n) }) };
             return false;
         }
         current_lab = std::move(lab);
@@ -214,14 +240,14 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         origin.E0 = static_cast<float>(r.tol);
     x0 = static_cast<float>(origin.currentX);
     y0 = static_cast<float>(origin.currentY);
-    char text[400];
     // The equation and where its start point came from, as the messages name them.
-    const std::string which = r.rhs_given ? std::string("the typed equation")
-        : lab_open()                      ? "equation " + std::to_string(r.equation) + " of the lab"
-                                          : "equation " + std::to_string(r.equation);
-    const char* from = r.start_given ? "--start"
-        : lab_open()                 ? "the lab (the start point)"
-                                     : "data_eq.dat (the start point)";
+    const std::string n = std::to_string(r.equation);
+    const std::string which = r.rhs_given ? say("набранного уравнения", "the typed equation")
+        : lab_open() ? say("уравнения {1} работы", "equation {1} of the lab", { n })
+                     : say("уравнения {1}", "equation {1}", { n });
+    const std::string from = r.start_given ? std::string("--start")
+        : lab_open() ? say("работа (начальная точка)", "the lab (the start point)")
+                     : say("data_eq.dat (начальная точка)", "data_eq.dat (the start point)");
     // A run starts within the ranges of the phase window or on their edges,
     // where the screen can place its start point; the start is checked in
     // the precision of the run, and printed in it.
@@ -231,16 +257,17 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
     char point[80];
     std::snprintf(point, sizeof point, wide ? "(%.17g, %.17g)" : "(%.9g, %.9g)", sx, sy);
     if (!(origin.minX <= sx && sx <= origin.maxX && origin.minY <= sy && sy <= origin.maxY)) {
-        std::snprintf(text, sizeof text,
-            "%s: %s is outside the ranges of %s, x in [%.9g, %.9g] and y in [%.9g, %.9g]", from,
-            point, which.c_str(), origin.minX, origin.maxX, origin.minY, origin.maxY);
-        error = { 2, text };
+        error = { 2,
+            say("{1}: {2} - вне пределов {3}: x в [{4}, {5}], y в [{6}, {7}]",
+                "{1}: {2} is outside the ranges of {3}, x in [{4}, {5}] and y in [{6}, {7}]",
+                { from, point, which, g9(origin.minX), g9(origin.maxX), g9(origin.minY),
+                    g9(origin.maxY) }) };
         return false;
     }
     if (!defined_at(sx, sy, wide)) {
-        std::snprintf(text, sizeof text, "%s: the right-hand side of %s is undefined at %s", from,
-            which.c_str(), point);
-        error = { 2, text };
+        error = { 2,
+            say("{1}: правая часть {2} не определена в {3}",
+                "{1}: the right-hand side of {2} is undefined at {3}", { from, which, point }) };
         return false;
     }
     // A first-order run steps x from X0 (a system steps the time from 0):
@@ -251,18 +278,21 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         const float from = is_system_equation(N_prim) ? 0 : x0;
         const float moved = from + h;
         if (!std::isfinite(h) || h == 0 || !std::isfinite(moved) || moved == from) {
-            std::snprintf(text, sizeof text, "%s: the step %.9g cannot move x from %.9g in float",
-                r.step_given ? "--step" : "data_eq.dat (the step)", static_cast<double>(h),
-                static_cast<double>(x0));
-            error = { 2, text };
+            error = { 2,
+                say("{1}: шаг {2} не сдвигает x от {3} в float",
+                    "{1}: the step {2} cannot move x from {3} in float",
+                    { r.step_given ? std::string("--step")
+                                   : say("data_eq.dat (шаг)", "data_eq.dat (the step)"),
+                        g9(h), g9(x0) }) };
             return false;
         }
     }
     if (!usable_tolerance(origin.E0)) {
-        std::snprintf(text, sizeof text,
-            "%s: the tolerance %.9g of %s is below the smallest normal float",
-            lab_open() ? "the lab" : "data_eq.dat", static_cast<double>(origin.E0), which.c_str());
-        error = { 2, text };
+        error = { 2,
+            say("{1}: точность {2} {3} меньше наименьшего нормального float",
+                "{1}: the tolerance {2} of {3} is below the smallest normal float",
+                { lab_open() ? say("работа", "the lab") : std::string("data_eq.dat"), g9(origin.E0),
+                    which }) };
         return false;
     }
     return true;
@@ -330,7 +360,7 @@ bool RunOutputs::commit(const std::string& what, CommandError& error)
 bool check_picture_request(const RunRequest& r, std::string& error)
 {
     if (r.png_width != 0 && r.png.empty() && r.svg.empty()) {
-        error = "--png-size needs --png or --svg";
+        error = say("--png-size нужен с --png или --svg", "--png-size needs --png or --svg");
         return false;
     }
     return true;
@@ -391,26 +421,41 @@ int run_rows_command(const char* command, const RunRequest& r, const std::string
     return 0;
 }
 
-const char* const output_rules
-    = "Outputs: - is standard output. A file is replaced only once all of it is\n"
-      "written, keeping its permissions, owner, ACLs and extended attributes (where\n"
-      "the new file cannot have them, the file is written in place). A symbolic\n"
-      "link is followed as the kernel's protected_symlinks rule follows one: in a\n"
-      "sticky folder that all may write to (/tmp) only a link of the caller or of\n"
-      "the folder's owner; a link to nothing is never followed. A file or link\n"
-      "put in an output's place during the run is refused. A file with other hard\n"
-      "links is replaced under the name given alone. A character device or a FIFO\n"
-      "is written directly (a FIFO is waited for 10 s to get a reader); a block\n"
-      "device, a socket, a directory and an immutable or append-only file are\n"
-      "refused. An output that is an input (--lab, a data file) or another output\n"
-      "is refused. A refused output ends with status 2 before the work; a failed\n"
-      "write ends with status 1.\n";
+const Bilingual output_rules {
+    "Выводы: - - стандартный вывод. Файл заменяется, только когда он записан\n"
+    "целиком, с сохранением прав, владельца, ACL и расширенных атрибутов (если\n"
+    "новому файлу их не дать, файл пишется на месте). Символическая ссылка\n"
+    "проходится так, как правило ядра protected_symlinks: в каталоге со\n"
+    "sticky-битом, куда могут писать все (/tmp), - только ссылка самого\n"
+    "вызывающего или владельца каталога; ссылка в никуда не проходится никогда.\n"
+    "Файл или ссылка, поставленные на место вывода во время работы, отвергаются.\n"
+    "Файл с другими жёсткими ссылками заменяется только под данным именем.\n"
+    "В символьное устройство или FIFO пишется прямо (FIFO ждёт читателя 10 с);\n"
+    "блочное устройство, сокет, каталог и неизменяемый файл или файл только для\n"
+    "дописывания отвергаются. Вывод, который совпадает со входом (--lab, файл\n"
+    "данных) или с другим выводом, отвергается. Отвергнутый вывод кончает работу\n"
+    "кодом 2 до начала счёта; неудачная запись - кодом 1.\n",
+    "Outputs: - is standard output. A file is replaced only once all of it is\n"
+    "written, keeping its permissions, owner, ACLs and extended attributes (where\n"
+    "the new file cannot have them, the file is written in place). A symbolic\n"
+    "link is followed as the kernel's protected_symlinks rule follows one: in a\n"
+    "sticky folder that all may write to (/tmp) only a link of the caller or of\n"
+    "the folder's owner; a link to nothing is never followed. A file or link\n"
+    "put in an output's place during the run is refused. A file with other hard\n"
+    "links is replaced under the name given alone. A character device or a FIFO\n"
+    "is written directly (a FIFO is waited for 10 s to get a reader); a block\n"
+    "device, a socket, a directory and an immutable or append-only file are\n"
+    "refused. An output that is an input (--lab, a data file) or another output\n"
+    "is refused. A refused output ends with status 2 before the work; a failed\n"
+    "write ends with status 1.\n"
+};
 
 bool output_name(const std::string& name, const std::string& value, std::string& error)
 {
     if (!value.empty())
         return true;
-    error = name + " needs a file name (- for standard output)";
+    error = say("после {1} нужно имя файла (- - стандартный вывод)",
+        "{1} needs a file name (- for standard output)", { name });
     return false;
 }
 
@@ -427,12 +472,13 @@ bool parse_count(const std::string& name, const std::string& text, long lo, long
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE) {
-        error = name + ": \"" + text + "\" is not a whole number";
+        error = say(
+            "{1}: \"{2}\" - не целое число", "{1}: \"{2}\" is not a whole number", { name, text });
         return false;
     }
     if (v < lo || v > hi) {
-        error
-            = name + ": " + text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+        error = say("{1}: {2} - вне {3}..{4}", "{1}: {2} is outside {3}..{4}",
+            { name, text, std::to_string(lo), std::to_string(hi) });
         return false;
     }
     value = v;
@@ -553,8 +599,13 @@ bool methods_of(const std::string& list, std::vector<int>& methods, std::string&
         } else {
             const int mt = method_of(name);
             if (mt < 0) {
-                error = "--method: unknown method \"" + name
-                    + "\" (euler, heun, controlled, rk4, exact, all, or a comma list of them)";
+                error = say(
+                    "--method: неизвестный метод \"{1}\" (euler, heun, controlled, rk4, exact, "
+                    "all или их список через запятую)",
+                    "--method: unknown method \"{1}\" (euler, heun, controlled, rk4, exact, all, "
+                    "or "
+                    "a comma list of them)",
+                    { name });
                 return false;
             }
             if (std::find(methods.begin(), methods.end(), mt) == methods.end())

@@ -48,7 +48,7 @@ bool check_run_request(const RunRequest& request, std::string& error);
 // its own: --png FILE, --png-size WxH and --svg FILE, `what` naming what the
 // picture draws.
 std::vector<CommandOption> run_options(RunRequest& request);
-std::vector<CommandOption> picture_options(RunRequest& request, const char* what);
+std::vector<CommandOption> picture_options(RunRequest& request, const Bilingual& what);
 // The limits of --png-size, each side.
 constexpr int least_png_side = 64;
 constexpr int largest_png_side = 6400;
@@ -71,13 +71,13 @@ bool apply_run_request(const RunRequest& request, float& x0, float& y0, CommandE
 // An output option: stores its value in `target` and makes it one of the
 // request's outputs. An empty value is refused.
 CommandOption output_option(
-    RunRequest& request, const char* name, std::string& target, const char* help);
+    RunRequest& request, const char* name, std::string& target, const Bilingual& help);
 
 // --png-size without a picture to size is refused.
 bool check_picture_request(const RunRequest& request, std::string& error);
 
 // How the outputs are written, for --help (the rules of platform/output_file.h).
-extern const char* const output_rules;
+extern const Bilingual output_rules;
 
 // An output option's value: a file name, or - for standard output; an empty
 // one is refused.

@@ -87,50 +87,74 @@ Command stability_command(StabilityRequest& r, const std::string& data)
 {
     Command c;
     c.name = "stability";
-    c.summary = "the lambdas, h lambda and |R(h lambda)| along the methods' runs";
-    c.about = "Runs explicit Euler, Heun, Runge-Kutta and implicit Euler (Newton's method on\n"
-              "the derivative of the right-hand side) on equation N (1-13) from the start\n"
-              "point and writes one CSV row for each point: the point, lambda = df/dy there\n"
-              "(for a system the two eigenvalues of the Jacobian), h lambda and |R(h lambda)|\n"
-              "of the methods of the stability view (F3 on the experiment screen). A run\n"
-              "ends where the point leaves the phase window, or after K points (default\n"
-              "1000). With --to X1 each method makes N = round((X1 - x0) / H) steps of\n"
-              "h = (X1 - x0) / N.\n";
+    c.summary = { "лямбды, h lambda и |R(h lambda)| по ходу счёта методов",
+        "the lambdas, h lambda and |R(h lambda)| along the methods' runs" };
+    c.about = { "Считает явным методом Эйлера, методами Хойна и Рунге-Кутты и неявным\n"
+                "методом Эйлера (метод Ньютона на производной правой части) уравнение N\n"
+                "(1-13) от начальной точки и пишет по строке CSV на каждую точку: точку,\n"
+                "lambda = df/dy в ней (для системы - два собственных значения якобиана),\n"
+                "h lambda и |R(h lambda)| методов вида устойчивости (F3 на экране\n"
+                "эксперимента). Счёт кончается, где точка выходит из фазового окна, или\n"
+                "после K точек (по умолчанию 1000). С --to X1 каждый метод делает\n"
+                "N = round((X1 - x0) / H) шагов h = (X1 - x0) / N.\n",
+        "Runs explicit Euler, Heun, Runge-Kutta and implicit Euler (Newton's method on\n"
+        "the derivative of the right-hand side) on equation N (1-13) from the start\n"
+        "point and writes one CSV row for each point: the point, lambda = df/dy there\n"
+        "(for a system the two eigenvalues of the Jacobian), h lambda and |R(h lambda)|\n"
+        "of the methods of the stability view (F3 on the experiment screen). A run\n"
+        "ends where the point leaves the phase window, or after K points (default\n"
+        "1000). With --to X1 each method makes N = round((X1 - x0) / H) steps of\n"
+        "h = (X1 - x0) / N.\n" };
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
-    c.options.push_back({ "--steps", "K", "the most points of a run",
+    c.options.push_back({ "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
         [&r](const std::string& v, std::string& error) {
             return parse_count("--steps", v, 1, max_steps, r.steps, error);
         } });
-    c.options.push_back(
-        { "--to", "X1", "run each method to x = X1 (the time X1 for a system) exactly",
-            [&r](const std::string& v, std::string& error) {
-                r.to_given = parse_float("--to", v, r.to, error);
-                return r.to_given;
-            } });
-    c.options.push_back(
-        output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
+    c.options.push_back({ "--to", "X1",
+        { "вести каждый метод точно до x = X1 (для системы -\nдо момента X1)",
+            "run each method to x = X1 (the time X1 for a system) exactly" },
+        [&r](const std::string& v, std::string& error) {
+            r.to_given = parse_float("--to", v, r.to, error);
+            return r.to_given;
+        } });
+    c.options.push_back(output_option(r, "--csv", r.csv,
+        { "записать таблицу в FILE (по умолчанию - в стандартный\nвывод)",
+            "write the table to FILE (default: standard output)" }));
     // The view is drawn on the screen alone: a PNG, no SVG.
-    for (CommandOption& o : picture_options(r, "the stability view's picture"))
+    for (CommandOption& o :
+        picture_options(r, { "картину вида устойчивости", "the stability view's picture" }))
         if (o.name != "--svg")
             c.options.push_back(std::move(o));
-    c.notes = "Columns: method (euler, heun, rk4, implicit_euler); step,x,y,h; for an\n"
-              "equation lambda,hl (df/dy and h df/dy); for the systems 9-12\n"
-              "lambda1_re,lambda1_im,lambda2_re,lambda2_im and hl1_re,...,hl2_im (the\n"
-              "eigenvalues and h times them); R_euler,R_heun,R_rk4,R_implicit_euler,\n"
-              "R_trapezoid: |R(h lambda)| of each method, the larger of the two for a\n"
-              "system (above 1 a small disturbance grows at each step); end on the last\n"
-              "row of a run: left_window, undefined, infinite, steps. The lambda cells are\n"
-              "empty where the right-hand side is undefined. The explicit runs are the\n"
-              "screen's float arithmetic, implicit Euler runs in double; numbers are\n"
-              "printed with %.17g. Bad input is reported on standard error with exit\n"
-              "status 2.\n"
-        + std::string(output_rules);
+    c.notes = { "Столбцы: method (euler, heun, rk4, implicit_euler); step,x,y,h; для\n"
+                "уравнения lambda,hl (df/dy и h df/dy); для систем 9-12\n"
+                "lambda1_re,lambda1_im,lambda2_re,lambda2_im и hl1_re,...,hl2_im\n"
+                "(собственные значения и они, умноженные на h); R_euler,R_heun,R_rk4,\n"
+                "R_implicit_euler,R_trapezoid: |R(h lambda)| каждого метода, для системы -\n"
+                "большее из двух (больше 1 - малое возмущение растёт на каждом шаге); end в\n"
+                "последней строке счёта: left_window, undefined, infinite, steps. Клетки\n"
+                "lambda пусты, где правая часть не определена. Явные методы считают в\n"
+                "арифметике float экрана, неявный метод Эйлера - в double; числа\n"
+                "печатаются по %.17g. О неверных данных сообщается в стандартный поток\n"
+                "ошибок с кодом выхода 2.\n"
+            + output_rules.ru,
+        "Columns: method (euler, heun, rk4, implicit_euler); step,x,y,h; for an\n"
+        "equation lambda,hl (df/dy and h df/dy); for the systems 9-12\n"
+        "lambda1_re,lambda1_im,lambda2_re,lambda2_im and hl1_re,...,hl2_im (the\n"
+        "eigenvalues and h times them); R_euler,R_heun,R_rk4,R_implicit_euler,\n"
+        "R_trapezoid: |R(h lambda)| of each method, the larger of the two for a\n"
+        "system (above 1 a small disturbance grows at each step); end on the last\n"
+        "row of a run: left_window, undefined, infinite, steps. The lambda cells are\n"
+        "empty where the right-hand side is undefined. The explicit runs are the\n"
+        "screen's float arithmetic, implicit Euler runs in double; numbers are\n"
+        "printed with %.17g. Bad input is reported on standard error with exit\n"
+        "status 2.\n"
+            + output_rules.en };
     c.check = [&r](const ParsedCommand&, std::string& error) {
         if (!check_run_request(r, error))
             return false;
         if (!r.more_steps.empty()) {
-            error = "--step: stability takes one step";
+            error = say("--step: stability берёт один шаг", "--step: stability takes one step");
             return false;
         }
         return true;
@@ -156,11 +180,13 @@ bool write_stability(const StabilityRequest& r, std::FILE* out, bool draw, Comma
     if (r.to_given) {
         const double span = system ? r.to : r.to - static_cast<double>(x0);
         if (!(span / s.H0 > 0)) {
-            error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+            error = { 2,
+                say("--to: X1 не лежит впереди начальной точки по направлению шага",
+                    "--to: X1 does not lie ahead of the start in the direction of the step") };
             return false;
         }
         if (span / s.H0 > static_cast<double>(max_steps)) {
-            error = { 2, "--to: too many steps to reach X1" };
+            error = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
             return false;
         }
         // N = round((X1 - x0) / h) steps of (X1 - x0) / N, the step that ends on X1.

@@ -246,71 +246,102 @@ Command table_command(TableRequest& r, const std::string& data)
 {
     Command c;
     c.name = "table";
-    c.summary = "a CSV table of the methods' points";
-    c.about = "Runs the methods of the experiment screen on equation N (1-13) and writes\n"
-              "one CSV row for each point, the start point first (step 0), exactly as the\n"
-              "screen computes them. The start point, step and tolerance are the\n"
-              "catalogue's unless given. A run ends where the screen's would, or after K\n"
-              "points (default 100000). With --to X1 each method runs to X1 exactly:\n"
-              "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, the n-th point at\n"
-              "x = x0 + n h.\n";
+    c.summary = { "таблица CSV точек методов", "a CSV table of the methods' points" };
+    c.about = { "Считает методами экрана эксперимента уравнение N (1-13) и пишет по строке\n"
+                "CSV на каждую точку, первой - начальную (шаг 0), в точности как их считает\n"
+                "экран. Начальная точка, шаг и точность - из каталога, если не даны. Счёт\n"
+                "кончается там же, где на экране, или после K точек (по умолчанию 100000).\n"
+                "С --to X1 каждый метод идёт точно до X1: N = round((X1 - x0) / H) шагов\n"
+                "h = (X1 - x0) / N, n-я точка при x = x0 + n h.\n",
+        "Runs the methods of the experiment screen on equation N (1-13) and writes\n"
+        "one CSV row for each point, the start point first (step 0), exactly as the\n"
+        "screen computes them. The start point, step and tolerance are the\n"
+        "catalogue's unless given. A run ends where the screen's would, or after K\n"
+        "points (default 100000). With --to X1 each method runs to X1 exactly:\n"
+        "N = round((X1 - x0) / H) steps of h = (X1 - x0) / N, the n-th point at\n"
+        "x = x0 + n h.\n" };
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
-    c.options.push_back(
-        { "--method", "M", "euler, heun, controlled, rk4, exact, all (default), a list",
-            [&r](const std::string& v, std::string& error) {
-                return methods_of(v, r.methods, error);
-            } });
-    c.options.push_back({ "--steps", "K", "the most points of a run",
+    c.options.push_back({ "--method", "M",
+        { "euler, heun, controlled, rk4, exact, all (по умолчанию),\nсписок",
+            "euler, heun, controlled, rk4, exact, all (default), a list" },
+        [&r](const std::string& v, std::string& error) { return methods_of(v, r.methods, error); } });
+    c.options.push_back({ "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
         [&r](const std::string& v, std::string& error) {
             r.steps_given = true;
             return parse_count("--steps", v, 1, max_steps, r.steps, error);
         } });
-    c.options.push_back(
-        { "--to", "X1", "run each method to x = X1 (the time X1 for a system) exactly",
-            [&r](const std::string& v, std::string& error) {
-                r.to_given = parse_float("--to", v, r.to, error);
-                return r.to_given;
-            } });
+    c.options.push_back({ "--to", "X1",
+        { "вести каждый метод точно до x = X1 (для системы -\nдо момента X1)",
+            "run each method to x = X1 (the time X1 for a system) exactly" },
+        [&r](const std::string& v, std::string& error) {
+            r.to_given = parse_float("--to", v, r.to, error);
+            return r.to_given;
+        } });
     c.options.push_back({ "--trials", "",
-        "the controlled method's rejected trials as rows too\n(columns accepted 0/1, estimate)",
+        { "и отвергнутые пробы метода с контролем шага строками\n(столбцы accepted 0/1, estimate)",
+            "the controlled method's rejected trials as rows too\n(columns accepted 0/1, estimate)" },
         [&r](const std::string&, std::string&) {
             r.trials = true;
             return true;
         } });
     c.options.push_back(precision_option(r));
-    c.options.push_back(
-        output_option(r, "--csv", r.csv, "write the table to FILE (default: standard output)"));
-    for (CommandOption& o : picture_options(r, "the trajectories and the exact solution"))
+    c.options.push_back(output_option(r, "--csv", r.csv,
+        { "записать таблицу в FILE (по умолчанию - в стандартный\nвывод)",
+            "write the table to FILE (default: standard output)" }));
+    for (CommandOption& o :
+        picture_options(r, { "траектории и точное решение", "the trajectories and the exact solution" }))
         c.options.push_back(std::move(o));
-    c.notes = "Columns: method; h0 (the step asked for; h is the step taken) when --step\n"
-              "is given more than once, one block of rows for each step; step,x,y,h; t\n"
-              "(the time) for the systems 9-12; exact_x,exact_y,error: the solution through\n"
-              "the start point at the same x (the same t), computed in long double from its\n"
-              "closed form or by a high-accuracy integration, and the distance from it;\n"
-              "halvings,doubled for the controlled method (rejected tries before the point,\n"
-              "whether the step had just doubled); with --trials accepted,estimate: a row\n"
-              "for each rejected trial of the controlled method too (accepted 0: the\n"
-              "point its step reached, with the number of the step it tried, its step h\n"
-              "and no exact values; the run goes on from the row before it) and the\n"
-              "estimate |Heun - Euler| of each step against the band [0.2 E, 5 E] (a\n"
-              "step is halved above it, doubled below); end on the last row of a run:\n"
-              "left_window, undefined, infinite, steps, stopped (at X1); no_solution_at_x1\n"
-              "for a run that reached X1 after the solution had ended; no_solution for the\n"
-              "exact trace of 5 and 9. With --to the controlled method's last step is cut\n"
-              "to end on X1 and --steps still ends a run after K points. A lab's run ends\n"
-              "on the edge of its x range that it reaches. The exact method's rows are the\n"
-              "screen's drawn trace. Numbers are printed with %.9g (with --precision double\n"
-              "%.17g) and read back bit for bit. Bad input is reported on standard error\n"
-              "with exit status 2.\n"
-        + std::string(output_rules);
+    c.notes = { "Столбцы: method; h0 (заданный шаг; h - сделанный), если --step дан не раз:\n"
+                "по блоку строк на каждый шаг; step,x,y,h; t (время) для систем 9-12;\n"
+                "exact_x,exact_y,error: решение через начальную точку при том же x (том же\n"
+                "t), посчитанное в long double по формуле или интегрированием высокой\n"
+                "точности, и расстояние до него; halvings,doubled для метода с контролем\n"
+                "шага (отвергнутые попытки перед точкой; удвоился ли только что шаг); с\n"
+                "--trials accepted,estimate: строка и на каждую отвергнутую пробу метода с\n"
+                "контролем шага (accepted 0: точка, куда пришёл её шаг, с номером шага,\n"
+                "который она пробовала, её шаг h и без точных значений; счёт идёт дальше от\n"
+                "строки перед ней) и оценка |Heun - Euler| каждого шага против полосы\n"
+                "[0.2 E, 5 E] (выше неё шаг делится пополам, ниже - удваивается); end в\n"
+                "последней строке счёта: left_window, undefined, infinite, steps, stopped\n"
+                "(в X1); no_solution_at_x1 для счёта, дошедшего до X1 после конца решения;\n"
+                "no_solution для точного следа 5 и 9. С --to последний шаг метода с\n"
+                "контролем шага урезается, чтобы кончиться в X1, а --steps по-прежнему\n"
+                "кончает счёт после K точек. Счёт уравнения работы кончается на том краю\n"
+                "её пределов по x, до которого доходит. Строки метода exact - след,\n"
+                "рисуемый на экране. Числа печатаются по %.9g (с --precision double -\n"
+                "%.17g) и читаются обратно бит в бит. О неверных данных сообщается в\n"
+                "стандартный поток ошибок с кодом выхода 2.\n"
+            + output_rules.ru,
+        "Columns: method; h0 (the step asked for; h is the step taken) when --step\n"
+        "is given more than once, one block of rows for each step; step,x,y,h; t\n"
+        "(the time) for the systems 9-12; exact_x,exact_y,error: the solution through\n"
+        "the start point at the same x (the same t), computed in long double from its\n"
+        "closed form or by a high-accuracy integration, and the distance from it;\n"
+        "halvings,doubled for the controlled method (rejected tries before the point,\n"
+        "whether the step had just doubled); with --trials accepted,estimate: a row\n"
+        "for each rejected trial of the controlled method too (accepted 0: the\n"
+        "point its step reached, with the number of the step it tried, its step h\n"
+        "and no exact values; the run goes on from the row before it) and the\n"
+        "estimate |Heun - Euler| of each step against the band [0.2 E, 5 E] (a\n"
+        "step is halved above it, doubled below); end on the last row of a run:\n"
+        "left_window, undefined, infinite, steps, stopped (at X1); no_solution_at_x1\n"
+        "for a run that reached X1 after the solution had ended; no_solution for the\n"
+        "exact trace of 5 and 9. With --to the controlled method's last step is cut\n"
+        "to end on X1 and --steps still ends a run after K points. A lab's run ends\n"
+        "on the edge of its x range that it reaches. The exact method's rows are the\n"
+        "screen's drawn trace. Numbers are printed with %.9g (with --precision double\n"
+        "%.17g) and read back bit for bit. Bad input is reported on standard error\n"
+        "with exit status 2.\n"
+            + output_rules.en };
     c.check = [&r](const ParsedCommand&, std::string& error) {
         if (!check_run_request(r, error))
             return false;
         if (r.methods.empty())
             r.methods = { 0, 1, 2, 3, 4 };
         if (r.trials && std::find(r.methods.begin(), r.methods.end(), 3) == r.methods.end()) {
-            error = "--trials: only the controlled method has trials";
+            error = say("--trials: пробы бывают только у метода с контролем шага",
+                "--trials: only the controlled method has trials");
             return false;
         }
         return true;
@@ -332,11 +363,13 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
         const double h = step != 0 ? static_cast<float>(step) : catalogue_step;
         const double span = system ? r.to : r.to - static_cast<double>(x0);
         if (r.to_given && !(span / h > 0)) {
-            error = { 2, "--to: X1 does not lie ahead of the start in the direction of the step" };
+            error = { 2,
+                say("--to: X1 не лежит впереди начальной точки по направлению шага",
+                    "--to: X1 does not lie ahead of the start in the direction of the step") };
             return false;
         }
         if (r.to_given && span / h > static_cast<double>(max_steps)) {
-            error = { 2, "--to: too many steps to reach X1" };
+            error = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
             return false;
         }
     }

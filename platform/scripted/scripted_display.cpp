@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/text_log.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -78,9 +79,12 @@ bool parse_script(std::string_view text, std::vector<ScriptKey>& keys, std::stri
         if (word == 0 && !is_poll)
             word = cp866_word(token);
         if (word == 0) {
-            error = is_poll ? "bad key script token \"" + std::string(token)
-                    + "\": poll needs a count, as in poll:100"
-                            : "unknown key script token \"" + std::string(token) + "\"";
+            error = is_poll ? say("неверная клавиша сценария \"{1}\": после poll нужно число, "
+                                  "как в poll:100",
+                        "bad key script token \"{1}\": poll needs a count, as in poll:100",
+                        { std::string(token) })
+                            : say("неизвестная клавиша сценария \"{1}\"",
+                                "unknown key script token \"{1}\"", { std::string(token) });
             keys.clear();
             return false;
         }

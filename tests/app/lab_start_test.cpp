@@ -10,6 +10,7 @@
 #include "app/lab_start.h"
 #include "experiment/lab.h"
 #include "numeric/lab_file.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "tests/support/test_support.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 TEST(LabStart, ThePagesCheckSaysWhatTheCommandLineSays)
 {
+    // The English edition's words.
+    set_language(Language::en);
     const struct {
         std::vector<std::string> arguments;
         std::string problem;

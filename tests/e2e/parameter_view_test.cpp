@@ -125,7 +125,7 @@ TEST(ParameterView, ARefusedParamIsOneLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.param);
-        const std::string lab = " --lab " + shell_quote(shipped) + " --param " + c.param;
+        const std::string lab = " --lang en --lab " + shell_quote(shipped) + " --param " + c.param;
         // The program ends as for a bad lab, with status 1; a record command with 2.
         const auto program = run_command_apart(shell_quote(ODELAB_BINARY)
             + " --headless --keys x --out - --data " + shell_quote(ODELAB_DATA_DIR) + lab);

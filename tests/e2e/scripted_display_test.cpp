@@ -21,7 +21,7 @@ RunResult odelab(const std::string& args)
 
 TEST(ScriptedDisplay, HelpAndVersion)
 {
-    const RunResult help = odelab("--help");
+    const RunResult help = odelab("--lang en --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_NE(help.out.find("poll:N"), std::string::npos);

@@ -31,6 +31,8 @@ bool read(const std::string& line, LabCommand who, LabInput& in, std::string& er
             return check_lab_input(in, LabCommand::record, e);
         };
     }
+    // The messages these tests read are the English edition's.
+    set_language(Language::en);
     const CommandLine command_line { "odelab", c, {} };
     ParsedCommand parsed;
     return parse_command_line(
@@ -143,7 +145,8 @@ TEST(LabOptions, HelpOfEachCommandInItsOwnOrderAndWords)
     names.clear();
     for (const CommandOption& o : lab_options(in, LabCommand::record)) {
         names.push_back(o.name);
-        EXPECT_FALSE(o.help.empty()) << o.name;
+        EXPECT_FALSE(o.help.ru.empty()) << o.name;
+        EXPECT_FALSE(o.help.en.empty()) << o.name;
         EXPECT_FALSE(o.value.empty()) << o.name;
     }
     EXPECT_EQ(names,

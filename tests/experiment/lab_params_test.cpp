@@ -38,6 +38,8 @@ bool build(
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
+    // The messages these tests read are the English edition's.
+    set_language(Language::en);
     const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
     ParsedCommand parsed;
     return parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error)
@@ -114,6 +116,7 @@ TEST(LabParams, AParameterBelongsToALab)
         std::vector<char*> argv;
         for (std::string& w : words)
             argv.push_back(w.data());
+        set_language(Language::en);
         const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
         ParsedCommand parsed;
         std::string error;

@@ -16,6 +16,8 @@ bool parse(
     for (std::string& a : args)
         argv.push_back(a.data());
     options = Options {};
+    // The messages these tests read are the English edition's.
+    set_language(Language::en);
     const CommandLine line { "odelab", program_command(options), {} };
     ParsedCommand parsed;
     const bool ok

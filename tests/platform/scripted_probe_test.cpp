@@ -147,7 +147,7 @@ TEST_F(ProbeTest, BadCommandLinesFailAtStartWithoutAPicture)
     };
     for (const auto& c : cases) {
         const RunResult r = run_command("cd " + shell_quote(dir.path()) + " && " + ODELAB_PROBE
-            + " " + c.args + " 2>stderr.txt");
+            + " --lang en " + c.args + " 2>stderr.txt");
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(err().find(c.says), std::string::npos) << c.args << ": " << err();
         EXPECT_FALSE(std::ifstream(dir.file("s.png")).good()) << c.args;

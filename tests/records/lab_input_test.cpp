@@ -102,7 +102,7 @@ TEST_F(LabInputTest, EveryEntryNamesTheDecimalComma)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const RunResult r = run(odelab + " " + c.args + data);
+        const RunResult r = run(odelab + " --lang en " + c.args + data);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");

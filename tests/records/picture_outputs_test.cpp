@@ -47,6 +47,7 @@ TEST(PngSizeTest, TakesWidthByHeightWithinTheLimits)
         SCOPED_TRACE(c.text);
         int w = 0, h = 0;
         std::string error;
+        set_language(Language::en);
         EXPECT_EQ(parse_png_size(c.text, w, h, error), c.ok);
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
@@ -119,8 +120,8 @@ protected:
     testing_support::RunResult run(const std::string& args)
     {
         return testing_support::run_command("cd " + shell_quote(dir.path()) + " && "
-            + shell_quote(ODELAB_BINARY) + " " + args + " --data " + shell_quote(ODELAB_DATA_DIR)
-            + " 2>" + shell_quote(dir.file("err")));
+            + shell_quote(ODELAB_BINARY) + " --lang en " + args + " --data "
+            + shell_quote(ODELAB_DATA_DIR) + " 2>" + shell_quote(dir.file("err")));
     }
     std::string err() const { return testing_support::read_file(dir.file("err")); }
     testing_support::TempDir dir;

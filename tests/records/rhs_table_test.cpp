@@ -136,9 +136,10 @@ TEST(RhsTable, LabFileEquationsWithTheirExactFormula)
             + " --equation 2")
             .number(0, "y"),
         0.05f);
-    const testing_support::RunResult r = run_command(shell_quote(ODELAB_BINARY) + " table --lab "
-        + shell_quote(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml")
-        + " --equation 3 --data " + shell_quote(ODELAB_DATA_DIR) + " 2>&1");
+    const testing_support::RunResult r
+        = run_command(shell_quote(ODELAB_BINARY) + " --lang en table --lab "
+            + shell_quote(std::string(ODELAB_SOURCE_DIR) + "/data/labs/logistic.toml")
+            + " --equation 3 --data " + shell_quote(ODELAB_DATA_DIR) + " 2>&1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("--equation: the lab has 2 equations"), std::string::npos) << r.out;
 }
