@@ -8,6 +8,7 @@
 #include "numeric/lab_file.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/regular_file.h"
 
@@ -25,12 +26,9 @@ bool open_start_lab(const LabInput& input, std::string& error)
 void show_start_lab_error(const std::string& error)
 {
     platform_set_failed();
-    // The text screen shows code page 866: a character beyond ASCII, which
-    // the message takes from the file, is shown as "?".
-    std::string line = "odelab: ";
-    for (char c : error)
-        line += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    line += '\n';
+    // The text screen shows code page 866: the message's own words and the
+    // file's Cyrillic in it are shown as themselves, any other character as "?".
+    const std::string line = "odelab: " + cp866::from_utf8(error) + "\n";
     console::write(line.c_str());
     getch();
     platform_exit(1);

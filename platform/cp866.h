@@ -133,6 +133,19 @@ inline std::string to_utf8(std::string_view text)
     return out;
 }
 
+// A UTF-8 text in code page 866; a character the code page lacks (or a
+// byte that is not UTF-8) is `missing`.
+inline std::string from_utf8(std::string_view text, char missing = '?')
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = decode_utf8(text.data(), text.size(), i);
+        const int b = c == 0xFFFFFFFF ? -1 : from_unicode(c);
+        out += b < 0 ? missing : static_cast<char>(b);
+    }
+    return out;
+}
+
 } // namespace cp866
 
 template <cp866::Literal L> constexpr const char* operator""_cp866()

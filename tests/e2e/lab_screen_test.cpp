@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/screen_reading.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -180,6 +181,59 @@ TEST(LabScreen, BadFormulaEndsWithItsMessage)
     EXPECT_EQ(file.run.status, 1);
     EXPECT_NE(file.run.err.find("bad.toml:4:5: x: expected two numbers [A, B]"), std::string::npos)
         << file.run.err;
+}
+
+// The text screen's glyphs, as the console draws them.
+const unsigned char console_font[256][14] = {
+#include "platform/console_font8x14.inc"
+};
+
+// The first column of the text screen's top row whose cell is not the
+// glyph of that character of `cp866` (ink in any one colour on black), or
+// -1 when the row shows the whole text.
+int first_wrong_cell(const IndexedImage& im, const std::string& cp866)
+{
+    for (size_t column = 0; column < cp866.size(); ++column) {
+        const unsigned char* glyph = console_font[static_cast<unsigned char>(cp866[column])];
+        for (int r = 0; r < 14; ++r)
+            for (int b = 0; b < 8; ++b) {
+                const bool lit = im.at(static_cast<int>(column) * 8 + b, r) != 0;
+                if (lit != ((glyph[r] & (0x80 >> b)) != 0))
+                    return static_cast<int>(column);
+            }
+    }
+    return -1;
+}
+
+// A lab at a path of Cyrillic letters: the text screen shows the path as
+// itself, in code page 866, in the message of either edition.
+TEST(LabScreen, ACyrillicLabPathShowsAsItselfOnTheTextScreen)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("Маятник.toml");
+    dir.write("Маятник.toml", "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
+    const struct {
+        const char* lang;
+        std::string message;
+    } cases[] = {
+        { "en", ":4:5: x: expected two numbers" },
+        { "ru", ":4:5: x: ожидаются два числа" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const auto r = run_odelab(
+            "x", ODELAB_DATA_DIR, std::string("--lang ") + c.lang + " --lab " + shell_quote(path));
+        EXPECT_EQ(r.run.status, 1);
+        EXPECT_NE(r.run.err.find(path + c.message), std::string::npos) << r.run.err;
+        ASSERT_TRUE(r.has_image);
+        const std::string want = e2e::cp866_of("odelab: " + path + c.message);
+        ASSERT_LE(want.size(), 80u);
+        EXPECT_EQ(first_wrong_cell(r.image, want), -1);
+        // Not the look of any other text: a "?" in place of a letter shows.
+        std::string unknown = want;
+        unknown[want.find(e2e::cp866_of("М"))] = '?';
+        EXPECT_NE(first_wrong_cell(r.image, unknown), -1);
+    }
 }
 
 } // namespace
