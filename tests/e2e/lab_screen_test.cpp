@@ -159,7 +159,7 @@ TEST(LabScreen, CursorReachesTheEdgesOfTheRanges)
 
 TEST(LabScreen, BadFormulaEndsWithItsMessage)
 {
-    const auto r = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = sqrt(y\"");
+    const auto r = run_odelab("x", ODELAB_DATA_DIR, "--lang en --rhs \"y' = sqrt(y\"");
     EXPECT_EQ(r.run.status, 1);
     EXPECT_NE(r.run.err.find("--rhs: column 12: expected \")\" to close sqrt("), std::string::npos)
         << r.run.err << r.run.out;
@@ -170,14 +170,14 @@ TEST(LabScreen, BadFormulaEndsWithItsMessage)
         for (int x = 0; x < 640; ++x)
             lit += r.image.at(x, y) != 0 ? 1 : 0;
     EXPECT_GT(lit, 200);
-    const auto range = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = y\" --x 2,1");
+    const auto range = run_odelab("x", ODELAB_DATA_DIR, "--lang en --rhs \"y' = y\" --x 2,1");
     EXPECT_EQ(range.run.status, 1);
     EXPECT_NE(range.run.err.find("--x: the range [2, 1] needs min < max"), std::string::npos)
         << range.run.err;
     testing_support::TempDir dir;
     dir.write("bad.toml", "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
     const auto file
-        = run_odelab("x", ODELAB_DATA_DIR, "--lab " + shell_quote(dir.file("bad.toml")));
+        = run_odelab("x", ODELAB_DATA_DIR, "--lang en --lab " + shell_quote(dir.file("bad.toml")));
     EXPECT_EQ(file.run.status, 1);
     EXPECT_NE(file.run.err.find("bad.toml:4:5: x: expected two numbers [A, B]"), std::string::npos)
         << file.run.err;

@@ -24,8 +24,8 @@ protected:
     // own, so that `dir` holds only what the command wrote.
     RunResult run(const std::string& args)
     {
-        return testing_support::run_command_apart(
-            shell_quote(ODELAB_BINARY) + " " + args + " --data " + shell_quote(ODELAB_DATA_DIR));
+        return testing_support::run_command_apart(shell_quote(ODELAB_BINARY) + " --lang en " + args
+            + " --data " + shell_quote(ODELAB_DATA_DIR));
     }
 
     // The files in the output directory.

@@ -225,7 +225,7 @@ TEST_F(NoHarmTest, UnusableValuesAreRefusedWithOneLine)
         SCOPED_TRACE(c.args);
         // The second --data is the one the line ends with: the first problem
         // is the one reported.
-        const RunResult r = run("timeout 20 " + odelab + " " + c.args + data);
+        const RunResult r = run("timeout 20 " + odelab + " --lang en " + c.args + data);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         expect_one_line(r, c.named);
