@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/screen_reading.h"
+#include "tests/support/screen_texts.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -267,5 +268,46 @@ TEST(LabScreen, TheLabsTitleHeadsTheEquationChoice)
     for (int y = 17; y <= 41; ++y) {
         EXPECT_EQ(im.at(27, y), bar) << y;
         EXPECT_EQ(im.at(613, y), bar) << y;
+    }
+}
+
+// The example labs in each edition: the equation choice in its language
+// alone, headed by the lab's title in it.
+TEST(LabScreen, TheExampleLabsSpeakTheEditionsLanguage)
+{
+    const struct {
+        const char* lab;
+        const char* lang;
+        std::vector<std::string> shown; // UTF-8
+    } cases[] = {
+        { "pendulum", "en",
+            { "Pendulum", "Pendulum without friction", "Pendulum with friction, k = 0.2" } },
+        { "pendulum", "ru", { "Маятник", "Маятник без трения", "Маятник с трением, k = 0.2" } },
+        { "logistic", "en", { "Logistic growth", "Logistic growth, a = 1.5" } },
+        { "stiff", "en", { "Stiff equation", "Stiff equation, k = 50" } },
+        { "limit_cycle", "en", { "Limit cycle", "Van der Pol equation, mu = 1" } },
+        { "limit_cycle", "ru", { "Предельный цикл", "Уравнение Ван дер Поля, mu = 1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lab) + " " + c.lang);
+        const std::string path = std::string(ODELAB_SOURCE_DIR) + "/data/labs/" + c.lab + ".toml";
+        const std::vector<std::string> strings
+            = testing_support::screen_strings("x Down Down Enter", ODELAB_DATA_DIR,
+                std::string("--lang ") + c.lang + " --lab " + shell_quote(path));
+        ASSERT_FALSE(strings.empty());
+        for (const std::string& s : c.shown) {
+            bool found = false;
+            for (const std::string& t : strings)
+                found = found || t.find(e2e::cp866_of(s)) != std::string::npos;
+            EXPECT_TRUE(found) << s;
+        }
+        if (std::string(c.lang) == "en") {
+            for (const std::string& t : strings)
+                for (const char ch : t) {
+                    // Code page 866's letters: А..п, р..ё and the Ukrainian ones.
+                    const unsigned char u = static_cast<unsigned char>(ch);
+                    EXPECT_FALSE((u >= 0x80 && u <= 0xAF) || (u >= 0xE0 && u <= 0xF7)) << t;
+                }
+        }
     }
 }
