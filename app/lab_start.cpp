@@ -26,8 +26,8 @@ bool open_start_lab(const LabInput& input, std::string& error)
 void show_start_lab_error(const std::string& error)
 {
     platform_set_failed();
-    // The text screen shows code page 866: the message is UTF-8, and a
-    // character the code page lacks is shown as "?".
+    // The text screen shows code page 866: the message's own words and the
+    // file's Cyrillic in it are shown as themselves, any other character as "?".
     const std::string line = "odelab: " + cp866::from_utf8(error) + "\n";
     console::write(line.c_str());
     getch();

@@ -12,10 +12,13 @@
 #include "numeric/formula.h"
 
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <type_traits>
+
+#include "numeric/lab_texts.h"
 
 namespace formula {
 
@@ -219,7 +222,7 @@ public:
     {
         if (m_text.size() > max_length)
             return fail(static_cast<int>(max_length) + 1,
-                "the formula is longer than " + std::to_string(max_length) + " characters");
+                lab_text(LabText::formula_too_long, { std::to_string(max_length) }));
         out = Formula {};
         skip_space();
         const size_t lhs_at = m_pos;
@@ -229,7 +232,7 @@ public:
         const bool single = lhs == form.single[0];
         const bool pair = lhs == form.pair[0];
         if (!single && !pair)
-            return fail_at(lhs_at, "expected " + expected(form));
+            return fail_at(lhs_at, lab_text(LabText::expected, { expected(form) }));
         out.pair = pair;
         m_vars = pair ? &form.pair_vars : &form.single_vars;
         const size_t count = pair ? form.pair.size() : form.single.size();
@@ -237,19 +240,22 @@ public:
         for (size_t i = 0; i < count; ++i) {
             if (i > 0) {
                 skip_space();
+                if (m_pos < m_text.size() && m_text[m_pos] == ',')
+                    return comma();
                 if (!take(';'))
-                    return fail_at(m_pos,
-                        "expected \"; " + std::string(names[i]) + " = ...\" after the first part");
+                    return fail_at(
+                        m_pos, lab_text(LabText::expected_second_part, { std::string(names[i]) }));
                 skip_space();
                 const size_t at = m_pos;
                 if (!left_side(lhs))
                     return false;
                 if (lhs != names[i])
-                    return fail_at(at, "expected " + std::string(names[i]) + " = ...");
+                    return fail_at(
+                        at, lab_text(LabText::expected, { std::string(names[i]) + " = ..." }));
             }
             skip_space();
             if (!take('='))
-                return fail_at(m_pos, "expected \"=\" after " + lhs);
+                return fail_at(m_pos, lab_text(LabText::expected_equals_after, { lhs }));
             out.exprs.emplace_back();
             m_expr = &out.exprs.back();
             m_height = 0;
@@ -257,11 +263,13 @@ public:
                 return false;
         }
         skip_space();
+        if (m_pos < m_text.size() && m_text[m_pos] == ',')
+            return comma();
         const bool semicolon = take(';');
         skip_space();
         if (m_pos < m_text.size()) {
             if (semicolon)
-                return fail_at(m_pos, "expected the end of the formula: " + expected(form));
+                return fail_at(m_pos, lab_text(LabText::expected_end, { expected(form) }));
             return unexpected();
         }
         return true;
@@ -276,13 +284,14 @@ private:
     int m_height = 0;
     const std::vector<std::string_view>* m_vars = nullptr;
     Expr* m_expr = nullptr;
+    std::string_view m_last; // the text of the last operand read, for the messages
 
     static std::string expected(const Form& form)
     {
-        std::string s = std::string(form.single[0]) + " = ... or ";
+        std::string pair;
         for (size_t i = 0; i < form.pair.size(); ++i)
-            s += (i > 0 ? "; " : "") + std::string(form.pair[i]) + " = ...";
-        return s;
+            pair += (i > 0 ? "; " : "") + std::string(form.pair[i]) + " = ...";
+        return lab_text(LabText::forms_either, { std::string(form.single[0]) + " = ...", pair });
     }
 
     // The column of byte `at`: characters, a UTF-8 sequence counting once.
@@ -306,8 +315,36 @@ private:
         size_t end = m_pos + 1;
         while (end < m_text.size() && (static_cast<unsigned char>(m_text[end]) & 0xC0) == 0x80)
             ++end;
-        return fail_at(
-            m_pos, "unexpected \"" + std::string(m_text.substr(m_pos, end - m_pos)) + "\"");
+        return fail_at(m_pos, lab_text(LabText::unexpected, { m_text.substr(m_pos, end - m_pos) }));
+    }
+
+    // A comma at the current place: a decimal comma between digits, or one
+    // between two equations (a name with its "=" after it), or neither.
+    bool comma()
+    {
+        const size_t at = m_pos;
+        if (at > 0 && is_digit(m_text[at - 1]) && at + 1 < m_text.size()
+            && is_digit(m_text[at + 1])) {
+            size_t begin = at, end = at + 1;
+            while (begin > 0 && is_digit(m_text[begin - 1]))
+                --begin;
+            while (end < m_text.size() && is_digit(m_text[end]))
+                ++end;
+            std::string number(m_text.substr(begin, end - begin));
+            number[at - begin] = '.';
+            return fail_at(at, lab_text(LabText::decimal_comma, { number }));
+        }
+        ++m_pos;
+        skip_space();
+        if (m_pos < m_text.size() && is_letter(m_text[m_pos])) {
+            name();
+            take('\'');
+            skip_space();
+            if (m_pos < m_text.size() && m_text[m_pos] == '=')
+                return fail_at(at, lab_text(LabText::separate_equations));
+        }
+        m_pos = at;
+        return unexpected();
     }
 
     void skip_space()
@@ -343,7 +380,7 @@ private:
     {
         if (m_pos >= m_text.size() || !is_letter(m_text[m_pos]))
             return fail_at(m_pos,
-                m_pos >= m_text.size() ? "the formula is empty" : "expected a name, such as y'");
+                lab_text(m_pos >= m_text.size() ? LabText::formula_empty : LabText::expected_name));
         lhs = name();
         if (take('\''))
             lhs += '\'';
@@ -398,6 +435,90 @@ private:
         code.push_back(in);
     }
 
+    // An operand right after another, as in "b x" or "2(x + 1)": a missing
+    // "*", unless what follows begins the next statement ("y' = ...").
+    bool juxtaposed()
+    {
+        const size_t at = m_pos;
+        size_t end = at + 1;
+        if (is_letter(m_text[at])) {
+            name();
+            end = m_pos;
+            take('\'');
+            skip_space();
+            const bool statement = m_pos < m_text.size() && m_text[m_pos] == '=';
+            m_pos = at;
+            if (statement)
+                return true;
+        } else if (m_text[at] != '(') {
+            while (end < m_text.size() && (is_digit(m_text[end]) || m_text[end] == '.'))
+                ++end;
+        }
+        return fail_at(at, lab_text(LabText::write_times, { m_last, m_text.substr(at, end - at) }));
+    }
+
+    // The known name a mistyped one most likely means: another common
+    // spelling of a function (ln for log), the name in other letter case,
+    // or, for names of three letters or more, one a letter away (changed,
+    // added, dropped, or two neighbours swapped). Empty when none is close.
+    std::string closest_name(std::string_view n) const
+    {
+        static constexpr std::pair<std::string_view, std::string_view> spellings[] = {
+            { "ln", "log" },
+            { "tg", "tan" },
+            { "arctg", "atan" },
+            { "arctan", "atan" },
+            { "arcsin", "asin" },
+            { "arccos", "acos" },
+            { "fabs", "abs" },
+        };
+        for (const auto& [other, known] : spellings)
+            if (n == other)
+                return std::string(known);
+        std::vector<std::string_view> names(m_vars->begin(), m_vars->end());
+        for (const auto& p : m_parameters)
+            names.push_back(p.first);
+        names.push_back("pi");
+        for (const Function& f : functions)
+            names.push_back(f.name);
+        for (std::string_view k : names) {
+            bool same = k.size() == n.size();
+            for (size_t i = 0; same && i < k.size(); ++i)
+                same = std::tolower(static_cast<unsigned char>(k[i]))
+                    == std::tolower(static_cast<unsigned char>(n[i]));
+            if (same)
+                return std::string(k);
+        }
+        if (n.size() < 3)
+            return {};
+        for (std::string_view k : names)
+            if (k.size() >= 3 && one_edit_apart(n, k))
+                return std::string(k);
+        return {};
+    }
+
+    // Whether one change of a letter, one letter added or dropped, or two
+    // neighbours swapped turns a into b.
+    static bool one_edit_apart(std::string_view a, std::string_view b)
+    {
+        if (a.size() > b.size())
+            std::swap(a, b);
+        if (b.size() - a.size() > 1)
+            return false;
+        size_t i = 0;
+        while (i < a.size() && a[i] == b[i])
+            ++i;
+        if (a.size() == b.size()) {
+            if (i == a.size())
+                return false;
+            if (a.substr(i + 1) == b.substr(i + 1))
+                return true;
+            return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i]
+                && a.substr(i + 2) == b.substr(i + 2);
+        }
+        return a.substr(i) == b.substr(i + 1);
+    }
+
     bool expr()
     {
         if (!term())
@@ -419,6 +540,8 @@ private:
             return false;
         for (;;) {
             const char c = peek();
+            if (is_letter(c) || is_digit(c) || c == '.' || c == '(')
+                return juxtaposed();
             if (c != '*' && c != '/')
                 return true;
             ++m_pos;
@@ -431,7 +554,8 @@ private:
     bool unary()
     {
         if (++m_depth > max_depth)
-            return fail_at(m_pos, "the formula is nested deeper than " + std::to_string(max_depth));
+            return fail_at(
+                m_pos, lab_text(LabText::nested_too_deep, { std::to_string(max_depth) }));
         bool ok;
         const char c = peek();
         if (c == '-' || c == '+') {
@@ -444,7 +568,7 @@ private:
         }
         --m_depth;
         if (ok && m_height > max_stack)
-            return fail_at(m_pos, "the formula is too long to evaluate");
+            return fail_at(m_pos, lab_text(LabText::too_long_to_evaluate));
         return ok;
     }
 
@@ -473,13 +597,13 @@ private:
             for (; m_pos < m_text.size() && is_digit(m_text[m_pos]); ++m_pos)
                 ++mantissa_digits;
         if (mantissa_digits == 0)
-            return fail_at(start, "expected a number");
+            return fail_at(start, lab_text(LabText::expected_number));
         if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
             size_t at = m_pos + 1;
             if (at < m_text.size() && (m_text[at] == '+' || m_text[at] == '-'))
                 ++at;
             if (at >= m_text.size() || !is_digit(m_text[at]))
-                return fail_at(at, "expected the digits of an exponent");
+                return fail_at(at, lab_text(LabText::expected_exponent));
             m_pos = at;
             while (m_pos < m_text.size() && is_digit(m_text[m_pos]))
                 ++m_pos;
@@ -490,8 +614,9 @@ private:
         const double v = std::strtod(digits.c_str(), &end);
         assert(end == digits.c_str() + digits.size());
         if (!std::isfinite(v))
-            return fail_at(start, "the number " + digits + " is too large");
+            return fail_at(start, lab_text(LabText::number_too_large, { digits }));
         emit({ Op::number, Src::stack, 0, static_cast<ld>(v) });
+        m_last = m_text.substr(start, m_pos - start);
         return true;
     }
 
@@ -505,15 +630,18 @@ private:
             ++m_pos;
             if (!expr())
                 return false;
+            if (peek() == ',')
+                return comma();
             if (peek() != ')')
-                return fail_at(m_pos,
-                    "expected \")\" to close the \"(\" at column " + std::to_string(column(at)));
+                return fail_at(
+                    m_pos, lab_text(LabText::expected_close_paren, { std::to_string(column(at)) }));
             ++m_pos;
+            m_last = ")";
             return true;
         }
         if (!is_letter(c)) {
             if (c == '\0')
-                return fail_at(m_pos, "the formula ends where a value is expected");
+                return fail_at(m_pos, lab_text(LabText::formula_ends));
             return unexpected();
         }
         const std::string_view n = name();
@@ -521,38 +649,51 @@ private:
             if (n != f.name)
                 continue;
             if (peek() != '(')
-                return fail_at(m_pos, "expected \"(\" after " + std::string(n));
+                return fail_at(m_pos, lab_text(LabText::expected_open_after, { n }));
             ++m_pos;
             if (!expr())
                 return false;
+            if (peek() == ',')
+                return comma();
             if (peek() != ')')
-                return fail_at(m_pos, "expected \")\" to close " + std::string(n) + "(");
+                return fail_at(m_pos, lab_text(LabText::expected_close_function, { n }));
             ++m_pos;
+            m_last = ")";
             emit({ f.op, Src::stack, 0, 0 });
             return true;
         }
         for (size_t i = 0; i < m_vars->size(); ++i) {
             if (n == (*m_vars)[i]) {
+                m_last = n;
                 emit({ Op::variable, Src::stack, static_cast<uint8_t>(i), 0 });
                 return true;
             }
         }
         for (const auto& [pname, value] : m_parameters) {
             if (n == pname) {
+                m_last = n;
                 emit({ Op::number, Src::stack, 0, static_cast<ld>(value) });
                 return true;
             }
         }
         if (n == "pi") {
+            m_last = n;
             emit({ Op::number, Src::stack, 0, static_cast<ld>(std::numbers::pi) });
             return true;
         }
+        const std::string close = closest_name(n);
+        if (!close.empty())
+            return fail_at(at, lab_text(LabText::did_you_mean, { n, close }));
         std::string known;
         for (std::string_view v : *m_vars)
             known += (known.empty() ? "" : ", ") + std::string(v);
         for (const auto& p : m_parameters)
             known += ", " + p.first;
-        return fail_at(at, "unknown name \"" + std::string(n) + "\" (known: " + known + ", pi)");
+        known += ", pi";
+        std::string names;
+        for (const Function& f : functions)
+            names += (names.empty() ? "" : ", ") + std::string(f.name);
+        return fail_at(at, lab_text(LabText::unknown_name, { n, known, names }));
     }
 };
 
@@ -570,10 +711,38 @@ const Form& exact_form()
     return form;
 }
 
+std::string normalized(std::string_view text)
+{
+    // The signs as UTF-8 sequences, and the ASCII each stands for.
+    static constexpr std::pair<std::string_view, char> signs[] = {
+        { "\xE2\x88\x92", '-' }, // U+2212 MINUS SIGN
+        { "\xE2\x80\x93", '-' }, // U+2013 EN DASH, a word processor's minus
+        { "\xC3\x97", '*' }, // U+00D7 MULTIPLICATION SIGN
+        { "\xE2\x8B\x85", '*' }, // U+22C5 DOT OPERATOR
+        { "\xC2\xB7", '*' }, // U+00B7 MIDDLE DOT
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [sign, ascii] : signs)
+            if (text.substr(i, sign.size()) == sign) {
+                out += ascii;
+                i += sign.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
 bool parse(std::string_view text, const Form& form, const Parameters& parameters, Formula& out,
     Error& error)
 {
-    Parser p(text, parameters, error);
+    // Each sign is one character, as its ASCII is: the columns stay.
+    const std::string own = normalized(text);
+    Parser p(own, parameters, error);
     return p.formula(form, out);
 }
 

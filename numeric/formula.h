@@ -63,7 +63,7 @@ struct Expr {
 };
 
 // Where a formula is wrong: the column (1-based, in characters of the
-// formula's text) and what is wrong there.
+// formula's text) and what is wrong there, in the current language (UTF-8).
 struct Error {
     int column = 0;
     std::string text;
@@ -93,7 +93,12 @@ struct Formula {
     std::vector<Expr> exprs;
 };
 
-// Parses `text` in `form`; names are the form's variables, pi and the
+// `text` with the signs a word processor puts for minus and times (U+2212
+// MINUS SIGN, U+2013 EN DASH; U+00D7 MULTIPLICATION SIGN, U+22C5 DOT OPERATOR,
+// U+00B7 MIDDLE DOT) as the ASCII "-" and "*" they stand for.
+std::string normalized(std::string_view text);
+
+// Parses `text` in `form`, its signs normalized; names are the form's variables, pi and the
 // parameters. False with `error` set when the text is not such a formula.
 bool parse(std::string_view text, const Form& form, const Parameters& parameters, Formula& out,
     Error& error);

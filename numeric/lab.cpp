@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numeric/equations.h"
+#include "numeric/lab_texts.h"
 
 namespace {
 
@@ -26,18 +27,16 @@ std::string range_problem(const char* what, double lo, double hi)
 {
     const std::string range = "[" + shortest_text(lo) + ", " + shortest_text(hi) + "]";
     if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi))
-        return std::string(what) + ": the range " + range + " needs min < max";
+        return lab_text(LabText::range_min_max, { what, range });
     if (!(std::fabs(lo) <= FLT_MAX && std::fabs(hi) <= FLT_MAX))
-        return std::string(what) + ": the range " + range + " is beyond the range of float";
+        return lab_text(LabText::range_beyond_float, { what, range });
     const float a = static_cast<float>(lo), b = static_cast<float>(hi);
     const float width = static_cast<float>(static_cast<ld>(b) - a);
     if (!std::isfinite(width))
-        return std::string(what) + ": the range " + range + " is wider than float holds";
+        return lab_text(LabText::range_too_wide, { what, range });
     const float step = std::max(float_step(a), float_step(b));
     if (!(width >= range_pixels * static_cast<ld>(step) && width / range_pixels >= FLT_MIN))
-        return std::string(what) + ": the range " + range
-            + " is too narrow for float: it must hold " + std::to_string(range_pixels)
-            + " distinct floats, one for each pixel";
+        return lab_text(LabText::range_too_narrow, { what, range, std::to_string(range_pixels) });
     return {};
 }
 
@@ -56,14 +55,13 @@ std::string float_text(float v)
 std::string bounds_problem(const char* what, float v, float lo, float hi)
 {
     if (!(lo > 0) || !(lo <= hi))
-        return std::string(what) + ": the bounds [" + float_text(lo) + ", " + float_text(hi)
-            + "] need 0 < min <= max";
+        return lab_text(
+            LabText::bounds_order, { what, "[" + float_text(lo) + ", " + float_text(hi) + "]" });
     if (!(lo >= FLT_MIN))
-        return std::string(what) + ": the smallest " + float_text(lo)
-            + " is below the smallest normal float, 1.17549435e-38";
+        return lab_text(LabText::bounds_subnormal, { what, float_text(lo) });
     if (!(lo <= v && v <= hi))
-        return std::string(what) + ": " + float_text(v) + " is outside [" + float_text(lo) + ", "
-            + float_text(hi) + "]";
+        return lab_text(LabText::outside,
+            { what, float_text(v), "[" + float_text(lo) + ", " + float_text(hi) + "]" });
     return {};
 }
 
@@ -97,20 +95,19 @@ std::string lab_equation_problem(const LabEquation& e)
     if (p.empty())
         p = range_problem("y", e.min_y, e.max_y);
     if (p.empty() && !start_inside(e.start_x, e.start_y, e.min_x, e.max_x, e.min_y, e.max_y))
-        p = "start: (" + shortest_text(e.start_x) + ", " + shortest_text(e.start_y)
-            + ") is not inside the ranges";
+        p = lab_text(LabText::start_outside,
+            { "(" + shortest_text(e.start_x) + ", " + shortest_text(e.start_y) + ")" });
     if (p.empty())
         p = bounds_problem("step", e.step, e.step_min, e.step_max);
     if (p.empty() && !(e.step_by > 0))
-        p = "step: the increment " + float_text(e.step_by) + " must be above zero";
+        p = lab_text(LabText::increment_zero, { float_text(e.step_by) });
     if (p.empty() && !e.rhs.pair) {
         // An equation in x steps x across its range: the smallest step must
         // move it at either end.
         const float far = std::max(
             std::fabs(static_cast<float>(e.min_x)), std::fabs(static_cast<float>(e.max_x)));
         if (far + e.step_min == far)
-            p = "step: the smallest step " + float_text(e.step_min) + " cannot move x at "
-                + float_text(far) + " in float";
+            p = lab_text(LabText::step_cannot_move, { float_text(e.step_min), float_text(far) });
     }
     if (p.empty())
         p = bounds_problem("tolerance", e.tol, e.tol_min, e.tol_max);
@@ -149,7 +146,7 @@ std::string exact_problem(const LabEquation& e)
             defined = defined && formula::evaluate(e.exact.exprs[i], vars, sol[system ? i : 1]);
         if (!defined) {
             if (n == 0)
-                return "exact: the solution is undefined at its start";
+                return lab_text(LabText::exact_undefined_at_start);
             continue;
         }
         const ld point[2] = { sol[0].v, sol[1].v };
@@ -158,11 +155,10 @@ std::string exact_problem(const LabEquation& e)
             for (int i = system ? 0 : 1; i < 2; ++i) {
                 const ld want = i == 0 ? x0 : y0;
                 if (std::fabs(point[i] - want) > exact_tolerance * (std::fabs(want) + 1))
-                    return std::string("exact: at ") + var + " = "
-                        + shortest_text(static_cast<double>(at)) + " the solution gives "
-                        + (i == 0 ? "x" : "y") + " = "
-                        + shortest_text(static_cast<double>(point[i])) + ", not the start's "
-                        + shortest_text(static_cast<double>(want));
+                    return lab_text(LabText::exact_not_through_start,
+                        { var, shortest_text(static_cast<double>(at)), i == 0 ? "x" : "y",
+                            shortest_text(static_cast<double>(point[i])),
+                            shortest_text(static_cast<double>(want)) });
             }
         }
         // Its derivative against the right-hand side there, within what a
@@ -177,10 +173,10 @@ std::string exact_problem(const LabEquation& e)
                 + std::fabs(f.dy * point[1]) + std::fabs(slope);
             if (std::fabs(slope - f.v) > exact_tolerance * scale) {
                 const char* name = system ? (i == 0 ? "x'" : "y'") : "y'";
-                return std::string("exact: at ") + var + " = "
-                    + shortest_text(static_cast<double>(at)) + " its " + name + " is "
-                    + shortest_text(static_cast<double>(slope)) + " but the right-hand side gives "
-                    + shortest_text(static_cast<double>(f.v));
+                return lab_text(LabText::exact_slope,
+                    { var, shortest_text(static_cast<double>(at)), name,
+                        shortest_text(static_cast<double>(slope)),
+                        shortest_text(static_cast<double>(f.v)) });
             }
         }
     }
@@ -213,14 +209,16 @@ bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
     LabEquation e;
     formula::Error fe;
     if (!formula::parse(o.rhs, formula::rhs_form(), {}, e.rhs, fe)) {
-        error = printable("--rhs: column " + std::to_string(fe.column) + ": " + fe.text);
+        error = printable(
+            lab_text(LabText::option_column, { "--rhs", std::to_string(fe.column), fe.text }));
         return false;
     }
     e.rhs_text = o.rhs;
     // The formula's text stands for its name and caption: ASCII, the same
     // bytes in code page 866.
-    e.name = o.rhs;
-    e.caption = { o.rhs };
+    const std::string shown = formula::normalized(o.rhs);
+    e.name = shown;
+    e.caption = { shown };
     e.min_x = o.x[0];
     e.max_x = o.x[1];
     e.min_y = o.y[0];
@@ -243,7 +241,7 @@ bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
         return false;
     }
     lab = Lab {};
-    lab.title = o.rhs;
+    lab.title = shown;
     lab.equations.push_back(std::move(e));
     return true;
 }
@@ -273,21 +271,22 @@ std::string with_parameter_values(const std::string& text, const formula::Parame
 std::string parameter_problem(const LabEquation& e, size_t k, double v)
 {
     if (k >= e.parameters.size())
-        return "no such parameter";
+        return lab_text(LabText::no_such_parameter);
     const std::string& name = e.parameters[k].first;
     if (k >= e.ranges.size() || !e.ranges[k].turnable)
-        return name + " is fixed in the lab (give it { value, min, max, by } to turn it)";
+        return lab_text(LabText::parameter_fixed, { name });
     const ParameterRange& r = e.ranges[k];
     if (!(r.min <= v && v <= r.max))
-        return name + ": " + shortest_text(v) + " is outside [" + shortest_text(r.min) + ", "
-            + shortest_text(r.max) + "]";
+        return lab_text(LabText::outside,
+            { name, shortest_text(v),
+                "[" + shortest_text(r.min) + ", " + shortest_text(r.max) + "]" });
     return {};
 }
 
 bool set_lab_parameter(LabEquation& e, size_t k, double v, std::string& error)
 {
     if (k >= e.parameters.size()) {
-        error = "no such parameter";
+        error = lab_text(LabText::no_such_parameter);
         return false;
     }
     formula::Parameters p = e.parameters;
@@ -298,7 +297,8 @@ bool set_lab_parameter(LabEquation& e, size_t k, double v, std::string& error)
     formula::Error fe;
     if (!formula::parse(e.rhs_text, formula::rhs_form(), p, rhs, fe)
         || (e.has_exact && !formula::parse(e.exact_text, formula::exact_form(), p, exact, fe))) {
-        error = p[k].first + ": column " + std::to_string(fe.column) + ": " + fe.text;
+        error
+            = lab_text(LabText::option_column, { p[k].first, std::to_string(fe.column), fe.text });
         return false;
     }
     e.parameters = std::move(p);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numeric/formula.h"
+#include "numeric/lab_texts.h"
 #include "platform/cp866.h"
 #include "platform/regular_file.h"
 
@@ -126,14 +128,14 @@ public:
             char32_t c = 0;
             if (!next_utf8(text, i, c)) {
                 bad = { line, column };
-                problem = "the file is not UTF-8 text";
+                problem = lab_text(LabText::not_utf8);
                 return false;
             }
             if (moved(c)) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
                 bad = { line, column };
-                problem = std::string("the character ") + code + " (private use) is not taken";
+                problem = lab_text(LabText::private_use, { code });
                 return false;
             }
             put_utf8(m_safe, trips_toml(c) ? c + shift : c);
@@ -149,6 +151,32 @@ public:
     }
 
     const std::string& safe() const { return m_safe; }
+
+    // The bytes of line `line` (1-based), without its line end.
+    std::string_view line_text(toml::source_index line) const
+    {
+        if (line == 0 || line > m_lines.size())
+            return {};
+        const size_t begin = m_lines[line - 1];
+        size_t end = line < m_lines.size() ? m_lines[line] : m_text.size();
+        while (end > begin && (m_text[end - 1] == '\n' || m_text[end - 1] == '\r'))
+            --end;
+        return std::string_view(m_text).substr(begin, end - begin);
+    }
+    // The byte of the file at a place of toml++'s (characters counted).
+    size_t offset(toml::source_position at) const
+    {
+        if (at.line == 0 || at.line > m_lines.size())
+            return m_text.size();
+        size_t i = m_lines[at.line - 1];
+        for (toml::source_index col = 1; col < at.column && i < m_text.size(); ++col) {
+            char32_t c = 0;
+            if (!next_utf8(m_text, i, c))
+                return m_text.size();
+        }
+        return i;
+    }
+    const std::string& text() const { return m_text; }
 
     // A string toml++ read from the region [begin, end) of the file, its
     // moved characters back as the file has them: each one that the file
@@ -217,21 +245,131 @@ private:
     std::string m_text;
     std::string m_safe;
     std::vector<size_t> m_lines; // the byte where each line begins
-
-    // The byte of the file at a place of toml++'s (characters counted).
-    size_t offset(toml::source_position at) const
-    {
-        if (at.line == 0 || at.line > m_lines.size())
-            return m_text.size();
-        size_t i = m_lines[at.line - 1];
-        for (toml::source_index col = 1; col < at.column && i < m_text.size(); ++col) {
-            char32_t c = 0;
-            if (!next_utf8(m_text, i, c))
-                return m_text.size();
-        }
-        return i;
-    }
 };
+
+// A decimal comma in `text`: a number right after "=", "[", "{" or ",", its
+// digits, a comma and a digit ("= 0,5", "[-1,5"). The comma's place and the
+// number as it should be written (0.5), when there is one.
+bool decimal_comma(std::string_view text, size_t& comma, std::string& number)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '=' && c != '[' && c != '{' && c != ',')
+            continue;
+        size_t j = i + 1;
+        while (j < text.size() && (text[j] == ' ' || text[j] == '\t'))
+            ++j;
+        const size_t begin = j;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
+            ++j;
+        const size_t digits = j;
+        while (j < text.size() && digit(text[j]))
+            ++j;
+        if (j == digits || j + 1 >= text.size() || text[j] != ',' || !digit(text[j + 1]))
+            continue;
+        size_t end = j + 1;
+        while (end < text.size() && digit(text[end]))
+            ++end;
+        comma = j;
+        number = std::string(text.substr(begin, end - begin));
+        number[j - begin] = '.';
+        return true;
+    }
+    return false;
+}
+
+// What the TOML reader's `description` of a failure at `at` means, in the
+// lab's words: "KEY: what" where the line begins with a key. `at` may move
+// to a more telling place (a decimal comma).
+std::string toml_problem(
+    std::string_view description, const Source& source, toml::source_position& at)
+{
+    const std::string_view line = source.line_text(at.line);
+    // The key the line gives a value to, when it begins with one.
+    std::string key;
+    {
+        size_t i = 0;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const size_t begin = i;
+        while (i < line.size()
+            && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z')
+                || (line[i] >= '0' && line[i] <= '9') || line[i] == '_' || line[i] == '-'))
+            ++i;
+        const size_t end = i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (end > begin
+            && ((i < line.size() && line[i] == '=')
+                || description.find("expected '='") != std::string_view::npos))
+            key = std::string(line.substr(begin, end - begin));
+    }
+    auto keyed = [&](const std::string& what) { return key.empty() ? what : key + ": " + what; };
+    size_t comma = 0;
+    std::string number;
+    if (decimal_comma(line, comma, number)) {
+        // The column of the comma: its characters before it counted.
+        toml::source_index column = 1;
+        for (size_t i = 0; i < comma; ++column)
+            if (char32_t c = 0; !next_utf8(line, i, c))
+                ++i;
+        at.column = column;
+        return keyed(lab_text(LabText::decimal_comma, { number }));
+    }
+    // "Error while parsing CONTEXT: REASON", its characters moved back.
+    const std::string all = Source::restored(description);
+    const std::string_view text(all);
+    const size_t colon = text.find(": ");
+    std::string_view context
+        = colon == std::string_view::npos ? std::string_view {} : text.substr(0, colon);
+    if (const size_t space = context.rfind("parsing "); space != std::string_view::npos)
+        context.remove_prefix(space + 8);
+    const std::string_view reason = colon == std::string_view::npos ? text : text.substr(colon + 2);
+    auto has = [](std::string_view s, std::string_view part) {
+        return s.find(part) != std::string_view::npos;
+    };
+    // The character toml++ stopped at.
+    const size_t byte = source.offset(at);
+    const char here = byte < source.text().size() ? source.text()[byte] : '\n';
+    if (has(reason, "end-of-file") || has(reason, "EOF"))
+        return keyed(lab_text(LabText::toml_file_ends));
+    if (has(reason, "cannot redefine existing")) {
+        // "... existing integer 'a'": the name between the quotes.
+        const size_t open = reason.find('\'');
+        const size_t close = open == std::string_view::npos ? open : reason.find('\'', open + 1);
+        const std::string name = close == std::string_view::npos
+            ? key
+            : std::string(reason.substr(open + 1, close - open - 1));
+        return lab_text(LabText::toml_given_twice, { name });
+    }
+    if (has(context, "string")) {
+        if (here == '\n' || here == '\r')
+            return keyed(lab_text(LabText::toml_string_not_closed));
+        if (has(reason, "escape"))
+            return keyed(lab_text(LabText::toml_string_escape));
+        return keyed(lab_text(LabText::toml_string_control));
+    }
+    if (has(reason, "expected '='"))
+        return keyed(lab_text(LabText::toml_expected_equals));
+    if (has(reason, "comment or whitespace"))
+        return keyed(lab_text(LabText::toml_after_value));
+    if (context == "array")
+        return keyed(lab_text(LabText::toml_array));
+    if (context == "inline table")
+        return keyed(lab_text(here == '\n' || here == '\r' ? LabText::toml_inline_table_line
+                                                           : LabText::toml_inline_table));
+    if (context == "table header")
+        return lab_text(LabText::toml_table_header);
+    if (context == "root table" || has(reason, "bare key"))
+        return lab_text(LabText::toml_expected_key);
+    if (has(context, "integer") || has(context, "floating-point"))
+        return keyed(lab_text(LabText::toml_number));
+    if (context == "value" || context == "boolean" || has(context, "date") || has(context, "time")
+        || has(reason, "expected value"))
+        return keyed(lab_text(LabText::toml_expected_value));
+    return keyed(lab_text(LabText::toml_other));
+}
 
 class Reader {
 public:
@@ -262,17 +400,17 @@ public:
             } else if (key.str() == "equation") {
                 equations = value.as_array();
                 if (equations == nullptr || !equations->is_array_of_tables())
-                    return fail(value, "equation: expected [[equation]] tables");
+                    return fail(value, lab_text(LabText::expected_equation_tables));
             } else {
                 return fail(key.source().begin,
-                    "unknown key \"" + key_text(key) + "\" (known: title, equation)");
+                    lab_text(LabText::unknown_key, { key_text(key), "title, equation" }));
             }
         }
         if (equations == nullptr || equations->empty())
-            return fail(toml::source_position { 1, 1 }, "the lab has no [[equation]]");
+            return fail(toml::source_position { 1, 1 }, lab_text(LabText::no_equations));
         if (equations->size() > max_lab_equations)
             return fail((*equations)[max_lab_equations],
-                "a lab has at most " + std::to_string(max_lab_equations) + " equations");
+                lab_text(LabText::too_many_equations, { std::to_string(max_lab_equations) }));
         for (const toml::node& e : *equations) {
             LabEquation eq;
             if (!equation(*e.as_table(), eq))
@@ -305,27 +443,83 @@ private:
         else if (n.is_floating_point())
             v = n.as_floating_point()->get();
         else
-            return fail(n, what + ": expected a number");
+            return fail(n, lab_text(LabText::expected_a_number, { what }));
         if (!std::isfinite(v))
-            return fail(n, what + ": expected a finite number");
+            return fail(n, lab_text(LabText::expected_finite, { what }));
         return true;
     }
 
     bool pair(const toml::node& n, const std::string& what, double& a, double& b)
     {
         const toml::array* arr = n.as_array();
-        if (arr == nullptr || arr->size() != 2)
-            return fail(n, what + ": expected two numbers [A, B]");
+        if (arr == nullptr || arr->size() != 2) {
+            // [0,5, 1,5] is four numbers to TOML, a pair written with
+            // decimal commas to its writer.
+            const size_t from = m_source.offset(n.source().begin);
+            const size_t to = m_source.offset(n.source().end);
+            size_t comma = 0;
+            std::string number;
+            if (arr != nullptr && from < to
+                && decimal_comma(
+                    std::string_view(m_source.text()).substr(from, to - from), comma, number))
+                return fail({ n.source().begin.line,
+                                static_cast<toml::source_index>(n.source().begin.column + comma) },
+                    what + ": " + lab_text(LabText::decimal_comma, { number }));
+            return fail(n, lab_text(LabText::expected_pair, { what }));
+        }
         return number((*arr)[0], what, a) && number((*arr)[1], what, b);
     }
 
-    // A string of at most `limit` characters, into code page 866.
+    // A text the screen shows: a string, or a table of languages
+    // { ru = "...", en = "..." } of which the edition's language is taken,
+    // the other one when it is missing; each language given is checked.
     bool text(const toml::node& n, const std::string& what, size_t limit, std::string& out)
+    {
+        return in_language(
+            n, what, out, [&](const toml::node& v, const std::string& w, std::string& o) {
+                return one_text(v, w, limit, o);
+            });
+    }
+
+    // Reads `n` by `read`, itself or as a table of languages (see text()).
+    template <class T, class Read>
+    bool in_language(const toml::node& n, const std::string& what, T& out, Read read)
+    {
+        const toml::table* t = n.as_table();
+        if (t == nullptr)
+            return read(n, what, out);
+        if (t->empty())
+            return fail(n, lab_text(LabText::expected_text, { what }));
+        T ru {}, en {};
+        bool has_ru = false, has_en = false;
+        for (auto&& [key, value] : *t) {
+            const bool is_ru = key.str() == "ru";
+            if (!is_ru && key.str() != "en")
+                return fail(key.source().begin,
+                    lab_text(LabText::unknown_language, { what, key_text(key) }));
+            if (!read(value, what + "." + std::string(key.str()), is_ru ? ru : en))
+                return false;
+            (is_ru ? has_ru : has_en) = true;
+        }
+        const bool english = language() == Language::en;
+        out = (english ? has_en : !has_ru) ? en : ru;
+        return true;
+    }
+
+    // A string of at most `limit` characters, into code page 866.
+    bool one_text(const toml::node& n, const std::string& what, size_t limit, std::string& out)
     {
         const toml::value<std::string>* s = n.as_string();
         if (s == nullptr)
-            return fail(n, what + ": expected a string");
-        const std::string utf8 = string_text(n, s->get());
+            return fail(n, lab_text(LabText::expected_text, { what }));
+        return screen_text(n, what, string_text(n, s->get()), limit, out);
+    }
+
+    // `utf8`, given by node n, in code page 866: at most `limit` characters,
+    // each one the screen's fonts have.
+    bool screen_text(const toml::node& n, const std::string& what, const std::string& utf8,
+        size_t limit, std::string& out)
+    {
         out.clear();
         for (size_t i = 0; i < utf8.size();) {
             const char32_t c = cp866::decode_utf8(utf8.data(), utf8.size(), i);
@@ -333,12 +527,31 @@ private:
             if (byte < 0 || c < 0x20 || c == 0x7F) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                return fail(n, what + ": the character " + code + " cannot be shown");
+                return fail(n, lab_text(LabText::cannot_be_shown, { what, code }));
             }
             out += static_cast<char>(byte);
         }
         if (out.size() > limit)
-            return fail(n, what + ": longer than " + std::to_string(limit) + " characters");
+            return fail(n, lab_text(LabText::longer_than, { what, std::to_string(limit) }));
+        return true;
+    }
+
+    // The lines of a caption: 1 to max_caption_lines strings.
+    bool caption_lines(const toml::node& n, const std::string& what, std::vector<std::string>& out)
+    {
+        const toml::array* lines = n.as_array();
+        if (lines == nullptr || lines->empty())
+            return fail(n, lab_text(LabText::caption_expected_lines, { what }));
+        if (lines->size() > max_caption_lines)
+            return fail(n,
+                lab_text(LabText::caption_too_many, { what, std::to_string(max_caption_lines) }));
+        out.clear();
+        for (const toml::node& line : *lines) {
+            std::string s;
+            if (!one_text(line, what, max_caption_line, s))
+                return false;
+            out.push_back(s);
+        }
         return true;
     }
 
@@ -349,7 +562,7 @@ private:
     {
         const toml::value<std::string>* s = n.as_string();
         if (s == nullptr)
-            return fail(n, what + ": expected a string");
+            return fail(n, lab_text(LabText::expected_string, { what }));
         source = string_text(n, s->get());
         formula::Error e;
         if (formula::parse(source, form, params, out, e))
@@ -407,15 +620,16 @@ private:
                     return false;
             } else {
                 return fail(key.source().begin,
-                    "unknown key \"" + key_text(key)
-                        + "\" (known: name, rhs, parameters, x, y, start, step, tolerance, "
-                          "exact, caption)");
+                    lab_text(LabText::unknown_key,
+                        { key_text(key),
+                            "name, rhs, parameters, x, y, start, step, tolerance, exact, "
+                            "caption" }));
             }
         }
         if (!named)
-            return fail(t, "the equation has no name");
+            return fail(t, lab_text(LabText::no_name));
         if (rhs == nullptr)
-            return fail(t, "the equation has no rhs");
+            return fail(t, lab_text(LabText::no_rhs));
         if (!formula_of(*rhs, "rhs", formula::rhs_form(), e.parameters, e.rhs_text, e.rhs))
             return false;
         if (exact != nullptr) {
@@ -424,31 +638,23 @@ private:
                 return false;
             if (e.exact.pair != e.rhs.pair)
                 return fail(*exact,
-                    e.rhs.pair ? "exact: a system's solution is \"x = ...; y = ...\" in t, x0, y0"
-                               : "exact: the solution is \"y = ...\" in x, x0, y0");
+                    lab_text(e.rhs.pair ? LabText::exact_system_form : LabText::exact_single_form));
             e.has_exact = true;
         }
         if (caption != nullptr) {
-            const toml::array* lines = caption->as_array();
-            if (lines == nullptr || lines->empty())
-                return fail(*caption, "caption: expected an array of lines");
-            if (lines->size() > max_caption_lines)
-                return fail(
-                    *caption, "caption: more than " + std::to_string(max_caption_lines) + " lines");
-            for (const toml::node& line : *lines) {
-                std::string s;
-                if (!text(line, "caption", max_caption_line, s))
-                    return false;
-                e.caption.push_back(s);
-            }
+            if (!in_language(*caption, "caption", e.caption,
+                    [&](const toml::node& v, const std::string& w, std::vector<std::string>& o) {
+                        return caption_lines(v, w, o);
+                    }))
+                return false;
         } else {
+            // The formula as it was read, its signs in ASCII.
             std::string s;
-            if (!text(*rhs, "rhs", std::string::npos, s))
+            if (!screen_text(*rhs, "rhs", formula::normalized(e.rhs_text), std::string::npos, s))
                 return false;
             if (s.size() > max_caption_line)
                 return fail(*rhs,
-                    "rhs: too long to be its own caption (" + std::to_string(max_caption_line)
-                        + " characters): give a caption");
+                    lab_text(LabText::rhs_caption_too_long, { std::to_string(max_caption_line) }));
             e.caption = { s };
         }
         if (!start_given) {
@@ -472,7 +678,7 @@ private:
             char where[80];
             std::snprintf(where, sizeof where, "(%g, %g)", e.start_x, e.start_y);
             return fail(nodes[2] != nullptr ? *nodes[2] : *rhs,
-                std::string("start: the right-hand side is undefined at ") + where);
+                lab_text(LabText::start_undefined, { where }));
         }
         if (exact != nullptr) {
             const std::string p = exact_problem(e);
@@ -487,7 +693,7 @@ private:
     {
         const toml::table* t = n.as_table();
         if (t == nullptr)
-            return fail(n, "parameters: expected a table { name = number, ... }");
+            return fail(n, lab_text(LabText::parameters_table));
         for (auto&& [key, value] : *t) {
             const std::string k = key_text(key);
             bool identifier = !k.empty() && !(k[0] >= '0' && k[0] <= '9');
@@ -496,12 +702,10 @@ private:
                     && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
                         || c == '_');
             if (!identifier)
-                return fail(key.source().begin,
-                    "parameters: \"" + k + "\" is not a name (letters, digits and _)");
+                return fail(key.source().begin, lab_text(LabText::not_a_name, { k }));
             for (std::string_view r : reserved)
                 if (k == r)
-                    return fail(
-                        key.source().begin, "parameters: \"" + k + "\" is a name of the language");
+                    return fail(key.source().begin, lab_text(LabText::reserved_name, { k }));
             double v = 0;
             ParameterRange range;
             if (value.is_table()) {
@@ -530,22 +734,21 @@ private:
                 ++i;
             if (i == 4)
                 return fail(key.source().begin,
-                    what + ": unknown key \"" + std::string(key.str())
-                        + "\" (known: value, min, max, by)");
+                    what + ": "
+                        + lab_text(LabText::unknown_key, { key_text(key), "value, min, max, by" }));
             if (!number(value, what + "." + keys[i], *targets[i]))
                 return false;
             given[i] = true;
         }
         for (int i = 0; i < 4; ++i)
             if (!given[i])
-                return fail(t,
-                    what + ": no " + keys[i] + " (a parameter to turn has value, min, max and by)");
+                return fail(t, lab_text(LabText::turnable_missing, { what, keys[i] }));
         if (!(r.min < r.max))
-            return fail(t, what + ": the range needs min < max");
+            return fail(t, lab_text(LabText::turnable_min_max, { what }));
         if (!(r.min <= v && v <= r.max))
-            return fail(t, what + ": the value is outside [min, max]");
+            return fail(t, lab_text(LabText::turnable_value_outside, { what }));
         if (!(r.by > 0))
-            return fail(t, what + ": the increment by must be above zero");
+            return fail(t, lab_text(LabText::turnable_by, { what }));
         r.turnable = true;
         return true;
     }
@@ -556,7 +759,7 @@ private:
     {
         const toml::table* t = n.as_table();
         if (t == nullptr)
-            return fail(n, what + ": expected a table { value = ..., min = ..., max = ... }");
+            return fail(n, lab_text(LabText::bounds_table, { what }));
         for (auto&& [key, v] : *t) {
             double d = 0;
             float* target = nullptr;
@@ -573,14 +776,14 @@ private:
                 for (std::string_view k : keys)
                     known += (known.empty() ? "" : ", ") + std::string(k);
                 return fail(key.source().begin,
-                    what + ": unknown key \"" + key_text(key) + "\" (known: " + known + ")");
+                    what + ": " + lab_text(LabText::unknown_key, { key_text(key), known }));
             }
             const std::string name = what + "." + std::string(key.str());
             if (!number(v, name, d))
                 return false;
             // Held in float, as the screen holds it.
             if (!(std::fabs(d) <= FLT_MAX))
-                return fail(v, name + ": " + shortest_text(d) + " is beyond the range of float");
+                return fail(v, lab_text(LabText::beyond_float, { name, shortest_text(d) }));
             *target = static_cast<float>(d);
         }
         return true;
@@ -599,10 +802,11 @@ bool read_lab(const std::string& text, const std::string& name, Lab& lab, std::s
         return reader.fail(bad, problem);
     toml::parse_result parsed
         = toml::parse(std::string_view(source.safe()), std::string_view(name));
-    if (!parsed)
-        // The parser's own words, its characters moved back.
-        return reader.fail(parsed.error().source().begin,
-            Source::restored(std::string(parsed.error().description())));
+    if (!parsed) {
+        toml::source_position at = parsed.error().source().begin;
+        const std::string what = toml_problem(parsed.error().description(), source, at);
+        return reader.fail(at, what);
+    }
     return reader.lab(parsed.table(), lab);
 }
 
@@ -610,7 +814,7 @@ bool read_lab_file(const std::string& path, Lab& lab, std::string& error)
 {
     std::string text;
     if (!read_regular_file(path, max_lab_file, text, error)) {
-        error = (path.empty() ? "" : path + ": ") + "cannot read the lab file: " + error;
+        error = (path.empty() ? "" : path + ": ") + lab_text(LabText::cannot_read, { error });
         return false;
     }
     return read_lab(text, path, lab, error);

@@ -18,7 +18,7 @@ namespace {
 
 TEST(LabStart, ThePagesCheckSaysWhatTheCommandLineSays)
 {
-    // The English edition's words.
+    // The messages of the English edition.
     set_language(Language::en);
     const struct {
         std::vector<std::string> arguments;
@@ -33,7 +33,9 @@ TEST(LabStart, ThePagesCheckSaysWhatTheCommandLineSays)
         { { "--rhs=y' = x", "--y=1,1e39" }, "--y: 1e39 is beyond the range of float" },
         { { "--rhs=y' = x", "--x=1,-1" }, "--x: the range [1, -1] needs min < max" },
         { { "--rhs=y' = x", "--start=5,0" }, "--start: (5, 0) is not inside the ranges" },
-        { { "--rhs=y' = z*2" }, "--rhs: column 6: unknown name \"z\" (known: x, y, pi)" },
+        { { "--rhs=y' = z*2" },
+            "--rhs: column 6: unknown name \"z\" (known: x, y, pi and the functions sqrt, exp, "
+            "log, sin, cos, tan, atan, asin, acos, abs)" },
         { { "--rhs=" }, "--rhs: column 1: the formula is empty" },
         { { "--x=1,2" }, "--x belongs to --rhs" },
     };
@@ -45,6 +47,8 @@ TEST(LabStart, ThePagesCheckSaysWhatTheCommandLineSays)
 
 TEST(LabStart, ThePagesLabFileIsHeldToTheProgramsLimit)
 {
+    // The messages of the English edition.
+    set_language(Language::en);
     const std::string good = "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\n";
     EXPECT_EQ(check_lab_text(good), "");
     EXPECT_EQ(check_lab_text(good + "x = [1]\n"), "lab.toml:4:5: x: expected two numbers [A, B]");

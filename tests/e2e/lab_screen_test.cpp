@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/screen_reading.h"
+#include "tests/support/screen_texts.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -158,7 +160,7 @@ TEST(LabScreen, CursorReachesTheEdgesOfTheRanges)
 
 TEST(LabScreen, BadFormulaEndsWithItsMessage)
 {
-    const auto r = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = sqrt(y\"");
+    const auto r = run_odelab("x", ODELAB_DATA_DIR, "--lang en --rhs \"y' = sqrt(y\"");
     EXPECT_EQ(r.run.status, 1);
     EXPECT_NE(r.run.err.find("--rhs: column 12: expected \")\" to close sqrt("), std::string::npos)
         << r.run.err << r.run.out;
@@ -169,17 +171,70 @@ TEST(LabScreen, BadFormulaEndsWithItsMessage)
         for (int x = 0; x < 640; ++x)
             lit += r.image.at(x, y) != 0 ? 1 : 0;
     EXPECT_GT(lit, 200);
-    const auto range = run_odelab("x", ODELAB_DATA_DIR, "--rhs \"y' = y\" --x 2,1");
+    const auto range = run_odelab("x", ODELAB_DATA_DIR, "--lang en --rhs \"y' = y\" --x 2,1");
     EXPECT_EQ(range.run.status, 1);
     EXPECT_NE(range.run.err.find("--x: the range [2, 1] needs min < max"), std::string::npos)
         << range.run.err;
     testing_support::TempDir dir;
     dir.write("bad.toml", "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
     const auto file
-        = run_odelab("x", ODELAB_DATA_DIR, "--lab " + shell_quote(dir.file("bad.toml")));
+        = run_odelab("x", ODELAB_DATA_DIR, "--lang en --lab " + shell_quote(dir.file("bad.toml")));
     EXPECT_EQ(file.run.status, 1);
     EXPECT_NE(file.run.err.find("bad.toml:4:5: x: expected two numbers [A, B]"), std::string::npos)
         << file.run.err;
+}
+
+// The text screen's glyphs, as the console draws them.
+const unsigned char console_font[256][14] = {
+#include "platform/console_font8x14.inc"
+};
+
+// The first column of the text screen's top row whose cell is not the
+// glyph of that character of `cp866` (ink in any one colour on black), or
+// -1 when the row shows the whole text.
+int first_wrong_cell(const IndexedImage& im, const std::string& cp866)
+{
+    for (size_t column = 0; column < cp866.size(); ++column) {
+        const unsigned char* glyph = console_font[static_cast<unsigned char>(cp866[column])];
+        for (int r = 0; r < 14; ++r)
+            for (int b = 0; b < 8; ++b) {
+                const bool lit = im.at(static_cast<int>(column) * 8 + b, r) != 0;
+                if (lit != ((glyph[r] & (0x80 >> b)) != 0))
+                    return static_cast<int>(column);
+            }
+    }
+    return -1;
+}
+
+// A lab at a path of Cyrillic letters: the text screen shows the path as
+// itself, in code page 866, in the message of either edition.
+TEST(LabScreen, ACyrillicLabPathShowsAsItselfOnTheTextScreen)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("Маятник.toml");
+    dir.write("Маятник.toml", "[[equation]]\nname = \"e\"\nrhs = \"y' = 1\"\nx = [1]\n");
+    const struct {
+        const char* lang;
+        std::string message;
+    } cases[] = {
+        { "en", ":4:5: x: expected two numbers" },
+        { "ru", ":4:5: x: ожидаются два числа" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const auto r = run_odelab(
+            "x", ODELAB_DATA_DIR, std::string("--lang ") + c.lang + " --lab " + shell_quote(path));
+        EXPECT_EQ(r.run.status, 1);
+        EXPECT_NE(r.run.err.find(path + c.message), std::string::npos) << r.run.err;
+        ASSERT_TRUE(r.has_image);
+        const std::string want = e2e::cp866_of("odelab: " + path + c.message);
+        ASSERT_LE(want.size(), 80u);
+        EXPECT_EQ(first_wrong_cell(r.image, want), -1);
+        // Not the look of any other text: a "?" in place of a letter shows.
+        std::string unknown = want;
+        unknown[want.find(e2e::cp866_of("М"))] = '?';
+        EXPECT_NE(first_wrong_cell(r.image, unknown), -1);
+    }
 }
 
 } // namespace
@@ -213,5 +268,46 @@ TEST(LabScreen, TheLabsTitleHeadsTheEquationChoice)
     for (int y = 17; y <= 41; ++y) {
         EXPECT_EQ(im.at(27, y), bar) << y;
         EXPECT_EQ(im.at(613, y), bar) << y;
+    }
+}
+
+// The example labs in each edition: the equation choice in its language
+// alone, headed by the lab's title in it.
+TEST(LabScreen, TheExampleLabsSpeakTheEditionsLanguage)
+{
+    const struct {
+        const char* lab;
+        const char* lang;
+        std::vector<std::string> shown; // UTF-8
+    } cases[] = {
+        { "pendulum", "en",
+            { "Pendulum", "Pendulum without friction", "Pendulum with friction, k = 0.2" } },
+        { "pendulum", "ru", { "Маятник", "Маятник без трения", "Маятник с трением, k = 0.2" } },
+        { "logistic", "en", { "Logistic growth", "Logistic growth, a = 1.5" } },
+        { "stiff", "en", { "Stiff equation", "Stiff equation, k = 50" } },
+        { "limit_cycle", "en", { "Limit cycle", "Van der Pol equation, mu = 1" } },
+        { "limit_cycle", "ru", { "Предельный цикл", "Уравнение Ван дер Поля, mu = 1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lab) + " " + c.lang);
+        const std::string path = std::string(ODELAB_SOURCE_DIR) + "/data/labs/" + c.lab + ".toml";
+        const std::vector<std::string> strings
+            = testing_support::screen_strings("x Down Down Enter", ODELAB_DATA_DIR,
+                std::string("--lang ") + c.lang + " --lab " + shell_quote(path));
+        ASSERT_FALSE(strings.empty());
+        for (const std::string& s : c.shown) {
+            bool found = false;
+            for (const std::string& t : strings)
+                found = found || t.find(e2e::cp866_of(s)) != std::string::npos;
+            EXPECT_TRUE(found) << s;
+        }
+        if (std::string(c.lang) == "en") {
+            for (const std::string& t : strings)
+                for (const char ch : t) {
+                    // Code page 866's letters: А..п, р..ё and the Ukrainian ones.
+                    const unsigned char u = static_cast<unsigned char>(ch);
+                    EXPECT_FALSE((u >= 0x80 && u <= 0xAF) || (u >= 0xE0 && u <= 0xF7)) << t;
+                }
+        }
     }
 }

@@ -127,10 +127,10 @@ TEST(ParameterView, ARefusedParamIsOneLine)
         SCOPED_TRACE(c.param);
         const std::string lab = " --lang en --lab " + shell_quote(shipped) + " --param " + c.param;
         // The program ends as for a bad lab, with status 1; a record command with 2.
-        const auto program = run_command_apart(shell_quote(ODELAB_BINARY)
+        const auto program = run_command_apart(shell_quote(ODELAB_BINARY) + " --lang en"
             + " --headless --keys x --out - --data " + shell_quote(ODELAB_DATA_DIR) + lab);
-        const auto record
-            = run_command_apart(shell_quote(ODELAB_BINARY) + " equilibria --equation 1" + lab);
+        const auto record = run_command_apart(
+            shell_quote(ODELAB_BINARY) + " --lang en equilibria --equation 1" + lab);
         EXPECT_EQ(program.status, 1);
         EXPECT_EQ(record.status, 2);
         EXPECT_NE(record.err.find(c.words), std::string::npos) << record.err;

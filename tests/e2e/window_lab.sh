@@ -31,8 +31,10 @@ for lab in "${labs[@]}"; do
     done
     "$program" --pace 0 --lab "$lab" --data "$data" >out.txt 2>err.txt &
     pid=$!
-    # The lab's title names it in the window's title.
-    title="$(sed -n 's/^title = "\(.*\)"$/\1/p' "$lab") - odelab"
+    # The lab's title names it in the window's title: the Russian one
+    # (LC_ALL=C), alone or in a table of languages.
+    title="$(sed -n -e 's/^title = "\(.*\)"$/\1/p' \
+        -e 's/^title = {.*ru = "\([^"]*\)".*}$/\1/p' "$lab") - odelab"
     find_window "$name" " - odelab\$"
     timeout 10 "$xdotool" windowfocus --sync "$window" || fail "$name: cannot focus the window"
     for ((i = 0; i < ${#stops[@]}; i += 3)); do

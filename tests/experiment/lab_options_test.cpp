@@ -8,6 +8,7 @@
 
 #include "experiment/lab_options.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ TEST(LabOptions, HelpOfEachCommandInItsOwnOrderAndWords)
 
 TEST(LabOptions, TheProgramsLabIsBuiltFromItsOptions)
 {
+    // The messages of the English edition.
+    set_language(Language::en);
     LabInput in;
     std::string error;
     ASSERT_TRUE(read("--rhs y'=x*y --x -1,3 --y 0,2 --start 0.5,1.5 --step 0.2 --tol 0.01",
@@ -192,7 +195,9 @@ TEST(LabOptions, TheProgramsLabIsBuiltFromItsOptions)
         const char* error;
     } bad[] = {
         { "--rhs=", "--rhs: column 1: the formula is empty" },
-        { "--rhs y'=z", "--rhs: column 4: unknown name \"z\" (known: x, y, pi)" },
+        { "--rhs y'=z",
+            "--rhs: column 4: unknown name \"z\" (known: x, y, pi and the functions sqrt, exp, "
+            "log, sin, cos, tan, atan, asin, acos, abs)" },
         { "--rhs y'=1 --x 1,-1", "--x: the range [1, -1] needs min < max" },
         { "--rhs y'=1 --step 5", "--step: 5 is outside [0.01, 1]" },
         { "--rhs y'=1 --tol 0.9", "--tol: 0.9 is outside [0.001, 0.5]" },

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "experiment/lab_options.h"
+#include "platform/texts.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -74,6 +75,8 @@ TEST(LabParams, EachValueGoesToEveryEquationThatTurnsIt)
 
 TEST(LabParams, EachRefusalIsOneLineNamingTheOption)
 {
+    // The messages of the English edition.
+    set_language(Language::en);
     testing_support::TempDir dir;
     const std::string path = dir.file("lab.toml");
     testing_support::write_file(path, lab_text);

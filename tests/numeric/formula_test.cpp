@@ -10,6 +10,7 @@
 #include "numeric/equations.h"
 #include "numeric/formula.h"
 #include "numeric/model.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 
 namespace {
@@ -212,48 +213,116 @@ TEST(Formula, ValuesBeyondDoubleAreUndefined)
 struct ErrorCase {
     std::string text;
     int column;
-    const char* says;
+    const char *en, *ru; // what the message says, in each language
 };
 
 TEST(Formula, ErrorsNameTheirColumn)
 {
     const ErrorCase cases[] = {
-        { "", 1, "empty" },
-        { "y = x", 1, "expected y' = ... or x' = ...; y' = ..." },
-        { "y' x", 4, "expected \"=\"" },
-        { "y' = ", 6, "ends where a value is expected" },
-        { "y' = x +", 9, "ends where a value is expected" },
-        { "y' = (x + 1", 12, "expected \")\" to close the \"(\" at column 6" },
-        { "y' = sin x", 10, "expected \"(\" after sin" },
-        { "y' = sin(x", 11, "to close sin(" },
-        { "y' = z*2", 6, "unknown name \"z\" (known: x, y, a, pi)" },
-        { "y' = x $ 2", 8, "unexpected \"$\"" },
-        { "y' = 1e+", 9, "exponent" },
-        { "y' = 1e999", 6, "too large" },
+        { "", 1, "the formula is empty", "формула пуста" },
+        { "y = x", 1, "expected y' = ... or x' = ...; y' = ...",
+            "ожидается y' = ... или x' = ...; y' = ..." },
+        { "y' x", 4, "expected \"=\" after y'", "после y' ожидается \"=\"" },
+        { "y' = ", 6, "the formula ends where a value is expected",
+            "формула кончается там, где ожидается значение" },
+        { "y' = x +", 9, "ends where a value is expected", "кончается там, где ожидается" },
+        { "y' = (x + 1", 12, "expected \")\" to close the \"(\" at column 6",
+            "ожидается \")\", закрывающая \"(\" из столбца 6" },
+        { "y' = sin x", 10, "expected \"(\" after sin", "после sin ожидается \"(\"" },
+        { "y' = sin(x", 11, "expected \")\" to close sin(", "ожидается \")\", закрывающая sin(" },
+        { "y' = z*2", 6,
+            "unknown name \"z\" (known: x, y, a, pi and the functions sqrt, exp, log, sin, cos, "
+            "tan, atan, asin, acos, abs)",
+            "неизвестное имя \"z\" (известны: x, y, a, pi и функции sqrt, exp, log, sin, cos, tan, "
+            "atan, asin, acos, abs)" },
+        { "y' = x $ 2", 8, "unexpected \"$\"", "лишний знак \"$\"" },
+        { "y' = 1e+", 9, "expected the digits of an exponent", "ожидаются цифры порядка" },
+        { "y' = 1e999", 6, "the number 1e999 is too large", "число 1e999 слишком велико" },
         // Numbers as C reads them: a digit before or after the point.
-        { "y' = .e5", 6, "expected a number" },
-        { "y' = x + .E-3", 10, "expected a number" },
-        { "y' = .", 6, "expected a number" },
-        { "y' = x; y' = y", 9, "expected the end" },
-        { "x' = y", 7, "expected \"; y' = ...\"" },
-        { "x' = y; x' = 1", 9, "expected y' = ..." },
-        { "y' = x)", 7, "unexpected \")\"" },
-        { "y' = «x»", 6, "unexpected" },
-        { "y' = a + «", 10, "unexpected" },
-        { "y' = " + std::string(496, '1'), 501, "longer than 500 characters" },
-        { "y' = " + std::string(51, '(') + "x" + std::string(51, ')'), 56,
-            "nested deeper than 50" },
-        { "y' = " + std::string(50, '-') + "x", 56, "nested deeper than 50" },
+        { "y' = .e5", 6, "expected a number", "ожидается число" },
+        { "y' = x + .E-3", 10, "expected a number", "ожидается число" },
+        { "y' = .", 6, "expected a number", "ожидается число" },
+        { "y' = x; y' = y", 9, "expected the end of the formula: y' = ...",
+            "ожидается конец формулы: y' = ..." },
+        { "x' = y", 7, "expected \"; y' = ...\" after the first part",
+            "после первой части ожидается \"; y' = ...\"" },
+        { "x' = y; x' = 1", 9, "expected y' = ...", "ожидается y' = ..." },
+        { "y' = x)", 7, "unexpected \")\"", "лишний знак \")\"" },
+        { "y' = «x»", 6, "unexpected \"«\"", "лишний знак \"«\"" },
+        { "y' = a + «", 10, "unexpected", "лишний знак" },
+        { "y' = " + std::string(496, '1'), 501, "longer than 500 characters",
+            "длиннее 500 символов" },
+        { "y' = " + std::string(51, '(') + "x" + std::string(51, ')'), 56, "nested deeper than 50",
+            "глубже 50" },
+        { "y' = " + std::string(50, '-') + "x", 56, "nested deeper than 50", "глубже 50" },
+        // A name close to a known one is named.
+        { "y' = ln(x)", 6, "unknown name \"ln\"; did you mean log?",
+            "неизвестное имя \"ln\"; может быть, log?" },
+        { "y' = arctan(y)", 6, "did you mean atan?", "может быть, atan?" },
+        { "y' = Sin(x)", 6, "did you mean sin?", "может быть, sin?" },
+        { "y' = PI*x", 6, "did you mean pi?", "может быть, pi?" },
+        { "y' = sqr(x)", 6, "did you mean sqrt?", "может быть, sqrt?" },
+        { "y' = exp(x) + aa", 15, "unknown name \"aa\" (known",
+            "неизвестное имя \"aa\" (известны" },
+        // A missing "*" between two operands.
+        { "y' = a x y", 8, "write * between a and x", "между a и x нужен знак *" },
+        { "y' = 2x", 7, "write * between 2 and x", "между 2 и x нужен знак *" },
+        { "y' = 0.5 (x + 1)", 10, "write * between 0.5 and (", "между 0.5 и ( нужен знак *" },
+        { "y' = (x + 1)(x - 1)", 13, "write * between ) and (", "между ) и ( нужен знак *" },
+        // A comma: between two equations, or a decimal one.
+        { "x' = y, y' = -x", 7, "separate the two equations with ;",
+            "разделите два уравнения знаком ;" },
+        { "x' = y; y' = 0,5*x", 15, "write a decimal point, not a comma: 0.5",
+            "дробную часть отделяет точка, а не запятая: 0.5" },
+        { "y' = sin(2,25*x)", 11, "not a comma: 2.25", "а не запятая: 2.25" },
+        { "y' = (x, y)", 8, "unexpected \",\"", "лишний знак \",\"" },
+        { "y' = x ∓ 1", 8, "unexpected \"∓\"", "лишний знак \"∓\"" },
     };
     const formula::Parameters params { { "a", 2 } };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
-        formula::Formula f;
-        formula::Error e;
-        ASSERT_FALSE(formula::parse(c.text, formula::rhs_form(), params, f, e));
-        EXPECT_EQ(e.column, c.column) << e.text;
-        EXPECT_NE(e.text.find(c.says), std::string::npos) << e.text;
+        for (const Language l : { Language::en, Language::ru }) {
+            set_language(l);
+            formula::Formula f;
+            formula::Error e;
+            ASSERT_FALSE(formula::parse(c.text, formula::rhs_form(), params, f, e));
+            EXPECT_EQ(e.column, c.column) << e.text;
+            const char* says = l == Language::en ? c.en : c.ru;
+            EXPECT_NE(e.text.find(says), std::string::npos) << e.text;
+        }
     }
+    set_language(Language::ru);
+}
+
+// The signs a word processor puts for minus and times are read as "-" and
+// "*": the same instructions as the ASCII formula, the same columns.
+TEST(Formula, PastedSignsReadAsTheirAscii)
+{
+    const struct {
+        std::string pasted, ascii;
+    } cases[] = {
+        { "y' = \u2212x\u00D7y", "y' = -x*y" },
+        { "y' = 2\u22C5x \u2013 1", "y' = 2*x - 1" },
+        { "x' = y; y' = \u2212sin(x) \u2212 0.1\u00B7y", "x' = y; y' = -sin(x) - 0.1*y" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(formula::normalized(c.pasted), c.ascii);
+        const formula::Formula pasted = parse_rhs(c.pasted), ascii = parse_rhs(c.ascii);
+        ASSERT_EQ(pasted.exprs.size(), ascii.exprs.size());
+        for (size_t i = 0; i < ascii.exprs.size(); ++i) {
+            const long double vars[2] = { 0.3L, -1.7L };
+            long double a = 0, b = 0;
+            ASSERT_TRUE(formula::evaluate(pasted.exprs[i], vars, a));
+            ASSERT_TRUE(formula::evaluate(ascii.exprs[i], vars, b));
+            EXPECT_EQ(a, b);
+        }
+    }
+    // A column after a pasted sign counts it as one character.
+    formula::Formula f;
+    formula::Error e;
+    ASSERT_FALSE(formula::parse("y' = \u2212x $", formula::rhs_form(), {}, f, e));
+    EXPECT_EQ(e.column, 9);
 }
 
 TEST(Formula, LimitsAcceptWhatFitsThem)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numeric/lab_file.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ std::vector<long double> values(const LabEquation& e)
 
 TEST(LabParameters, ATurnableParameterKeepsItsRangeAndAFixedOneNone)
 {
+    // The messages of the English edition.
+    set_language(Language::en);
     const Lab lab = read(lab_with("{ mu = { value = 1, min = 0, max = 5, by = 0.1 }, k = 2 }"));
     ASSERT_EQ(lab.equations.size(), 1u);
     const LabEquation& e = lab.equations[0];
@@ -67,10 +70,15 @@ TEST(LabParameters, ATurnableParameterKeepsItsRangeAndAFixedOneNone)
     EXPECT_EQ(parameter_problem(e, mu, 5.01), "mu: 5.01 is outside [0, 5]");
     EXPECT_EQ(parameter_problem(e, mu, -1), "mu: -1 is outside [0, 5]");
     EXPECT_EQ(parameter_problem(e, k, 2).rfind("k is fixed in the lab", 0), 0u);
+    set_language(Language::ru);
+    EXPECT_EQ(parameter_problem(e, mu, 5.01), "mu: 5.01 вне [0, 5]");
+    EXPECT_EQ(parameter_problem(e, k, 2).rfind("k в работе постоянен", 0), 0u);
 }
 
 TEST(LabParameters, EachProblemOfARangeIsOneLineWithItsPlace)
 {
+    // The messages of the English edition.
+    set_language(Language::en);
     const struct {
         std::string parameters, message;
     } cases[] = {

@@ -75,7 +75,8 @@ TEST_F(LabInputTest, ALabFileThatIsNoRegularFileWithinTheLimitEndsAtOnce)
     for (const Entry& e : entries)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(e.name) + " " + c.option);
-            const RunResult r = run(e.command + " " + c.option);
+            // The English edition's words.
+            const RunResult r = run(e.command + " --lang en " + c.option);
             EXPECT_EQ(r.status, e.status);
             const std::string title = e.status == 1 ? "odelab" : "odelab " + std::string(e.name);
             EXPECT_EQ(r.err, title + ": " + (e.status == 1 ? c.program : c.record) + "\n");

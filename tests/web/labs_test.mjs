@@ -80,7 +80,8 @@ test("the form starts a typed equation; a bad one is named and the program goes 
   await page.click("#own-form button[type=submit]");
   await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
   assert.equal(await page.textContent("#lab-message"),
-    "--rhs: column 6: unknown name \"z\" (known: x, y, pi)");
+    "--rhs: column 6: unknown name \"z\" (known: x, y, pi and the functions sqrt, exp, log, sin, "
+    + "cos, tan, atan, asin, acos, abs)");
   assert.equal(await starts(page), before);
   assert.equal(await page.evaluate(() => window.odelab.ended), false);
   await h.typeKeys(page, ["Down", "Down", "Enter"]);
