@@ -104,6 +104,12 @@ SdlWindow::~SdlWindow()
     // Xlib's printing handler back. The program is ending.
     if (m_watch.window_gone())
         return;
+    // No event is queued from here on: queuing one can wake a waiting
+    // reader by a message sent to the window over SDL's second connection,
+    // and one sent while the window is taken down is answered with an
+    // error that Xlib's printing handler, back by then, ends the program
+    // with status 1 for.
+    SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
