@@ -68,6 +68,10 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
             error = "--text-log belongs to the scripted display: add --headless";
             return false;
         }
+        if (!options.audio_log.empty()) {
+            error = "--audio-log belongs to the scripted display: add --headless";
+            return false;
+        }
         return true;
     }
     // Whether this build has a scripted display, and the script itself, are
@@ -129,6 +133,10 @@ Command program_command(Options& o)
             "with --out, also the strings on the screen, their\n"
             "boxes and the windows under them",
             store_file(o.text_log, "--text-log", "a file name") },
+        { "--audio-log", "FILE",
+            "with --out, also every tone played, one line each:\n"
+            "time frequency pan voice length",
+            store_file(o.audio_log, "--audio-log", "a file name") },
         { "--version", "", "the program's version", set(o.version) },
     };
     c.notes = "Key tokens are separated by blanks: Enter Esc Up Down Left Right Home End\n"

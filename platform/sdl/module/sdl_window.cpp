@@ -97,6 +97,51 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowHost& host, int pace, con
     return w;
 }
 
+bool SdlWindow::open_audio()
+{
+    if (m_audio_tried)
+        return m_audio != 0;
+    m_audio_tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want {};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlWindow::audio_callback;
+    want.userdata = this;
+    SDL_AudioSpec got {};
+    m_synth = std::make_unique<ToneSynth>(want.freq);
+    m_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (m_audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_synth.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlWindow::audio_callback(void* self, uint8_t* stream, int bytes)
+{
+    auto& w = *static_cast<SdlWindow*>(self);
+    w.m_synth->render(
+        reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / (2 * sizeof(float)));
+}
+
+void SdlWindow::play_tones(const std::vector<audio::Tone>& tones)
+{
+    // Silence needs no device; a first sequence opens one.
+    if (tones.empty() && m_audio == 0)
+        return;
+    if (!open_audio())
+        return;
+    SDL_LockAudioDevice(m_audio);
+    m_synth->start(tones);
+    SDL_UnlockAudioDevice(m_audio);
+    SDL_PauseAudioDevice(m_audio, 0);
+}
+
 SdlWindow::~SdlWindow()
 {
     // Nothing is left to take down of a window that is gone: every request
@@ -104,6 +149,8 @@ SdlWindow::~SdlWindow()
     // Xlib's printing handler back. The program is ending.
     if (m_watch.window_gone())
         return;
+    if (m_audio != 0)
+        SDL_CloseAudioDevice(m_audio);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
