@@ -96,7 +96,6 @@ enum class ViewText {
     help_ledger,
     // The audio trace of the last run and its lines on the page.
     page_trace_title,
-    page_trace_1,
     help_no_run,
     help_trace,
     trace_header,

@@ -51,7 +51,7 @@ const std::vector<View>& views()
         // The zoom redraws the experiment screen itself (experiment/zoom.h).
         { kF7, nullptr, { ViewText::page_zoom_title, ViewText::page_zoom_1 } },
         // The audio trace opens from the page itself (views_page).
-        { kTraceKey, nullptr, { ViewText::page_trace_title, ViewText::page_trace_1 } },
+        { kTraceKey, nullptr, { ViewText::page_trace_title } },
     };
     return table;
 }
