@@ -46,7 +46,7 @@ test("a step along the run is said by the live region, and plays its point", asy
   assert.equal(first[0].voice, "noise");
   await h.typeKeys(page, ["Right"]);
   const next = await page.evaluate(() => document.getElementById("said").textContent);
-  assert.match(next, /^Controlled, step 1, x -1\.99[67], y 0\.638; rejected$/);
+  assert.match(next, /^Controlled, step 1, x -2\.00, y 0\.638; rejected$/);
   assert.deepEqual(problems, []);
   await page.close();
 });
