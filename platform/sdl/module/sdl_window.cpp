@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/key_tables.h"
 #include "platform/sdl/module/key_mods.h"
@@ -50,6 +52,32 @@ bool init_video()
     }
     return false;
 }
+
+// Standard error sent to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr()
+        : m_kept(dup(STDERR_FILENO))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr()
+    {
+        if (m_kept >= 0) {
+            dup2(m_kept, STDERR_FILENO);
+            close(m_kept);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_kept;
+};
 
 } // namespace
 
@@ -102,6 +130,9 @@ bool SdlWindow::open_audio()
     if (m_audio_tried)
         return m_audio != 0;
     m_audio_tried = true;
+    // The sound libraries under SDL print their own complaints about a
+    // machine without sound; the program says nothing of it.
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec want {};
