@@ -451,6 +451,8 @@ ScreenResult Kadr5()
         // Whether the direction field is on the phase window, for a zoom to
         // draw it again.
         bool field = false;
+        // The last method run on the phase window, for its audio trace.
+        LastRun last_run;
 
         bool redraw = false;
         while (!redraw) {
@@ -476,7 +478,7 @@ ScreenResult Kadr5()
             case kF4:
             case kF5:
                 // A view, or the page of the views, puts the screen back.
-                open_view(key);
+                open_view(key, last_run);
                 OutStHelp(kHelpExperiment);
                 break;
             case kF6:
@@ -499,6 +501,11 @@ ScreenResult Kadr5()
                     return window_failed(done.code);
                 if (done.kind == Outcome::reported)
                     return kEnded;
+                // After the run: its step is the one its sign prompt left.
+                if (num >= 6 && num <= 9)
+                    last_run = LastRun::of_screen(num - 5);
+                else if (num == 11)
+                    last_run = {};
                 if (num == 2 || num == 11)
                     field = num == 2;
                 OutStHelp(kHelpExperiment);

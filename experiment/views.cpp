@@ -8,6 +8,7 @@
 #include "experiment/parameter_view.h"
 #include "experiment/phase_plane_view.h"
 #include "experiment/stability_view.h"
+#include "experiment/trace_view.h"
 #include "experiment/view_texts.h"
 #include "platform/graphics.h"
 #include "platform/text_log.h"
@@ -22,6 +23,10 @@ namespace {
 // The page's window (the program's large page window) and status line.
 constexpr int kPageWindow = 14;
 constexpr int kHelpViewsPage = 28;
+// The page's word that there is no run to listen to.
+constexpr int kHelpNoRun = 8;
+// The page's key of the audio trace of the last run.
+constexpr int kTraceKey = kF9;
 // An empty line of the page.
 constexpr ViewText kBlank = ViewText::count;
 
@@ -45,6 +50,8 @@ const std::vector<View>& views()
             { ViewText::page_parameters_title, ViewText::page_parameters_1 } },
         // The zoom redraws the experiment screen itself (experiment/zoom.h).
         { kF7, nullptr, { ViewText::page_zoom_title, ViewText::page_zoom_1 } },
+        // The audio trace opens from the page itself (views_page).
+        { kTraceKey, nullptr, { ViewText::page_trace_title } },
     };
     return table;
 }
@@ -63,8 +70,9 @@ std::vector<ViewText> page_lines()
 }
 
 // The page on a screen of its own, in the page window as the page texts
-// are laid out, until Esc; then the experiment screen is put back.
-void views_page()
+// are laid out, until Esc; then the experiment screen is put back. F9
+// there opens the audio trace of the last run over the experiment screen.
+void views_page(const LastRun& last)
 {
     const KeptScreen kept;
     working_background(k5cf, k5cr, k5cr1);
@@ -75,10 +83,21 @@ void views_page()
         if (lines[k] != kBlank)
             OutForxy(WindXmin + 11,
                 WindYmin + 9 + 14 * static_cast<int>(k + 1) + static_cast<int>(k), text(lines[k]));
-    LoadStHelp(kHelpViewsPage, text(ViewText::help_page), -1, -1, -1, k5chf, k5ch, 1, kEsc, 0, 0, 0,
+    LoadStHelp(kHelpViewsPage, text(ViewText::help_page), -1, -1, -1, k5chf, k5ch, 2, kEsc,
+        kTraceKey, 0, 0, 0, 0, 0, 0);
+    LoadStHelp(kHelpNoRun, text(ViewText::help_no_run), -1, -1, -1, k5chf, k5ch, 1, kEsc, 0, 0, 0,
         0, 0, 0, 0);
     OutStHelp(kHelpViewsPage);
-    while (key_up() != kEsc) { }
+    while (key_up() != kEsc) {
+        if (!last.any()) {
+            message(kHelpNoRun);
+            OutStHelp(kHelpViewsPage);
+            continue;
+        }
+        kept.put_back();
+        trace_view(last);
+        return;
+    }
     kept.put_back();
 }
 
@@ -97,10 +116,10 @@ void KeptScreen::put_back() const
     text_log::note_image(0, 0, m_image.data());
 }
 
-bool open_view(int key)
+bool open_view(int key, const LastRun& last)
 {
     if (key == kF1) {
-        views_page();
+        views_page(last);
         return true;
     }
     for (const View& v : views())

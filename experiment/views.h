@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "experiment/run_trace.h"
+
 // Opens the view of `key`, or the page of the views for F1, and returns
 // once it is left with the screen put back as it was; false for a key of
-// no view.
-bool open_view(int key);
+// no view. The page opens the audio trace of `last`, the screen's last run.
+bool open_view(int key, const LastRun& last = {});
 
 // The whole screen as it stands, to be put back: a view draws over the
 // experiment screen and leaves it as it was.

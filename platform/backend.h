@@ -6,13 +6,18 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "platform/audio.h"
 #include "platform/keyboard.h"
 
 class Backend : public kbd::KeySource {
 public:
     // The program ends normally (or through an error exit): final output.
     virtual void finish() { }
+    // Plays a sequence of tones (platform/audio.h) in place of the one
+    // playing, and returns at once; without sound, nothing.
+    virtual void play_tones(const std::vector<audio::Tone>&) { }
 };
 
 // Ends the program: lets the back end write its final output, then exits

@@ -72,6 +72,11 @@ bool check_options(Options& options, const ParsedCommand& parsed, std::string& e
                 "--text-log belongs to the scripted display: add --headless");
             return false;
         }
+        if (!options.audio_log.empty()) {
+            error = say("--audio-log - ключ экрана по сценарию: добавьте --headless",
+                "--audio-log belongs to the scripted display: add --headless");
+            return false;
+        }
         return true;
     }
     // Whether this build has a scripted display, and the script itself, are
@@ -158,6 +163,12 @@ Command program_command(Options& o)
                 "with --out, also the strings on the screen, their\n"
                 "boxes and the windows under them" },
             store_file(o.text_log, "--text-log", { "имя файла", "a file name" }) },
+        { "--audio-log", "FILE",
+            { "с --out ещё и каждый сыгранный звук, по строке:\n"
+              "время частота панорама голос длительность",
+                "with --out, also every tone played, one line each:\n"
+                "time frequency pan voice length" },
+            store_file(o.audio_log, "--audio-log", { "имя файла", "a file name" }) },
         { "--version", "", { "версия программы", "the program's version" }, set(o.version) },
     };
     c.notes = { "Клавиши сценария разделяются пробелами: Enter Esc Up Down Left Right Home\n"

@@ -13,6 +13,7 @@ struct Options {
     std::string keys_file; // --keys-file (the check reads it into `keys`)
     std::string out; // --out
     std::string text_log; // --text-log
+    std::string audio_log; // --audio-log
     std::string data; // --data, which the sub-commands take too
     int pace = 1000; // --pace: kbhit polls per second in the window, 0 = unpaced
     bool version = false;

@@ -71,6 +71,10 @@ bool check_scripted_display_options(Options& options, std::string& error)
         error = "--text-log: " + error;
         return false;
     }
+    if (!options.audio_log.empty() && !check_output(options.audio_log, error)) {
+        error = "--audio-log: " + error;
+        return false;
+    }
     return true;
 #endif
 }
@@ -89,6 +93,8 @@ void add_scripted_display_files(const Options& options, RunFiles& files)
         files.output("--out", options.out);
     if (!options.text_log.empty())
         files.output("--text-log", options.text_log);
+    if (!options.audio_log.empty())
+        files.output("--audio-log", options.audio_log);
 #endif
 }
 
@@ -118,6 +124,8 @@ bool platform_start(const Options& options, std::string& error)
         auto display = std::make_unique<ScriptedDisplay>(std::move(script), out);
         if (!options.text_log.empty())
             display->write_text_log(absolute_from(start_dir, options.text_log));
+        if (!options.audio_log.empty())
+            display->write_audio_log(absolute_from(start_dir, options.audio_log));
         set_backend(std::move(display));
         return true;
     }

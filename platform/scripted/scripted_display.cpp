@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/key_tables.h"
@@ -163,15 +164,27 @@ void ScriptedDisplay::finish()
         std::fprintf(stderr, "odelab: %s\n", error.c_str());
         platform_set_failed();
     }
-    if (m_text_log.empty())
-        return;
-    const std::string report = text_log::report();
-    OutputFile log;
-    if (!log.open(m_text_log, error)
-        || std::fwrite(report.data(), 1, report.size(), log.stream()) != report.size()
-        || !log.commit(error)) {
-        std::fprintf(stderr, "odelab: %s\n",
-            error.empty() ? ("cannot write " + m_text_log).c_str() : error.c_str());
+    if (!m_text_log.empty() && !write_log(m_text_log, text_log::report()))
         platform_set_failed();
-    }
+    if (m_audio_logging && !write_log(m_audio_log, m_tones))
+        platform_set_failed();
+}
+
+void ScriptedDisplay::play_tones(const std::vector<audio::Tone>& tones)
+{
+    if (m_audio_logging)
+        m_tones += audio::log_text(tones);
+}
+
+bool ScriptedDisplay::write_log(const std::string& path, const std::string& text)
+{
+    std::string error;
+    OutputFile log;
+    if (log.open(path, error)
+        && std::fwrite(text.data(), 1, text.size(), log.stream()) == text.size()
+        && log.commit(error))
+        return true;
+    std::fprintf(
+        stderr, "odelab: %s\n", error.empty() ? ("cannot write " + path).c_str() : error.c_str());
+    return false;
 }

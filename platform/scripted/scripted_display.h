@@ -47,6 +47,8 @@ public:
     bool poll_key() override;
     void on_kbhit() override;
     void delay(unsigned) override { }
+    // Writes every tone played to the audio log, when there is one.
+    void play_tones(const std::vector<audio::Tone>& tones) override;
     // Writes what the user is left with (final_screen) to the output file.
     void finish() override;
 
@@ -61,13 +63,27 @@ public:
         text_log::start();
     }
 
+    // Writes the tones played from now on to `path` (platform/audio.h's
+    // log lines: each sequence played after the one before, its times from
+    // its own start) with the picture.
+    void write_audio_log(std::string path)
+    {
+        m_audio_log = std::move(path);
+        m_audio_logging = true;
+    }
+
 private:
     void push_next();
+    // Writes `text` to the file `path`; false with the message printed.
+    static bool write_log(const std::string& path, const std::string& text);
     void end(int status);
 
     std::vector<ScriptKey> m_keys;
     std::string m_out;
     std::string m_text_log;
+    std::string m_audio_log;
+    bool m_audio_logging = false;
+    std::string m_tones; // the audio log's lines so far
     std::function<void(int)> m_end;
     uint64_t m_idle_limit;
     size_t m_next = 0;

@@ -31,6 +31,13 @@
 //              menu's items as targets.
 //   savePicture()  downloads the 4:3 picture; called by the page's "Save
 //              picture" button and by the bridge on F12 and PrintScreen.
+//   playTones(lines)  the page's callback (audio.mjs), called by the
+//              program with a sequence of tones to play in place of the
+//              one playing: the audio log's lines (platform/audio.h), one
+//              tone each, "time frequency pan voice length"; none silences.
+//   tones      the tones the page last scheduled, as audio.mjs read them:
+//              [{ time, frequency, pan, voice, length }], for outside
+//              checks.
 //
 // Set by the program through this bridge while it runs:
 //   frames     counts the pictures drawn on the canvas (each web_show).
@@ -227,6 +234,14 @@ mergeInto(LibraryManager.library, {
     page.record = UTF8ToString(record);
     if (page.recorded)
       page.recorded(page.record);
+  },
+
+  // A sequence of tones, the audio log's lines (UTF-8), for the page.
+  web_play_tones__deps: ['$odelabBridge'],
+  web_play_tones: function (lines) {
+    var page = odelabBridge.page;
+    if (page.playTones)
+      page.playTones(UTF8ToString(lines));
   },
 
   web_set_idle__deps: ['$odelabBridge'],

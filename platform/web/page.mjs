@@ -4,6 +4,7 @@
 // the contract that odelab_bridge.js documents; what needs no document
 // comes from page_logic.mjs.
 import * as logic from "./page_logic.mjs";
+import { attachAudio } from "./audio.mjs";
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,6 +34,7 @@ class OdelabPage {
       record: "",
       recorded: (record) => this.recorded(record),
       savePicture: () => this.savePicture() };
+    attachAudio(this.state);
   }
 
   // The page's words in its language; the language button names the other.

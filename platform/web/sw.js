@@ -14,7 +14,7 @@
 const VERSION = "@ODELAB_PAGE_VERSION@";
 const CACHE = "odelab-" + VERSION;
 // Every file of the page, the program and its data among them.
-const FILES = ["./", "index.html", "page.mjs", "page_logic.mjs", "odelab.js", "odelab.wasm",
+const FILES = ["./", "index.html", "page.mjs", "page_logic.mjs", "audio.mjs", "odelab.js", "odelab.wasm",
   "odelab.data", "manifest.webmanifest", "icon-128.png", "icon-256.png"];
 
 // The address of each file of the page, without a query.

@@ -28,8 +28,9 @@ set(ODELAB_WEB_OUT ${CMAKE_BINARY_DIR}/web)
 # The page: its markup, its code (page.mjs wires the document to the
 # program, page_logic.mjs holds what needs no document: the program's
 # arguments, the key bar's state, the legend, the picture's name, the lab
-# checks and the page's texts in both languages) and what installs it.
-set(ODELAB_PAGE_FILES index.html page.mjs page_logic.mjs sw.js manifest.webmanifest)
+# checks and the page's texts in both languages; audio.mjs plays the
+# program's tones through Web Audio) and what installs it.
+set(ODELAB_PAGE_FILES index.html page.mjs page_logic.mjs audio.mjs sw.js manifest.webmanifest)
 list(TRANSFORM ODELAB_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/platform/web/
   OUTPUT_VARIABLE ODELAB_PAGE_SOURCES)
 # The page's side of the program's display (web_canvas.cpp calls it); its

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -136,6 +137,8 @@ void web_record(const char* record);
 void web_show(const uint8_t* pixels, int w, int h, const uint8_t* rgb, int mono);
 // The 4:3 picture for page.snapshot: `w` x `h` pixels of R, G, B.
 void web_take_snapshot(const uint8_t* rgb, int w, int h);
+// A sequence of tones for the page to play, as the audio log's lines.
+void web_play_tones(const char* lines);
 }
 
 // The page's picture (page.snapshot): the 4:3 picture of what is shown,
@@ -158,6 +161,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int odelab_key_word(const char* code, int mods)
     m.caps_lock = (mods & mod_caps) != 0;
     m.num_lock = (mods & mod_num) != 0;
     return keys::bios_word(keys::pc_key_from_dom_code(code ? code : ""), m);
+}
+
+void WebCanvas::play_tones(const std::vector<audio::Tone>& tones)
+{
+    web_play_tones(audio::log_text(tones).c_str());
 }
 
 WebCanvas::WebCanvas(int pace, const std::string& title)

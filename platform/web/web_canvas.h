@@ -32,6 +32,8 @@ public:
     void on_kbhit() override;
     void delay(unsigned ms) override;
     void finish() override;
+    // The page plays the tones through Web Audio (audio.mjs).
+    void play_tones(const std::vector<audio::Tone>& tones) override;
 
 private:
     using Clock = PollPacer::Clock;

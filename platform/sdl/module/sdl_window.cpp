@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/key_tables.h"
 #include "platform/sdl/module/key_mods.h"
@@ -50,6 +52,32 @@ bool init_video()
     }
     return false;
 }
+
+// Standard error sent to /dev/null while it lives.
+class QuietStderr {
+public:
+    QuietStderr()
+        : m_kept(dup(STDERR_FILENO))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr()
+    {
+        if (m_kept >= 0) {
+            dup2(m_kept, STDERR_FILENO);
+            close(m_kept);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_kept;
+};
 
 } // namespace
 
@@ -97,6 +125,54 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowHost& host, int pace, con
     return w;
 }
 
+bool SdlWindow::open_audio()
+{
+    if (m_audio_tried)
+        return m_audio != 0;
+    m_audio_tried = true;
+    // The sound libraries under SDL print their own complaints about a
+    // machine without sound; the program says nothing of it.
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want {};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlWindow::audio_callback;
+    want.userdata = this;
+    SDL_AudioSpec got {};
+    m_synth = std::make_unique<ToneSynth>(want.freq);
+    m_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (m_audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_synth.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlWindow::audio_callback(void* self, uint8_t* stream, int bytes)
+{
+    auto& w = *static_cast<SdlWindow*>(self);
+    w.m_synth->render(
+        reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / (2 * sizeof(float)));
+}
+
+void SdlWindow::play_tones(const std::vector<audio::Tone>& tones)
+{
+    // Silence needs no device; a first sequence opens one.
+    if (tones.empty() && m_audio == 0)
+        return;
+    if (!open_audio())
+        return;
+    SDL_LockAudioDevice(m_audio);
+    m_synth->start(tones);
+    SDL_UnlockAudioDevice(m_audio);
+    SDL_PauseAudioDevice(m_audio, 0);
+}
+
 SdlWindow::~SdlWindow()
 {
     // Nothing is left to take down of a window that is gone: every request
@@ -110,6 +186,8 @@ SdlWindow::~SdlWindow()
     // error that Xlib's printing handler, back by then, ends the program
     // with status 1 for.
     SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
+    if (m_audio != 0)
+        SDL_CloseAudioDevice(m_audio);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/poll_pacer.h"
+#include "platform/sdl/module/tone_synth.h"
 #include "platform/sdl/module/x11_watch.h"
 #include "platform/sdl/window_module.h"
 #include "platform/window_layout.h"
@@ -38,6 +39,9 @@ public:
     bool poll_key() override { return false; }
     void on_kbhit() override;
     void delay(unsigned ms) override;
+    // Plays the tones through SDL's audio, opened at the first sequence;
+    // a machine without sound plays nothing and says nothing.
+    void play_tones(const std::vector<audio::Tone>& tones) override;
 
 private:
     SdlWindow(const WindowHost& host, int pace, std::string snapshot_dir);
@@ -61,6 +65,9 @@ private:
     void present_frame();
     void save_snapshot();
     void toggle_fullscreen();
+    // Opens the audio device once; false when there is none.
+    bool open_audio();
+    static void audio_callback(void* self, uint8_t* stream, int bytes);
 
     const WindowHost& m_host;
     SDL_Window* m_window = nullptr;
@@ -82,4 +89,7 @@ private:
     Clock::time_point m_last_present {};
     std::string m_snapshot_dir;
     X11Watch m_watch;
+    uint32_t m_audio = 0; // SDL's audio device, 0 while none is open
+    bool m_audio_tried = false;
+    std::unique_ptr<ToneSynth> m_synth;
 };
