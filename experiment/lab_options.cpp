@@ -35,8 +35,10 @@ constexpr LabHelp helps[] = {
         "the step (default: the catalogue's); again for more steps" },
     { "--tol", "E", "its tolerance (default 0.05, within 0.001..0.5)",
         "the controlled method's tolerance (default: the catalogue's)" },
-    { "--param", "NAME=V", "parameter NAME of --lab set to V, within its range;\nagain for more",
-        "parameter NAME of --lab set to V, within its range;\nagain for more" },
+    { "--param", "NAME=V",
+        "parameter NAME of --lab set to V, within its range;\na constant of --rhs; again for more",
+        "parameter NAME of --lab set to V, within its range;\na constant of --rhs; again for "
+        "more" },
 };
 
 CommandOption option(const char* name, LabCommand command, TakeOption take)
@@ -46,6 +48,18 @@ CommandOption option(const char* name, LabCommand command, TakeOption take)
             return { h.name, h.value, command == LabCommand::program ? h.program : h.record,
                 std::move(take) };
     return { name, "", "", std::move(take) };
+}
+
+// One --param NAME=VALUE.
+bool read_param(const std::string& pair, std::string& name, double& v, std::string& error)
+{
+    const size_t eq = pair.find('=');
+    name = pair.substr(0, eq);
+    if (eq == std::string::npos || name.empty()) {
+        error = "--param: \"" + printable(pair) + "\" is not NAME=VALUE (as mu=3)";
+        return false;
+    }
+    return parse_number("--param " + name, pair.substr(eq + 1), v, error);
 }
 
 } // namespace
@@ -141,9 +155,8 @@ bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
         error = "--lab and --rhs cannot be used together";
         return false;
     }
-    if (!in.params.empty() && !in.lab_given) {
-        error = in.rhs_given ? "--param belongs to --lab: a typed equation has no parameters"
-                             : "--param belongs to --lab: the catalogue's equations have none";
+    if (!in.params.empty() && !in.lab_given && !in.rhs_given) {
+        error = "--param belongs to --lab or --rhs: the catalogue's equations have none";
         return false;
     }
     if (in.rhs_given)
@@ -191,20 +204,35 @@ bool build_program_lab(const LabInput& in, Lab& lab, std::string& error)
     r.step = in.step;
     r.tol_given = in.tol_given;
     r.tol = in.tol;
-    return rhs_lab(r, lab, error);
+    return typed_params(in.params, r.params, error) && rhs_lab(r, lab, error);
+}
+
+bool typed_params(
+    const std::vector<std::string>& params, formula::Parameters& out, std::string& error)
+{
+    out.clear();
+    for (const std::string& pair : params) {
+        std::string name;
+        double v = 0;
+        if (!read_param(pair, name, v, error))
+            return false;
+        // Given again, a name takes the later value, as for a lab.
+        auto same = std::find_if(
+            out.begin(), out.end(), [&name](const auto& p) { return p.first == name; });
+        if (same == out.end())
+            out.emplace_back(name, v);
+        else
+            same->second = v;
+    }
+    return true;
 }
 
 bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::string& error)
 {
     for (const std::string& pair : params) {
-        const size_t eq = pair.find('=');
-        const std::string name = pair.substr(0, eq);
-        if (eq == std::string::npos || name.empty()) {
-            error = "--param: \"" + pair + "\" is not NAME=VALUE (as mu=3)";
-            return false;
-        }
+        std::string name;
         double v = 0;
-        if (!parse_number("--param " + name, pair.substr(eq + 1), v, error))
+        if (!read_param(pair, name, v, error))
             return false;
         bool found = false;
         for (LabEquation& e : lab.equations)
