@@ -428,7 +428,7 @@ class OdelabPage {
         ? logic.parseParameters(program.UTF8ToString(program._odelab_parameters())) : [];
       if (!logic.sameParameters(this.sliders, list))
         this.makeSliders(list);
-      const usable = (this.state.taken || []).includes("F6");
+      const usable = logic.screenTools(this.state.taken).parameters;
       this.sliders.forEach((slider, i) => {
         slider.input.disabled = !usable;
         if (list[i].value !== slider.shown)
@@ -496,10 +496,7 @@ class OdelabPage {
   // as F7 and F8 do, on a screen that takes them; each turn waits for the
   // program to have drawn the one before.
   wireZoom() {
-    const zooms = () => {
-      const taken = this.state.taken || [];
-      return taken.includes("F7") && taken.includes("F8");
-    };
+    const zooms = () => logic.screenTools(this.state.taken).zoom;
     const zoom = (key) => {
       if (key && this.state.idle && this.state.press)
         this.state.press(key);

@@ -485,7 +485,7 @@ export function legendParts(help) {
 // none this way.
 export function legendItems(help, taken, lang) {
   const parts = legendParts(help);
-  if (!taken || taken.includes("Ctrl+PgDn") && taken.includes("F8"))
+  if (!taken || takesEveryKey(taken))
     return parts;
   const named = new Set(parts.map((p) => /^F\d+/i.exec(p)).filter((m) => m)
     .map((m) => m[0].toUpperCase()));
@@ -494,6 +494,20 @@ export function legendItems(help, taken, lang) {
     if (/^F\d+$/.test(key) && !named.has(key) && messages["fKey" + key])
       parts.push(messages["fKey" + key]);
   return parts;
+}
+
+// Whether a screen that takes `taken` (keyBarState's) takes every key, as
+// the title page does: it names none of them.
+export function takesEveryKey(taken) {
+  return taken.includes("Ctrl+PgDn") && taken.includes("F8");
+}
+
+// Whether the screen turns the parameters (the experiment screen and its
+// parameter window take F6) and zooms (F7 and F8), not as keys that any key
+// would do.
+export function screenTools(taken) {
+  const own = (key) => taken !== null && taken.includes(key) && !takesEveryKey(taken);
+  return { parameters: own("F6"), zoom: own("F7") && own("F8") };
 }
 
 // Whether the help line is the step's sign prompt before a method's run:
