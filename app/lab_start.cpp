@@ -1,10 +1,13 @@
 #include "app/lab_start.h"
 
+#include <algorithm>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include "experiment/lab.h"
+#include "experiment/parameter_view.h"
 #include "numeric/lab_file.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -79,18 +82,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_check_lab(const char* text)
     return checked.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_check_rhs(
-    const char* rhs, const char* x, const char* y, const char* start)
+extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_check_rhs(const char* rhs, const char* x,
+    const char* y, const char* start, const char* params, const char* step, const char* tol)
 {
-    // The form's fields as the program's options; an empty range or start
-    // is the default.
+    // The form's fields as the program's options; an empty field is the
+    // default. `params` holds one NAME=VALUE a line.
     std::vector<std::string> arguments { std::string("--rhs=") + (rhs ? rhs : "") };
-    const std::pair<const char*, const char*> fields[]
-        = { { "--x=", x }, { "--y=", y }, { "--start=", start } };
+    const std::pair<const char*, const char*> fields[] = { { "--x=", x }, { "--y=", y },
+        { "--start=", start }, { "--step=", step }, { "--tol=", tol } };
     for (const auto& [option, value] : fields)
         if (value && *value)
             arguments.push_back(option + std::string(value));
+    const std::string lines = params ? params : "";
+    for (size_t at = 0; at < lines.size();) {
+        const size_t end = std::min(lines.find('\n', at), lines.size());
+        if (end > at)
+            arguments.push_back("--param=" + lines.substr(at, end - at));
+        at = end + 1;
+    }
     checked = check_lab_arguments(arguments);
     return checked.c_str();
+}
+
+// The page's sliders: the current lab equation's parameters that turn, and
+// a value for one of them (parameter_view.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* odelab_parameters()
+{
+    checked = turnable_parameters_text();
+    return checked.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int odelab_turn_parameter(const char* name, double value)
+{
+    return static_cast<int>(page_turn_parameter(name ? name : "", value));
 }
 #endif

@@ -55,10 +55,14 @@ const LabHelp helps[] = {
         { "точность метода с контролем шага (по умолчанию -\nиз каталога)",
             "the controlled method's tolerance (default: the catalogue's)" } },
     { "--param", "NAME=V",
-        { "параметр NAME из --lab равен V, в его пределах;\nещё раз - ещё параметры",
-            "parameter NAME of --lab set to V, within its range;\nagain for more" },
-        { "параметр NAME из --lab равен V, в его пределах;\nещё раз - ещё параметры",
-            "parameter NAME of --lab set to V, within its range;\nagain for more" } },
+        { "параметр NAME из --lab равен V, в его пределах;\nпостоянная из --rhs; ещё раз - ещё "
+          "параметры",
+            "parameter NAME of --lab set to V, within its range;\na constant of --rhs; again for "
+            "more" },
+        { "параметр NAME из --lab равен V, в его пределах;\nпостоянная из --rhs; ещё раз - ещё "
+          "параметры",
+            "parameter NAME of --lab set to V, within its range;\na constant of --rhs; again for "
+            "more" } },
 };
 
 CommandOption option(const char* name, LabCommand command, TakeOption take)
@@ -68,6 +72,19 @@ CommandOption option(const char* name, LabCommand command, TakeOption take)
             return { h.name, h.value, command == LabCommand::program ? h.program : h.record,
                 std::move(take) };
     return { name, "", {}, std::move(take) };
+}
+
+// One --param NAME=VALUE.
+bool read_param(const std::string& pair, std::string& name, double& v, std::string& error)
+{
+    const size_t eq = pair.find('=');
+    name = pair.substr(0, eq);
+    if (eq == std::string::npos || name.empty()) {
+        error = say("--param: \"{1}\" - не NAME=VALUE (как mu=3)",
+            "--param: \"{1}\" is not NAME=VALUE (as mu=3)", { printable(pair) });
+        return false;
+    }
+    return parse_number("--param " + name, pair.substr(eq + 1), v, error);
 }
 
 } // namespace
@@ -167,11 +184,9 @@ bool check_lab_input(const LabInput& in, LabCommand command, std::string& error)
         error = say("--lab и --rhs вместе не даются", "--lab and --rhs cannot be used together");
         return false;
     }
-    if (!in.params.empty() && !in.lab_given) {
-        error = in.rhs_given ? say("--param - ключ --lab: у набранного уравнения нет параметров",
-                    "--param belongs to --lab: a typed equation has no parameters")
-                             : say("--param - ключ --lab: у уравнений каталога их нет",
-                                 "--param belongs to --lab: the catalogue's equations have none");
+    if (!in.params.empty() && !in.lab_given && !in.rhs_given) {
+        error = say("--param - ключ --lab или --rhs: у уравнений каталога их нет",
+            "--param belongs to --lab or --rhs: the catalogue's equations have none");
         return false;
     }
     if (in.rhs_given)
@@ -219,21 +234,35 @@ bool build_program_lab(const LabInput& in, Lab& lab, std::string& error)
     r.step = in.step;
     r.tol_given = in.tol_given;
     r.tol = in.tol;
-    return rhs_lab(r, lab, error);
+    return typed_params(in.params, r.params, error) && rhs_lab(r, lab, error);
+}
+
+bool typed_params(
+    const std::vector<std::string>& params, formula::Parameters& out, std::string& error)
+{
+    out.clear();
+    for (const std::string& pair : params) {
+        std::string name;
+        double v = 0;
+        if (!read_param(pair, name, v, error))
+            return false;
+        // Given again, a name takes the later value, as for a lab.
+        auto same = std::find_if(
+            out.begin(), out.end(), [&name](const auto& p) { return p.first == name; });
+        if (same == out.end())
+            out.emplace_back(name, v);
+        else
+            same->second = v;
+    }
+    return true;
 }
 
 bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::string& error)
 {
     for (const std::string& pair : params) {
-        const size_t eq = pair.find('=');
-        const std::string name = pair.substr(0, eq);
-        if (eq == std::string::npos || name.empty()) {
-            error = say("--param: \"{1}\" - не NAME=VALUE (как mu=3)",
-                "--param: \"{1}\" is not NAME=VALUE (as mu=3)", { pair });
-            return false;
-        }
+        std::string name;
         double v = 0;
-        if (!parse_number("--param " + name, pair.substr(eq + 1), v, error))
+        if (!read_param(pair, name, v, error))
             return false;
         bool found = false;
         for (LabEquation& e : lab.equations)

@@ -1,5 +1,5 @@
-// The lab options, --lab with --param, --rhs with --x and --y, --start,
-// --step and --tol: one list, read by the same rules and with the same messages for
+// The lab options, --lab or --rhs with --param, --rhs with --x and --y,
+// --start, --step and --tol: one list, read by the same rules and with the same messages for
 // the program, the record commands and the web page's check of a typed
 // equation; and the readers of the numbers they and the records take.
 #pragma once
@@ -58,6 +58,12 @@ bool build_program_lab(const LabInput& input, Lab& lab, std::string& error);
 // without "=", a value that is not a number, a name no equation has, a
 // fixed parameter, a value outside its range).
 bool apply_lab_params(const std::vector<std::string>& params, Lab& lab, std::string& error);
+
+// The parameters of a typed equation from --param NAME=VALUE, each fixed
+// (a name given again takes the later value). False with the one-line
+// message.
+bool typed_params(
+    const std::vector<std::string>& params, formula::Parameters& out, std::string& error);
 
 // Reads the value of option `name`: a decimal number, finite. A comma in it
 // is named as the decimal comma it most likely is.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config.h"
@@ -54,6 +55,46 @@ Panel panel_of_current()
         }
     return p;
 }
+
+// The values the page handed over since the last F6.
+class PageValues {
+public:
+    static PageValues& instance()
+    {
+        static PageValues values;
+        return values;
+    }
+    bool empty() const { return m_values.empty(); }
+    const double* find(const std::string& name) const
+    {
+        for (const auto& [n, v] : m_values)
+            if (n == name)
+                return &v;
+        return nullptr;
+    }
+    void set(const std::string& name, double v)
+    {
+        for (auto& [n, old] : m_values)
+            if (n == name) {
+                old = v;
+                return;
+            }
+        m_values.emplace_back(name, v);
+    }
+    // Puts the values into the panel's, forgotten here; true when there were any.
+    bool take(Panel& p)
+    {
+        for (size_t i = 0; i < p.index.size(); ++i)
+            if (const double* v = find(p.equation->parameters[p.index[i]].first))
+                p.value[i] = *v;
+        const bool any = !m_values.empty();
+        m_values.clear();
+        return any;
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> m_values;
+};
 
 int rows_of(const Panel& p)
 {
@@ -132,11 +173,58 @@ bool apply(const Panel& p)
     return changed;
 }
 
+// The equation taken up again with the chosen values, as a new choice is:
+// its start point, step and tolerance the lab's, its name in the choice
+// with the value. False when no value changed.
+bool take_values(const Panel& p)
+{
+    if (!apply(p))
+        return false;
+    take_lab_equation(current_lab_equation);
+    lab_menu_items();
+    return true;
+}
+
 } // namespace
+
+std::string turnable_parameters_text()
+{
+    const Panel p = panel_of_current();
+    std::string out;
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        const std::string& name = p.equation->parameters[p.index[i]].first;
+        const ParameterRange& r = p.equation->ranges[p.index[i]];
+        const double* handed = PageValues::instance().find(name);
+        out += name;
+        for (double v : { handed ? *handed : p.value[i], r.min, r.max, r.by })
+            out += "\t" + shortest_text(v);
+        out += "\n";
+    }
+    return out;
+}
+
+PageTurn page_turn_parameter(const std::string& name, double value)
+{
+    const Panel p = panel_of_current();
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        if (p.equation->parameters[p.index[i]].first != name)
+            continue;
+        if (!parameter_problem(*p.equation, p.index[i], value).empty())
+            return PageTurn::refused;
+        PageValues& values = PageValues::instance();
+        const bool first = values.empty();
+        values.set(name, value);
+        return first ? PageTurn::press : PageTurn::queued;
+    }
+    return PageTurn::refused;
+}
 
 bool parameter_view()
 {
     Panel p = panel_of_current();
+    // Values the page handed over are applied at once, without the panel.
+    if (PageValues::instance().take(p) && !p.index.empty())
+        return take_values(p);
     if (p.index.empty()) {
         LoadStHelp(kHelpNoParameters,
             text(lab_open() ? ViewText::help_fixed_parameters : ViewText::help_no_parameters), -1,
@@ -156,6 +244,8 @@ bool parameter_view()
         if (key == kEsc)
             break;
         if (key == kEnter || key == kF6) {
+            // The page's F6 brings the values it handed over.
+            PageValues::instance().take(p);
             take = true;
             break;
         }
@@ -171,11 +261,5 @@ bool parameter_view()
         }
     }
     kept.put_back();
-    if (!take || !apply(p))
-        return false;
-    // The equation is taken up again, as a new choice is: its start point,
-    // step and tolerance the lab's, its name in the choice with the value.
-    take_lab_equation(current_lab_equation);
-    lab_menu_items();
-    return true;
+    return take && take_values(p);
 }

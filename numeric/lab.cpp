@@ -208,12 +208,21 @@ bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error)
 {
     LabEquation e;
     formula::Error fe;
-    if (!formula::parse(o.rhs, formula::rhs_form(), {}, e.rhs, fe)) {
+    for (const auto& [name, value] : o.params) {
+        const std::string problem = parameter_name_problem(name);
+        if (!problem.empty()) {
+            error = printable("--param: " + problem);
+            return false;
+        }
+    }
+    if (!formula::parse(o.rhs, formula::rhs_form(), o.params, e.rhs, fe)) {
         error = printable(
             lab_text(LabText::option_column, { "--rhs", std::to_string(fe.column), fe.text }));
         return false;
     }
     e.rhs_text = o.rhs;
+    e.parameters = o.params;
+    e.ranges.assign(o.params.size(), ParameterRange {});
     // The formula's text stands for its name and caption: ASCII, the same
     // bytes in code page 866.
     const std::string shown = formula::normalized(o.rhs);
@@ -266,6 +275,25 @@ std::string with_parameter_values(const std::string& text, const formula::Parame
             out += text[i];
     }
     return out;
+}
+
+std::string parameter_name_problem(const std::string& name)
+{
+    // Names a parameter cannot take: the variables, the constant and the
+    // functions.
+    constexpr std::string_view reserved[] = { "x", "y", "t", "x0", "y0", "pi", "sqrt", "exp", "log",
+        "sin", "cos", "tan", "atan", "asin", "acos", "abs" };
+    bool identifier = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name)
+        identifier = identifier
+            && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_');
+    if (!identifier)
+        return lab_text(LabText::not_a_name, { name });
+    for (std::string_view r : reserved)
+        if (name == r)
+            return lab_text(LabText::reserved_name, { name });
+    return {};
 }
 
 std::string parameter_problem(const LabEquation& e, size_t k, double v)

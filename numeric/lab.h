@@ -52,10 +52,13 @@ struct RhsOptions {
     double x[2] = { -2, 2 }, y[2] = { -2, 2 };
     double start[2] = { 0, 0 };
     double step = 0.1, tol = 0.05;
+    // Named constants of the formula, fixed, as --param gives them.
+    formula::Parameters params;
 };
 
 // Makes the lab of one equation of `o`: its name and caption the formula's
-// text, the start at the centre of the ranges unless given. False with a
+// text, the start at the centre of the ranges unless given, its parameters
+// o.params, fixed. False with a
 // one-line `error` ("--rhs: column 6: unknown name ...") when the formula or
 // a value is wrong.
 bool rhs_lab(const RhsOptions& o, Lab& lab, std::string& error);
@@ -95,6 +98,11 @@ std::string shortest_text(double v);
 // parameter mu (as %g writes it), so that a caption follows a turned
 // parameter; any other brace is kept.
 std::string with_parameter_values(const std::string& text, const formula::Parameters& parameters);
+
+// What is wrong with `name` as a parameter's name ("\"2a\" is not a name
+// (letters, digits and _)", a variable's, the constant's or a function's
+// name), or empty.
+std::string parameter_name_problem(const std::string& name);
 
 // What is wrong with value v for parameter k of e (fixed, or outside its
 // range), or empty; the words begin with the parameter's name.

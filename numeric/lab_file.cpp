@@ -20,10 +20,6 @@
 
 namespace {
 
-// Names a parameter cannot take: the variables, the constant and the functions.
-constexpr std::string_view reserved[] = { "x", "y", "t", "x0", "y0", "pi", "sqrt", "exp", "log",
-    "sin", "cos", "tan", "atan", "asin", "acos", "abs" };
-
 // toml++ 3.3's test for Unicode blanks reaches an unreachable branch for
 // the characters of these ranges (most Cyrillic letters among them), which
 // it tests wherever a blank may stand. They are handed to it moved up into
@@ -696,16 +692,9 @@ private:
             return fail(n, lab_text(LabText::parameters_table));
         for (auto&& [key, value] : *t) {
             const std::string k = key_text(key);
-            bool identifier = !k.empty() && !(k[0] >= '0' && k[0] <= '9');
-            for (char c : k)
-                identifier = identifier
-                    && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                        || c == '_');
-            if (!identifier)
-                return fail(key.source().begin, lab_text(LabText::not_a_name, { k }));
-            for (std::string_view r : reserved)
-                if (k == r)
-                    return fail(key.source().begin, lab_text(LabText::reserved_name, { k }));
+            const std::string name_problem = parameter_name_problem(k);
+            if (!name_problem.empty())
+                return fail(key.source().begin, "parameters: " + name_problem);
             double v = 0;
             ParameterRange range;
             if (value.is_table()) {

@@ -203,7 +203,7 @@ bool apply_run_request(const RunRequest& r, float& x0, float& y0, CommandError& 
         o.start[0] = r.x0;
         o.start[1] = r.y0;
         Lab lab;
-        if (!rhs_lab(o, lab, error.text)) {
+        if (!typed_params(r.params, o.params, error.text) || !rhs_lab(o, lab, error.text)) {
             error.status = 2;
             return false;
         }

@@ -80,11 +80,17 @@
 //              (the program's output; printErr shows beside the picture),
 //              onExit(status) and onAbort(what) (the page shows the end).
 //   The running module's exports the page calls between the program's turns:
-//   _odelab_check_lab(text), _odelab_check_rhs(rhs, x, y, start) (the
-//   problem with a lab as a string, empty for a good one), with _malloc,
+//   _odelab_check_lab(text), _odelab_check_rhs(rhs, x, y, start, params,
+//   step, tol) (the problem with a lab as a string, empty for a good one;
+//   params one NAME=VALUE a line; an empty field the default), with _malloc,
 //   _free, HEAPU8 (each argument copied in as its bytes and a NUL: a lab
 //   file's bytes as the file has them, checked by the page to hold no NUL
 //   and at most the program's limit) and UTF8ToString for the answer.
+//   _odelab_parameters() (the current lab equation's parameters that turn,
+//   "NAME\tVALUE\tMIN\tMAX\tBY" a line, empty for none) and
+//   _odelab_turn_parameter(name, value) (hands a value over: 1 when the page
+//   is to press F6, which applies it as the parameter window does, 0 when an
+//   F6 is on its way, -1 for a name or value refused) drive the sliders.
 //   The exports the bridge calls: _odelab_key_word(code, mods) (the BIOS word
 //   of a KeyboardEvent.code), _odelab_snapshot() (gives the picture to
 //   web_take_snapshot).

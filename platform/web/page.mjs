@@ -26,6 +26,8 @@ class OdelabPage {
     // whether the last thing done was a tap on one of its items.
     this.entries = [];
     this.itemTapped = false;
+    // The lab's parameters as the page's sliders show them.
+    this.sliders = [];
     this.state = window.odelab = { idle: false, ended: false, status: null, frames: 0, starts: 0,
       monochrome: false, taken: null, help: "", program: null,
       start: () => this.start(),
@@ -72,7 +74,7 @@ class OdelabPage {
       const problem = program.UTF8ToString(call(...pointers));
       pointers.forEach((at) => program._free(at));
       if (problem) {
-        shown.textContent = problem;
+        shown.textContent = logic.labProblem(problem, next, this.lang);
         return Promise.resolve(false);
       }
       this.pending = next;
@@ -107,6 +109,7 @@ class OdelabPage {
   offer() {
     this.showTaken();
     this.showLegend();
+    this.showParameters();
     // A method chosen by a tap runs at once, as its keys run it: the step's
     // sign prompt that follows is answered with Enter. Any key of the
     // student's before it leaves the prompt to them.
@@ -380,12 +383,13 @@ class OdelabPage {
         return false;
       }
     }
-    const problem = logic.labFileProblem(file.size, bytes || new Uint8Array(), this.lang);
+    const problem = logic.labFileProblem(file.size, bytes || new Uint8Array(), this.lang,
+      file.name);
     if (problem) {
       shown.textContent = problem;
       return false;
     }
-    return this.useLab({ bytes });
+    return this.useLab({ bytes, name: file.name });
   }
 
   // ?lab=NAME's lab: never through a redirect, never more than the limit
@@ -406,12 +410,129 @@ class OdelabPage {
         problem = this.message("labUnread", { name, reason: e.message });
       }
     }
-    problem = problem || logic.labFileProblem(bytes.length, bytes, this.lang);
+    problem = problem || logic.labFileProblem(bytes.length, bytes, this.lang, name);
     if (problem) {
       $("lab-message").textContent = problem;
       return null;
     }
-    return { bytes };
+    return { bytes, name };
+  }
+
+  // The lab's parameters as sliders: asked of the program once it has its
+  // turn again (the screen's keys just changed), made anew when the names
+  // or ranges change, moved when a value changed elsewhere (F6), and
+  // movable where the screen takes F6.
+  showParameters() {
+    setTimeout(() => {
+      const program = this.state.program;
+      const box = $("params");
+      const list = program && !this.state.ended && program._odelab_parameters
+        ? logic.parseParameters(program.UTF8ToString(program._odelab_parameters())) : [];
+      if (!logic.sameParameters(this.sliders, list))
+        this.makeSliders(list);
+      const usable = logic.screenTools(this.state.taken).parameters;
+      this.sliders.forEach((slider, i) => {
+        slider.input.disabled = !usable;
+        if (list[i].value !== slider.shown)
+          this.placeSlider(slider, list[i]);
+      });
+      box.hidden = this.sliders.length === 0;
+    }, 0);
+  }
+
+  makeSliders(list) {
+    const box = $("params");
+    box.textContent = "";
+    this.sliders = list.map((p) => {
+      const name = document.createElement("span");
+      name.textContent = p.name;
+      const input = document.createElement("input");
+      input.type = "range";
+      input.step = "1";
+      input.setAttribute("aria-label", this.message("parameter", { name: p.name }));
+      const output = document.createElement("output");
+      const slider = { ...p, input, output, base: p.value, shown: p.value };
+      input.addEventListener("input", () => this.showSliderValue(slider));
+      input.addEventListener("change", () => this.turnParameter(slider));
+      box.append(name, input, output);
+      return slider;
+    });
+    this.sliders.forEach((slider, i) => this.placeSlider(slider, list[i]));
+  }
+
+  // The slider's stops count steps of `by` from the value it shows now.
+  placeSlider(slider, p) {
+    const stops = logic.sliderStops(p);
+    slider.base = p.value;
+    slider.input.min = String(-stops.down);
+    slider.input.max = String(stops.up);
+    slider.input.value = "0";
+    this.showSliderValue(slider);
+  }
+
+  showSliderValue(slider) {
+    slider.shown = logic.parameterValue(slider.base, slider.by, Number(slider.input.value),
+      slider.min, slider.max);
+    slider.output.textContent = String(slider.shown);
+    slider.input.setAttribute("aria-valuetext", String(slider.shown));
+  }
+
+  // The value goes to the program, and F6 applies it as the parameter
+  // window's Enter does (one F6 for the values handed over before it).
+  turnParameter(slider) {
+    this.showSliderValue(slider);
+    const program = this.state.program;
+    if (!program || this.state.ended || !this.state.press)
+      return;
+    const bytes = new TextEncoder().encode(slider.name);
+    const at = program._malloc(bytes.length + 1);
+    program.HEAPU8.set(bytes, at);
+    program.HEAPU8[at + bytes.length] = 0;
+    const turn = program._odelab_turn_parameter(at, slider.shown);
+    program._free(at);
+    if (turn === 1)
+      this.state.press("F6");
+  }
+
+  // The wheel over the picture and a two-finger pinch zoom the phase window
+  // as F7 and F8 do, on a screen that takes them; each turn waits for the
+  // program to have drawn the one before.
+  wireZoom() {
+    const zooms = () => logic.screenTools(this.state.taken).zoom;
+    const zoom = (key) => {
+      if (key && this.state.idle && this.state.press)
+        this.state.press(key);
+    };
+    let rest = 0;
+    this.canvas.addEventListener("wheel", (e) => {
+      if (!zooms())
+        return;
+      e.preventDefault();
+      const turn = logic.wheelZoom(rest, e.deltaY, e.deltaMode);
+      rest = turn.rest;
+      zoom(turn.key);
+    }, { passive: false });
+    let apart = 0;
+    const distance = (touches) => Math.hypot(touches[0].clientX - touches[1].clientX,
+      touches[0].clientY - touches[1].clientY);
+    this.canvas.addEventListener("touchstart", (e) => {
+      apart = e.touches.length === 2 ? distance(e.touches) : 0;
+    }, { passive: true });
+    this.canvas.addEventListener("touchmove", (e) => {
+      if (e.touches.length !== 2 || !apart || !zooms())
+        return;
+      e.preventDefault();
+      const now = distance(e.touches);
+      const key = logic.pinchZoom(apart, now);
+      if (key && this.state.idle) {
+        zoom(key);
+        apart = now;
+      }
+    }, { passive: false });
+    this.canvas.addEventListener("touchend", (e) => {
+      if (e.touches.length !== 2)
+        apart = 0;
+    }, { passive: true });
   }
 
   // The first start: on the lab of ?lab= when there is one.
@@ -438,4 +559,5 @@ class OdelabPage {
 const odelabPage = new OdelabPage();
 odelabPage.showTexts();
 odelabPage.wire();
+odelabPage.wireZoom();
 odelabPage.run();

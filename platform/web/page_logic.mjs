@@ -25,10 +25,13 @@ const TEXTS = {
       "ended-text": "The program has ended.",
       "open-lab": "Open lab file…",
       "own-title": "Your own equation",
-      "own-rhs-label": "y' = … or x' = …; y' = …",
-      "own-x-label": "x range A,B",
-      "own-y-label": "y range C,D",
-      "own-start-label": "start X,Y (default: the centre)",
+      "own-rhs-label": "Equation: y' = … or x' = …; y' = …",
+      "own-x-label": "x range: A,B",
+      "own-y-label": "y range: C,D",
+      "own-start-label": "Start point: X,Y (default: the centre)",
+      "own-params-label": "Parameters: NAME=VALUE …",
+      "own-step-label": "Step: H (default 0.1)",
+      "own-tol-label": "Tolerance: E (default 0.05)",
       "own-go": "Start",
     },
     attributes: [
@@ -43,6 +46,7 @@ const TEXTS = {
       ["#targets", "aria-label", "The items of the screen"],
       ["#read", "title", "Reads out every string of the screen, from the top"],
       ["#wide", "title", "The picture over the page's whole width"],
+      ["#params", "aria-label", "The lab's parameters"],
     ],
     messages: {
       pictureItem: "item {number}",
@@ -66,6 +70,14 @@ const TEXTS = {
       labTooLarge: "{name}: the lab file is larger than {mb} MB",
       labNul: "{name}:{line}:{column}: a NUL byte, not text (a lab file is UTF-8 text)",
       noScript: "the program's script odelab.js is missing",
+      parameter: "Parameter {name}",
+      fieldRhs: "Equation",
+      fieldX: "x range",
+      fieldY: "y range",
+      fieldStart: "Start point",
+      fieldParams: "Parameters",
+      fieldStep: "Step",
+      fieldTol: "Tolerance",
     },
   },
   ru: {
@@ -84,10 +96,13 @@ const TEXTS = {
       "ended-text": "Программа завершена.",
       "open-lab": "Открыть файл работы…",
       "own-title": "Своё уравнение",
-      "own-rhs-label": "y' = … или x' = …; y' = …",
-      "own-x-label": "пределы x: A,B",
-      "own-y-label": "пределы y: C,D",
-      "own-start-label": "начальная точка X,Y (иначе центр)",
+      "own-rhs-label": "Уравнение: y' = … или x' = …; y' = …",
+      "own-x-label": "Пределы x: A,B",
+      "own-y-label": "Пределы y: C,D",
+      "own-start-label": "Начальная точка: X,Y (иначе центр)",
+      "own-params-label": "Параметры: ИМЯ=ЗНАЧЕНИЕ …",
+      "own-step-label": "Шаг: H (иначе 0.1)",
+      "own-tol-label": "Точность: E (иначе 0.05)",
       "own-go": "Пуск",
     },
     attributes: [
@@ -102,6 +117,7 @@ const TEXTS = {
       ["#targets", "aria-label", "Пункты экрана"],
       ["#read", "title", "Читает вслух все строки экрана, сверху вниз"],
       ["#wide", "title", "Картинка во всю ширину страницы"],
+      ["#params", "aria-label", "Параметры работы"],
     ],
     messages: {
       pictureItem: "пункт {number}",
@@ -125,6 +141,14 @@ const TEXTS = {
       labTooLarge: "{name}: файл работы больше {mb} МБ",
       labNul: "{name}:{line}:{column}: нулевой байт, не текст (файл работы — текст в UTF-8)",
       noScript: "нет файла программы odelab.js",
+      parameter: "Параметр {name}",
+      fieldRhs: "Уравнение",
+      fieldX: "Пределы x",
+      fieldY: "Пределы y",
+      fieldStart: "Начальная точка",
+      fieldParams: "Параметры",
+      fieldStep: "Шаг",
+      fieldTol: "Точность",
     },
   },
 };
@@ -191,9 +215,10 @@ export const LAB_NAME = "lab.toml";
 // numeric/lab_file.h): a longer one is refused before it is read whole.
 export const MAX_LAB_FILE = 1 << 20;
 
-// A lab the program runs on: null for the catalogue, { bytes } of a lab
-// file (a Uint8Array, as the file has them), or one typed equation
-// { rhs, x, y, start } (empty parts left out).
+// A lab the program runs on: null for the catalogue, { bytes, name } of a
+// lab file (a Uint8Array, as the file has them, and the file's name for the
+// messages), or one typed equation { rhs, x, y, start, params, step, tol }
+// (empty parts left out; params a list of NAME=VALUE).
 export function labArguments(lab) {
   if (!lab)
     return [];
@@ -201,6 +226,11 @@ export function labArguments(lab) {
     return ["--lab", LAB_FILE];
   const args = ["--rhs", lab.rhs];
   for (const [option, value] of [["--x", lab.x], ["--y", lab.y], ["--start", lab.start]])
+    if (value)
+      args.push(option, value);
+  for (const pair of lab.params || [])
+    args.push("--param", pair);
+  for (const [option, value] of [["--step", lab.step], ["--tol", lab.tol]])
     if (value)
       args.push(option, value);
   return args;
@@ -241,12 +271,13 @@ export function nulPlace(bytes) {
 // `lang`; null when the program is to check it. The program's check takes
 // the text as a C string, so a NUL byte (as in UTF-16) is refused here:
 // every other byte reaches the program's own reader as the file has it.
-export function labFileProblem(size, bytes, lang) {
+// `name`: the file's, for the message.
+export function labFileProblem(size, bytes, lang, name = LAB_NAME) {
   if (size > MAX_LAB_FILE || bytes.length > MAX_LAB_FILE)
-    return message(lang, "labTooLarge", { name: LAB_NAME, mb: MAX_LAB_FILE / (1 << 20) });
+    return message(lang, "labTooLarge", { name, mb: MAX_LAB_FILE / (1 << 20) });
   const nul = nulPlace(bytes);
   if (nul)
-    return message(lang, "labNul", { name: LAB_NAME, ...nul });
+    return message(lang, "labNul", { name, ...nul });
   return null;
 }
 
@@ -284,22 +315,117 @@ export function programArguments(options, lab) {
   return args.concat(labArguments(lab));
 }
 
+// The parameters field's NAME=VALUE pairs: parted by blanks or ";", with
+// blanks around "=" allowed ("mu = 3; k=1"). A comma stays in its pair, for
+// the program to name as a decimal comma.
+export function formParams(text) {
+  return String(text ?? "").replace(/\s*=\s*/g, "=").split(/[\s;]+/).filter((p) => p);
+}
+
 // The typed equation of the form's fields, each trimmed.
 export function labFromForm(fields) {
   const value = (name) => String(fields[name] ?? "").trim();
-  return { rhs: value("rhs"), x: value("x"), y: value("y"), start: value("start") };
+  return { rhs: value("rhs"), x: value("x"), y: value("y"), start: value("start"),
+    params: formParams(fields.params), step: value("step"), tol: value("tol") };
 }
 
 // How the running program checks `lab`: its exported check ("lab" for
 // _odelab_check_lab, "rhs" for _odelab_check_rhs) and the C strings it
 // takes, each as its bytes without the ending NUL (a lab file's exactly as
-// the file has them).
+// the file has them; a typed equation's parameters one a line).
 export function labCheck(lab) {
   if (lab.bytes !== undefined)
     return { check: "lab", strings: [lab.bytes] };
   const utf8 = new TextEncoder();
   return { check: "rhs",
-    strings: [lab.rhs, lab.x || "", lab.y || "", lab.start || ""].map((s) => utf8.encode(s)) };
+    strings: [lab.rhs, lab.x || "", lab.y || "", lab.start || "", (lab.params || []).join("\n"),
+      lab.step || "", lab.tol || ""].map((s) => utf8.encode(s)) };
+}
+
+// The form's field that each of the program's options stands for.
+const FORM_FIELDS = { "--rhs": "fieldRhs", "--x": "fieldX", "--y": "fieldY",
+  "--start": "fieldStart", "--param": "fieldParams", "--step": "fieldStep", "--tol": "fieldTol" };
+
+// The program's problem with `lab` as the page shows it, in `lang`: a typed
+// equation's names the form's field in place of the option ("--x: ..." is
+// "x range: ...", "--param mu: ..." "Parameters: mu: ..."), a lab file's
+// the student's own file in place of the name the program gave it.
+export function labProblem(problem, lab, lang) {
+  if (lab.bytes !== undefined) {
+    if (lab.name && problem.startsWith(LAB_NAME))
+      return lab.name + problem.slice(LAB_NAME.length);
+    return problem;
+  }
+  const m = /^(--[a-z]+)( [^:]+)?:/.exec(problem);
+  if (!m || !FORM_FIELDS[m[1]])
+    return problem;
+  return message(lang, FORM_FIELDS[m[1]]) + ":" + (m[2] ? m[2] + ":" : "")
+    + problem.slice(m[0].length);
+}
+
+// The program's list of the current lab equation's parameters that turn
+// (odelab_parameters: "NAME<tab>VALUE<tab>MIN<tab>MAX<tab>BY" a line) as
+// [{ name, value, min, max, by }].
+export function parseParameters(text) {
+  const out = [];
+  for (const line of (text || "").split("\n")) {
+    const parts = line.split("\t");
+    if (parts.length !== 5 || !parts[0])
+      continue;
+    const [value, min, max, by] = parts.slice(1).map(Number);
+    if ([value, min, max, by].every(Number.isFinite) && by > 0 && min <= max)
+      out.push({ name: parts[0], value, min, max, by });
+  }
+  return out;
+}
+
+// The value `steps` increments of `by` from `base`, held within [min, max]
+// and rounded to 12 significant digits, as the program's parameter window
+// turns it (turned_parameter of numeric/lab.h).
+export function parameterValue(base, by, steps, min, max) {
+  const t = Math.min(max, Math.max(min, base + steps * by));
+  return Number(t.toPrecision(12));
+}
+
+// A slider's stops around `base`: the fewest steps down to `min` and up to
+// `max` (the last stop may be the edge itself, nearer than a step).
+export function sliderStops(p) {
+  const room = (d) => Math.max(0, Math.ceil(d / p.by - 1e-9));
+  return { down: room(p.value - p.min), up: room(p.max - p.value) };
+}
+
+// Whether the sliders must be made anew for `next` (parsed parameters):
+// other names or ranges than `shown`'s.
+export function sameParameters(shown, next) {
+  return shown.length === next.length && shown.every((p, i) => p.name === next[i].name
+    && p.min === next[i].min && p.max === next[i].max && p.by === next[i].by);
+}
+
+// The zoom key a wheel turn of `deltaY` (in `deltaMode`: 0 pixels, 1 lines,
+// 2 pages) asks for after `rest` left from the turns before: F7 (in) turned
+// away from the user, F8 (out) toward. A notch (100 pixels, 3 lines, a page)
+// is one key; { key or null, rest }.
+export function wheelZoom(rest, deltaY, deltaMode) {
+  const notch = deltaMode === 1 ? 3 : deltaMode === 2 ? 1 : 100;
+  const total = rest + deltaY / notch;
+  if (total <= -1)
+    return { key: "F7", rest: 0 };
+  if (total >= 1)
+    return { key: "F8", rest: 0 };
+  return { key: null, rest: total };
+}
+
+// The zoom key of a pinch whose fingers went from `from` to `to` apart:
+// F7 spread by half as much again, F8 closed by as much, else null.
+export const PINCH_STEP = 1.5;
+export function pinchZoom(from, to) {
+  if (!(from > 0) || !(to > 0))
+    return null;
+  if (to >= from * PINCH_STEP)
+    return "F7";
+  if (to * PINCH_STEP <= from)
+    return "F8";
+  return null;
 }
 
 // ?lab=NAME: a lab file served beside the page (`pageHref`), never one from
@@ -359,7 +485,7 @@ export function legendParts(help) {
 // none this way.
 export function legendItems(help, taken, lang) {
   const parts = legendParts(help);
-  if (!taken || taken.includes("Ctrl+PgDn") && taken.includes("F8"))
+  if (!taken || takesEveryKey(taken))
     return parts;
   const named = new Set(parts.map((p) => /^F\d+/i.exec(p)).filter((m) => m)
     .map((m) => m[0].toUpperCase()));
@@ -368,6 +494,20 @@ export function legendItems(help, taken, lang) {
     if (/^F\d+$/.test(key) && !named.has(key) && messages["fKey" + key])
       parts.push(messages["fKey" + key]);
   return parts;
+}
+
+// Whether a screen that takes `taken` (keyBarState's) takes every key, as
+// the title page does: it names none of them.
+export function takesEveryKey(taken) {
+  return taken.includes("Ctrl+PgDn") && taken.includes("F8");
+}
+
+// Whether the screen turns the parameters (the experiment screen and its
+// parameter window take F6) and zooms (F7 and F8), not as keys that any key
+// would do.
+export function screenTools(taken) {
+  const own = (key) => taken !== null && taken.includes(key) && !takesEveryKey(taken);
+  return { parameters: own("F6"), zoom: own("F7") && own("F8") };
 }
 
 // Whether the help line is the step's sign prompt before a method's run:

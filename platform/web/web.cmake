@@ -45,7 +45,7 @@ target_link_options(odelab PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createOdelab -sENVIRONMENT=web
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   "SHELL:--js-library ${ODELAB_BRIDGE}"
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_odelab_check_lab,_odelab_check_rhs,_odelab_parameters,_odelab_turn_parameter
   # The page writes a lab file into the program's files and checks a lab
   # with the running program before it starts again on it.
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,HEAPU8

@@ -2,7 +2,8 @@
 // given, in every equation that turns the name, and each refusal in one
 // line naming the option (a pair without "=", a decimal comma, an unknown
 // name, a fixed parameter, a value outside its range, a start point where
-// the new right-hand side is undefined, --param without --lab).
+// the new right-hand side is undefined, --param for the catalogue), and
+// the fixed constants of a typed equation.
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -109,23 +110,68 @@ TEST(LabParams, EachRefusalIsOneLineNamingTheOption)
     }
 }
 
-TEST(LabParams, AParameterBelongsToALab)
+// The lab of `words` after "odelab".
+bool build_words(std::vector<std::string> words, Lab& lab, std::string& error)
 {
-    for (const char* other : { "", "--rhs=y'=1" }) {
-        LabInput in;
-        std::vector<std::string> words { "odelab", "--param", "mu=1" };
-        if (*other)
-            words.push_back(other);
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        set_language(Language::en);
-        const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
-        ParsedCommand parsed;
+    LabInput in;
+    words.insert(words.begin(), "odelab");
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    set_language(Language::en);
+    const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
+    ParsedCommand parsed;
+    return parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error)
+        && build_program_lab(in, lab, error);
+}
+
+TEST(LabParams, TheCatalogueHasNoParameters)
+{
+    Lab lab;
+    std::string error;
+    EXPECT_FALSE(build_words({ "--param", "mu=1" }, lab, error));
+    EXPECT_EQ(error.rfind("--param belongs to --lab or --rhs", 0), 0u) << error;
+}
+
+TEST(LabParams, ATypedEquationTakesItsConstantsFixed)
+{
+    Lab lab;
+    std::string error;
+    // A name given again takes the later value.
+    ASSERT_TRUE(build_words(
+        { "--rhs", "y' = a*y + b", "--param", "a=2", "--param", "b=1", "--param", "a=3" }, lab,
+        error))
+        << error;
+    ASSERT_EQ(lab.equations.size(), 1u);
+    const LabEquation& e = lab.equations[0];
+    ASSERT_EQ(e.parameters.size(), 2u);
+    EXPECT_EQ(e.parameters[0], (std::pair<std::string, double> { "a", 3 }));
+    EXPECT_EQ(e.parameters[1], (std::pair<std::string, double> { "b", 1 }));
+    ASSERT_EQ(e.ranges.size(), 2u);
+    EXPECT_FALSE(e.ranges[0].turnable);
+    EXPECT_FALSE(e.ranges[1].turnable);
+    EXPECT_DOUBLE_EQ(static_cast<double>(y_slope(e, 0, 0.5)), 2.5);
+
+    struct Case {
+        std::vector<std::string> args;
         std::string error;
-        EXPECT_FALSE(
-            parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error));
-        EXPECT_EQ(error.rfind("--param belongs to --lab", 0), 0u) << error;
+    };
+    const Case cases[] = {
+        { { "--param", "x=1" }, "--param: \"x\" is a name of the language" },
+        { { "--param", "2a=1" }, "--param: \"2a\" is not a name (letters, digits and _)" },
+        { { "--param", "a=0,5" },
+            "--param a: \"0,5\" is not a number (write a decimal point, not a comma: 0.1)" },
+        { { "--param", "a" }, "--param: \"a\" is not NAME=VALUE (as mu=3)" },
+        // A name of the formula that no --param gives stays unknown.
+        { { "--param", "b=1" },
+            "--rhs: column 6: unknown name \"a\" (known: x, y, b, pi and the functions sqrt, exp, "
+            "log, sin, cos, tan, atan, asin, acos, abs)" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words { "--rhs", "y' = a*y + b" };
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        EXPECT_FALSE(build_words(words, lab, error)) << c.args[1];
+        EXPECT_EQ(error, c.error);
     }
 }
 

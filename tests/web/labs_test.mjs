@@ -80,8 +80,8 @@ test("the form starts a typed equation; a bad one is named and the program goes 
   await page.click("#own-form button[type=submit]");
   await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
   assert.equal(await page.textContent("#lab-message"),
-    "--rhs: column 6: unknown name \"z\" (known: x, y, pi and the functions sqrt, exp, log, sin, "
-    + "cos, tan, atan, asin, acos, abs)");
+    "Уравнение: столбец 6: неизвестное имя \"z\" (известны: x, y, pi и функции sqrt, exp, log, "
+    + "sin, cos, tan, atan, asin, acos, abs)");
   assert.equal(await starts(page), before);
   assert.equal(await page.evaluate(() => window.odelab.ended), false);
   await h.typeKeys(page, ["Down", "Down", "Enter"]);
@@ -102,6 +102,75 @@ test("the form starts a typed equation; a bad one is named and the program goes 
   await page.close();
 });
 
+test("the form takes parameters, a step and a tolerance as the command line does", async () => {
+  const page = await h.openPage(suite.browser, suite.server.url, problems);
+  await h.typeKeys(page, ["x"]);
+  await page.click("#own summary");
+  const fields = { "#own-rhs": "y' = a*y*(1 - y) - b", "#own-x": "0,4", "#own-y": "-0.5,1.5",
+    "#own-start": "0,0.2", "#own-params": "a = 2; b=0.1", "#own-step": "0.05", "#own-tol": "0.01" };
+  for (const [field, value] of Object.entries(fields))
+    await page.fill(field, value);
+  const before = await starts(page);
+  await page.click("#own-form button[type=submit]");
+  await restarted(page, before);
+  assert.equal(await page.textContent("#lab-message"), "");
+  // A fixed constant has no slider.
+  assert.equal(await page.locator("#params").isHidden(), true);
+  // The field and a run of the controlled method, whose tolerance shows.
+  const run = [...experiment, "Down", "Down", "Down", "Down", "Down", "Enter", "Enter"];
+  await h.typeKeys(page, run);
+  sameScreen(await h.canvasColours(page), h.nativeColours(program, data, run,
+    ["--rhs", "y' = a*y*(1 - y) - b", "--x", "0,4", "--y", "-0.5,1.5", "--start", "0,0.2",
+      "--param", "a=2", "--param", "b=0.1", "--step", "0.05", "--tol", "0.01"]));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a problem of the form names its field, of a file the file, in both languages", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-named-"));
+  const cases = [
+    { locale: "en-GB", fields: { "#own-rhs": "y' = a*y", "#own-params": "a=0,5" },
+      message: "Parameters: a: \"0,5\" is not a number (write a decimal point, not a comma: 0.1)" },
+    { locale: "ru-RU", fields: { "#own-rhs": "y' = a*y", "#own-params": "a=1", "#own-x": "1" },
+      message: "Пределы x: \"1\" is not a point X,Y" },
+    { locale: "en-GB", fields: { "#own-rhs": "y' = y", "#own-step": "0" },
+      message: "Step: the step must not be zero" },
+    { locale: "ru-RU", fields: { "#own-rhs": "y' = y", "#own-start": "0,9" },
+      message: /^Начальная точка: / },
+    { locale: "en-GB", fields: { "#own-rhs": "y' = y", "#own-tol": "-1" },
+      message: "Tolerance: the tolerance must be above zero" },
+  ];
+  try {
+    // The tests' locale is C, in which Chromium opens no file of a Cyrillic
+    // name; the page's own logic is tested with one.
+    const file = path.join(dir, "Lab 3, Ivanov.toml");
+    fs.writeFileSync(file, "[[equation]]\nname = \"e\"\nrhs = \"y' = q\"\n");
+    for (const c of cases) {
+      const page = await h.openPage(suite.browser, suite.server.url, problems, h.DESKTOP, c.locale);
+      await h.typeKeys(page, ["x"]);
+      await page.click("#own summary");
+      for (const [field, value] of Object.entries(c.fields))
+        await page.fill(field, value);
+      await page.click("#own-form button[type=submit]");
+      await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
+      const shown = await page.textContent("#lab-message");
+      if (c.message instanceof RegExp)
+        assert.match(shown, c.message);
+      else
+        assert.equal(shown, c.message);
+      await page.evaluate(() => { document.getElementById("lab-message").textContent = ""; });
+      await page.setInputFiles("#lab-file", file);
+      await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
+      assert.match(await page.textContent("#lab-message"), /^Lab 3, Ivanov\.toml:3:\d+: rhs: unknown name "q"/);
+      assert.equal(await page.evaluate(() => window.odelab.ended), false);
+      await page.close();
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("the lab file button reads a file here; a bad file is named", async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "odelab-labs-"));
   try {
@@ -113,7 +182,7 @@ test("the lab file button reads a file here; a bad file is named", async () => {
     const before = await starts(page);
     await page.setInputFiles("#lab-file", bad);
     await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
-    assert.equal(await page.textContent("#lab-message"), "lab.toml:4:5: x: expected two numbers [A, B]");
+    assert.equal(await page.textContent("#lab-message"), "bad.toml:4:5: x: expected two numbers [A, B]");
     assert.equal(await starts(page), before);
     const good = path.join(data, "labs", "pendulum.toml");
     await page.setInputFiles("#lab-file", good);
@@ -165,13 +234,13 @@ test("?lab= that the server redirects, even to a lab with CORS *, is refused; th
   });
 
 // The native program's word on a lab file: null when it takes it, else its
-// one line with the file named lab.toml, as the page's program names it.
+// one line with the file named by its own name, as the page names it.
 function nativeVerdict(file) {
   const run = spawnSync(program, ["table", "--lab", file, "--equation", "1", "--steps", "1"],
     { encoding: "utf8" });
   if (run.status === 0)
     return null;
-  return run.stderr.trim().replace("odelab table: " + file, "lab.toml");
+  return run.stderr.trim().replace("odelab table: " + file, path.basename(file));
 }
 
 test("a bad lab file of any kind leaves the program running; a BOM is judged as natively",
@@ -188,13 +257,14 @@ test("a bad lab file of any kind leaves the program running; a BOM is judged as 
       // refuses these files too.
       { file: write("nul.toml", Buffer.concat([good.subarray(0, 40), Buffer.from([0]),
         good.subarray(40)])),
-        en: /^lab\.toml:\d+:\d+: a NUL byte, not text \(a lab file is UTF-8 text\)$/,
-        ru: /^lab\.toml:\d+:\d+: нулевой байт, не текст \(файл работы — текст в UTF-8\)$/ },
+        en: /^nul\.toml:\d+:\d+: a NUL byte, not text \(a lab file is UTF-8 text\)$/,
+        ru: /^nul\.toml:\d+:\d+: нулевой байт, не текст \(файл работы — текст в UTF-8\)$/ },
       { file: write("utf16.toml", Buffer.from("\ufeff" + good.toString("utf8"), "utf16le")),
-        en: "lab.toml:1:4: a NUL byte, not text (a lab file is UTF-8 text)",
-        ru: "lab.toml:1:4: нулевой байт, не текст (файл работы — текст в UTF-8)" },
+        en: "utf16.toml:1:4: a NUL byte, not text (a lab file is UTF-8 text)",
+        ru: "utf16.toml:1:4: нулевой байт, не текст (файл работы — текст в UTF-8)" },
       { file: write("large.toml", Buffer.alloc((1 << 20) + 1, "#")),
-        en: "lab.toml: the lab file is larger than 1 MB", ru: "lab.toml: файл работы больше 1 МБ" },
+        en: "large.toml: the lab file is larger than 1 MB",
+        ru: "large.toml: файл работы больше 1 МБ" },
       // The program's own reader, on the bytes as the file has them: the
       // native words, or a start on it when natively it is taken.
       { file: write("bom.toml", Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), good])) },
@@ -207,8 +277,8 @@ test("a bad lab file of any kind leaves the program running; a BOM is judged as 
     const huge = path.join(dir, "huge.toml");
     fs.closeSync(fs.openSync(huge, "w"));
     fs.truncateSync(huge, 600 << 20);
-    files.push({ file: huge, en: "lab.toml: the lab file is larger than 1 MB",
-      ru: "lab.toml: файл работы больше 1 МБ" });
+    files.push({ file: huge, en: "huge.toml: the lab file is larger than 1 MB",
+      ru: "huge.toml: файл работы больше 1 МБ" });
     try {
       for (const [locale, lang] of [["en-GB", "en"], ["ru-RU", "ru"]]) {
         const seen = [];

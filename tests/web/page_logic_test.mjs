@@ -84,11 +84,23 @@ test("a lab is checked by the program's check for its kind, with the form's fiel
   () => {
     const utf8 = (list) => list.map((t) => new TextEncoder().encode(t));
     const typed = logic.labFromForm({ rhs: "  y' = x \n", x: " -1,1 ", start: "\t" });
-    assert.deepEqual(typed, { rhs: "y' = x", x: "-1,1", y: "", start: "" });
+    assert.deepEqual(typed,
+      { rhs: "y' = x", x: "-1,1", y: "", start: "", params: [], step: "", tol: "" });
     assert.deepEqual(logic.labCheck(typed),
-      { check: "rhs", strings: utf8(["y' = x", "-1,1", "", ""]) });
+      { check: "rhs", strings: utf8(["y' = x", "-1,1", "", "", "", "", ""]) });
     assert.deepEqual(logic.labCheck({ rhs: "y' = ж" }),
-      { check: "rhs", strings: utf8(["y' = ж", "", "", ""]) });
+      { check: "rhs", strings: utf8(["y' = ж", "", "", "", "", "", ""]) });
+    // Parameters, step and tolerance: one NAME=VALUE a line for the check,
+    // each an option of its own for the run.
+    const full = logic.labFromForm({ rhs: "y' = a*y", params: " a = 2;b=0,5\tc=1 ", step: " 0.05",
+      tol: "0.01 " });
+    assert.deepEqual(full.params, ["a=2", "b=0,5", "c=1"]);
+    assert.deepEqual(logic.labCheck(full),
+      { check: "rhs", strings: utf8(["y' = a*y", "", "", "", "a=2\nb=0,5\nc=1", "0.05", "0.01"]) });
+    assert.deepEqual(logic.labArguments(full), ["--rhs", "y' = a*y", "--param", "a=2",
+      "--param", "b=0,5", "--param", "c=1", "--step", "0.05", "--tol", "0.01"]);
+    for (const blank of ["", "  ", " ; ", undefined])
+      assert.deepEqual(logic.formParams(blank), [], String(blank));
     // A lab file is checked whole, as its bytes (a BOM and bytes that are
     // not UTF-8 kept), also an empty one.
     for (const bytes of [new Uint8Array([0xef, 0xbb, 0xbf, 0x23, 0xff, 0x0a]), new Uint8Array()])
@@ -130,6 +142,9 @@ test("a lab file with a NUL byte or over the program's limit is refused by the p
       for (const lang of logic.LANGUAGES)
         assert.equal(logic.labFileProblem(c.bytes.length, c.bytes, lang),
           c.problem && c.problem[lang], `${c.name} ${lang}`);
+    // The student's file is named as they named it.
+    assert.equal(logic.labFileProblem(3, bytes("a", [0], "b"), "en", "моя работа.toml"),
+      "моя работа.toml:1:2: a NUL byte, not text (a lab file is UTF-8 text)");
     // A huge file is refused by its size alone, before it is read.
     for (const lang of logic.LANGUAGES)
       assert.equal(logic.labFileProblem(600 << 20, new Uint8Array(), lang), large[lang]);
@@ -669,4 +684,101 @@ test("the step's sign prompt is told from the step's entry and the menus", () =>
   ];
   for (const [help, prompt] of cases)
     assert.equal(logic.isSignPrompt(help), prompt, help);
+});
+
+test("a problem names the form's field or the student's file, in the page's language", () => {
+  const typed = { rhs: "y' = a" };
+  const file = { bytes: new Uint8Array(), name: "my lab.toml" };
+  const cases = [
+    { problem: "--rhs: column 6: unknown name \"z\" (known: x, y, pi)", lab: typed,
+      en: "Equation: column 6: unknown name \"z\" (known: x, y, pi)",
+      ru: "Уравнение: column 6: unknown name \"z\" (known: x, y, pi)" },
+    { problem: "--x: \"1\" is not a point X,Y", lab: typed,
+      en: "x range: \"1\" is not a point X,Y", ru: "Пределы x: \"1\" is not a point X,Y" },
+    { problem: "--y: the range is empty", lab: typed, en: "y range: the range is empty",
+      ru: "Пределы y: the range is empty" },
+    { problem: "--start: outside the ranges", lab: typed, en: "Start point: outside the ranges",
+      ru: "Начальная точка: outside the ranges" },
+    { problem: "--step: the step must not be zero", lab: typed,
+      en: "Step: the step must not be zero", ru: "Шаг: the step must not be zero" },
+    { problem: "--tol: the tolerance must be above zero", lab: typed,
+      en: "Tolerance: the tolerance must be above zero",
+      ru: "Точность: the tolerance must be above zero" },
+    { problem: "--param a: \"q\" is not a number", lab: typed,
+      en: "Parameters: a: \"q\" is not a number", ru: "Параметры: a: \"q\" is not a number" },
+    { problem: "--param: \"x\" is a name of the language", lab: typed,
+      en: "Parameters: \"x\" is a name of the language",
+      ru: "Параметры: \"x\" is a name of the language" },
+    // A lab file's problem names the file the student chose.
+    { problem: "lab.toml:4:5: x: expected two numbers [A, B]", lab: file,
+      en: "my lab.toml:4:5: x: expected two numbers [A, B]",
+      ru: "my lab.toml:4:5: x: expected two numbers [A, B]" },
+    { problem: "lab.toml:4:5: x", lab: { bytes: new Uint8Array() }, en: "lab.toml:4:5: x",
+      ru: "lab.toml:4:5: x" },
+  ];
+  for (const c of cases)
+    for (const lang of logic.LANGUAGES)
+      assert.equal(logic.labProblem(c.problem, c.lab, lang), c[lang], `${c.problem} ${lang}`);
+});
+
+test("a slider turns a parameter as the parameter window does: by its step, within its range",
+  () => {
+    assert.deepEqual(logic.parseParameters("mu\t1\t0\t5\t0.1\nk\t-0.5\t-1\t2\t0.5\n"), [
+      { name: "mu", value: 1, min: 0, max: 5, by: 0.1 },
+      { name: "k", value: -0.5, min: -1, max: 2, by: 0.5 }]);
+    for (const bad of ["", "\n", "mu\t1\t0\t5", "mu\tx\t0\t5\t0.1", "mu\t1\t0\t5\t0",
+      "mu\t1\t5\t0\t0.1"])
+      assert.deepEqual(logic.parseParameters(bad), [], JSON.stringify(bad));
+    const cases = [
+      // { value, min, max, by }, steps, the value, and the slider's stops.
+      { p: { value: 1, min: 0, max: 5, by: 0.1 }, steps: 20, value: 3, stops: { down: 10, up: 40 } },
+      { p: { value: 1, min: 0, max: 5, by: 0.1 }, steps: -3, value: 0.7 },
+      { p: { value: 1, min: 0, max: 5, by: 0.1 }, steps: 40, value: 5 },
+      { p: { value: 1, min: 0, max: 5, by: 0.1 }, steps: 41, value: 5 },
+      { p: { value: 1, min: 0, max: 5, by: 0.1 }, steps: -11, value: 0 },
+      // A value off the grid of min: the last stop is the edge itself.
+      { p: { value: 1, min: 0.05, max: 1.25, by: 0.1 }, steps: -10, value: 0.05,
+        stops: { down: 10, up: 3 } },
+      { p: { value: 1, min: 0.05, max: 1.25, by: 0.1 }, steps: 3, value: 1.25 },
+      { p: { value: 1, min: 0.05, max: 1.25, by: 0.1 }, steps: -9, value: 0.1 },
+      { p: { value: 0.3, min: -1, max: 1, by: 0.1 }, steps: -6, value: -0.3,
+        stops: { down: 13, up: 7 } },
+      { p: { value: 2, min: 2, max: 2, by: 1 }, steps: 0, value: 2, stops: { down: 0, up: 0 } },
+    ];
+    for (const c of cases) {
+      const { value, min, max, by } = c.p;
+      assert.equal(logic.parameterValue(value, by, c.steps, min, max), c.value,
+        `${JSON.stringify(c.p)} ${c.steps}`);
+      if (c.stops)
+        assert.deepEqual(logic.sliderStops(c.p), c.stops, JSON.stringify(c.p));
+    }
+    // Turned one step at a time, as the window's key does, a value comes
+    // where the slider's jump takes it.
+    let v = 1;
+    for (let i = 0; i < 20; i++)
+      v = logic.parameterValue(v, 0.1, 1, 0, 5);
+    assert.equal(v, logic.parameterValue(1, 0.1, 20, 0, 5));
+    const mu = { name: "mu", min: 0, max: 5, by: 0.1 };
+    assert.ok(logic.sameParameters([{ ...mu, value: 1 }], [{ ...mu, value: 3 }]));
+    assert.ok(!logic.sameParameters([{ ...mu, value: 1 }], [{ ...mu, max: 4, value: 1 }]));
+    assert.ok(!logic.sameParameters([{ ...mu, value: 1 }], []));
+    assert.ok(!logic.sameParameters([{ ...mu }], [{ ...mu, name: "nu" }]));
+  });
+
+test("a wheel notch or a pinch by half as much again is one zoom key", () => {
+  const turns = [
+    // rest, deltaY, deltaMode: the key and what is left.
+    [0, -100, 0, "F7", 0], [0, 100, 0, "F8", 0], [0, -40, 0, null, -0.4],
+    [-0.4, -60, 0, "F7", 0], [-0.4, 50, 0, null, 0.1], [0, -3, 1, "F7", 0], [0, 1, 1, null, 1 / 3],
+    [0, 1, 2, "F8", 0], [0, 0, 0, null, 0],
+  ];
+  for (const [rest, dy, mode, key, left] of turns) {
+    const turn = logic.wheelZoom(rest, dy, mode);
+    assert.equal(turn.key, key, `${rest} ${dy} ${mode}`);
+    assert.ok(Math.abs(turn.rest - left) < 1e-12, `${rest} ${dy} ${mode}: ${turn.rest}`);
+  }
+  const pinches = [[100, 150, "F7"], [100, 149, null], [150, 100, "F8"], [149, 100, null],
+    [100, 400, "F7"], [0, 100, null], [100, 0, null]];
+  for (const [from, to, key] of pinches)
+    assert.equal(logic.pinchZoom(from, to), key, `${from} -> ${to}`);
 });
