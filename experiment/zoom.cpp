@@ -78,6 +78,11 @@ bool PhaseZoom::apply(int key)
     const bool in = key == kZoomIn;
     if (in ? m_level >= kMaxIn : m_level <= -kMaxOut)
         return false;
+    // Back at the screen's own scale from the same start point: its own
+    // ranges and pixels, as the reset gives them, not a rounding of them.
+    if (m_changed && m_level == (in ? -1 : 1) && origin.currentX == m_own_start_x
+        && origin.currentY == m_own_start_y)
+        return apply(kZoomReset);
     const Ranges r = shown();
     const ld width = static_cast<ld>(r.max_x) - r.min_x;
     const ld height = static_cast<ld>(r.max_y) - r.min_y;

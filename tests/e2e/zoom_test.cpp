@@ -87,7 +87,9 @@ TEST(Zoom, InTwiceAndResetGiveBackTheScreen)
                     ++cursor;
                 }
         EXPECT_GT(cursor, 0);
-        for (const char* keys : { "F7 F7 Home", "F8 F7 F7 F8 Home", "Home", "F8 F8 F8 Home" })
+        // Home, or zooming back to the screen's own scale, gives it back.
+        for (const char* keys : { "F7 F7 Home", "F8 F7 F7 F8 Home", "Home", "F8 F8 F8 Home",
+                 "F7 F8", "F8 F7", "F7 F7 F8 F8" })
             EXPECT_TRUE(same_picture(run(s, keys).image, plain.image)) << keys;
     }
 }
