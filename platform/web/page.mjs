@@ -251,7 +251,7 @@ class OdelabPage {
       // A lab file's bytes go into the program's files before it starts.
       preRun: [() => {
         if (labBytes !== null)
-          module.FS.writeFile(logic.LAB_FILE, labBytes);
+          module.FS.writeFile(logic.labFilePath(this.lab), labBytes);
       }],
       canvas: this.canvas,
       wasmBinary: files.wasm,

@@ -215,6 +215,15 @@ export const LAB_NAME = "lab.toml";
 // numeric/lab_file.h): a longer one is refused before it is read whole.
 export const MAX_LAB_FILE = 1 << 20;
 
+// Where a lab file's bytes go in the program's files: under the file's own
+// name (the last part of an address) at the top, so that the program's
+// messages name the student's file; LAB_FILE for a name that is not a
+// plain "NAME.toml".
+export function labFilePath(lab) {
+  const base = typeof lab.name === "string" ? lab.name.split("/").pop() : "";
+  return /^[^/\0.][^/\0]{0,199}\.toml$/i.test(base) ? "/" + base : LAB_FILE;
+}
+
 // A lab the program runs on: null for the catalogue, { bytes, name } of a
 // lab file (a Uint8Array, as the file has them, and the file's name for the
 // messages), or one typed equation { rhs, x, y, start, params, step, tol }
@@ -223,7 +232,7 @@ export function labArguments(lab) {
   if (!lab)
     return [];
   if (lab.bytes !== undefined)
-    return ["--lab", LAB_FILE];
+    return ["--lab", labFilePath(lab)];
   const args = ["--rhs", lab.rhs];
   for (const [option, value] of [["--x", lab.x], ["--y", lab.y], ["--start", lab.start]])
     if (value)

@@ -106,6 +106,16 @@ test("a lab is checked by the program's check for its kind, with the form's fiel
     for (const bytes of [new Uint8Array([0xef, 0xbb, 0xbf, 0x23, 0xff, 0x0a]), new Uint8Array()])
       assert.deepEqual(logic.labCheck({ bytes }), { check: "lab", strings: [bytes] });
     assert.deepEqual(logic.labArguments({ bytes: new Uint8Array() }), ["--lab", logic.LAB_FILE]);
+    // The program reads the file under the student's own name where it is
+    // a plain NAME.toml.
+    const paths = [["Lab 3, Ivanov.toml", "/Lab 3, Ivanov.toml"],
+      ["labs/pendulum.toml", "/pendulum.toml"], ["Работа.TOML", "/Работа.TOML"],
+      ["notes.txt", logic.LAB_FILE], [".toml", logic.LAB_FILE], ["../x/", logic.LAB_FILE],
+      ["a\0b.toml", logic.LAB_FILE], ["x".repeat(300) + ".toml", logic.LAB_FILE],
+      [undefined, logic.LAB_FILE]];
+    for (const [name, path] of paths)
+      assert.deepEqual(logic.labArguments({ bytes: new Uint8Array(), name }), ["--lab", path],
+        String(name));
   });
 
 test("a lab file with a NUL byte or over the program's limit is refused by the page itself",
