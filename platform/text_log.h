@@ -41,10 +41,12 @@ std::string report();
 // screen reader support) takes it again only when the screen changed.
 long changes();
 
-// What a reader of the screen is given (the web page's): the strings and
-// pictures on it, one line each, in drawing order,
+// What a reader of the screen is given (the web page's): the strings,
+// pictures and filled rectangles (the windows the strings stand in) on it,
+// one line each, in drawing order,
 //     T x0 y0 x1 y1 role text
 //     P x0 y0 x1 y1 role
+//     F x0 y0 x1 y1
 // with `role_of`'s character for each box (the page's: what a tap there
 // does) and the text as `text_of` gives it (code page 866 as it is when
 // none is given).

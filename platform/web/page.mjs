@@ -24,6 +24,7 @@ class OdelabPage {
     // The screen's strings as last recorded (page_logic's parseRecord), and
     // whether the last thing done was a tap on one of its items.
     this.entries = [];
+    this.windows = [];
     this.itemTapped = false;
     this.state = window.odelab = { idle: false, ended: false, status: null, frames: 0, starts: 0,
       monochrome: false, taken: null, help: "", program: null,
@@ -128,7 +129,27 @@ class OdelabPage {
     if (change)
       this.say(change);
     this.entries = entries;
+    this.windows = logic.parseWindows(record);
     this.showTargets();
+  }
+
+  // Every string of the screen, window by window, into the live region.
+  readOut() {
+    this.say(logic.readScreen(this.entries, this.windows));
+  }
+
+  // "Read screen" and the key L read the screen out; L only where it is
+  // not typed into one of the page's fields, and never reaches the program
+  // (no screen of it takes letters).
+  wireReading() {
+    $("read").addEventListener("click", () => this.readOut());
+    document.addEventListener("keydown", (e) => {
+      if (e.code !== "KeyL" || e.ctrlKey || e.altKey || e.metaKey || logic.isTextField(e.target))
+        return;
+      e.preventDefault();
+      e.stopPropagation();
+      this.readOut();
+    }, true);
   }
 
   // The items as a listbox of options, each as large as a finger; a tap on
@@ -288,7 +309,7 @@ class OdelabPage {
   wire() {
     const page = this.state;
     $("save").addEventListener("click", () => this.savePicture());
-    $("read").addEventListener("click", () => this.say(logic.readScreen(this.entries)));
+    this.wireReading();
     const wide = $("wide");
     wide.addEventListener("click", () => {
       const on = document.body.classList.toggle("wide");

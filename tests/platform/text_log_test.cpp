@@ -115,9 +115,9 @@ TEST(TextLog, RecordsNothingBeforeItStarts)
     EXPECT_EQ(text_log::report(), "");
 }
 
-// The reader's record leaves the fills out, gives each string and picture
-// its role and its text as converted, and changes its count exactly when
-// the record changes.
+// The reader's record gives the fills as their boxes (the windows the
+// strings stand in), each string and picture its role and its text as
+// converted, and changes its count exactly when the record changes.
 TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
 {
     text_log::reset();
@@ -135,9 +135,9 @@ TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
 
     const auto role = [](const text_log::Box& b) { return b.y0 == 30 ? '*' : '.'; };
     EXPECT_EQ(text_log::reader_report(role),
-        "T 10 10 40 20 . Euler\nT 10 30 40 40 * Exit\nP 50 10 59 14 .\n");
+        "F 0 0 99 49\nT 10 10 40 20 . Euler\nT 10 30 40 40 * Exit\nP 50 10 59 14 .\n");
     EXPECT_EQ(text_log::reader_report(role, [](const std::string& t) { return "<" + t + ">"; }),
-        "T 10 10 40 20 . <Euler>\nT 10 30 40 40 * <Exit>\nP 50 10 59 14 .\n");
+        "F 0 0 99 49\nT 10 10 40 20 . <Euler>\nT 10 30 40 40 * <Exit>\nP 50 10 59 14 .\n");
     text_log::reset();
 }
 
