@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/text_log.h"
+
 // Opens the view of `key`, or the page of the views for F1, and returns
 // once it is left with the screen put back as it was; false for a key of
 // no view.
@@ -20,4 +22,5 @@ public:
 
 private:
     std::vector<unsigned char> m_image;
+    text_log::Kept m_record;
 };

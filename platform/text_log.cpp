@@ -186,6 +186,25 @@ std::string reader_report(const std::function<char(const Box&)>& role_of,
     return out;
 }
 
+Kept keep()
+{
+    Kept kept;
+    for (const Entry& e : g_log.entries)
+        if (e.shown)
+            kept.shown.push_back({ e.kind, e.box, e.text });
+    return kept;
+}
+
+void put_back(const Kept& kept)
+{
+    if (!g_log.recording)
+        return;
+    constexpr int far = 1 << 20;
+    g_log.cover({ -far, -far, far, far });
+    for (const Kept::Shown& e : kept.shown)
+        g_log.add(e.kind, e.box, e.text);
+}
+
 long changes()
 {
     return g_log.seq;

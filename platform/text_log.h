@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace text_log {
 
@@ -52,6 +53,21 @@ long changes();
 // none is given).
 std::string reader_report(const std::function<char(const Box&)>& role_of,
     const std::function<std::string(const std::string&)>& text_of = {});
+
+// The entries shown now, kept with a picture of the whole screen that is
+// put back later (a view drawn over a screen and then left).
+struct Kept {
+    struct Shown {
+        char kind;
+        Box box;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+};
+Kept keep();
+// After the kept picture is put back: the record is again what was shown
+// when it was kept, each entry drawn anew (what stood since is hidden).
+void put_back(const Kept& kept);
 
 void reset();
 

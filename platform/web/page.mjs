@@ -25,6 +25,8 @@ class OdelabPage {
     // whether the last thing done was a tap on one of its items.
     this.entries = [];
     this.windows = [];
+    // The items of the last menu offered, which a message over it holds.
+    this.menuTargets = [];
     this.itemTapped = false;
     this.state = window.odelab = { idle: false, ended: false, status: null, frames: 0, starts: 0,
       monochrome: false, taken: null, help: "", program: null,
@@ -106,6 +108,7 @@ class OdelabPage {
   offer() {
     this.showTaken();
     this.showLegend();
+    this.showTargets();
     // A method chosen by a tap runs at once, as its keys run it: the step's
     // sign prompt that follows is answered with Enter. Any key of the
     // student's before it leaves the prompt to them.
@@ -153,10 +156,16 @@ class OdelabPage {
   }
 
   // The items as a listbox of options, each as large as a finger; a tap on
-  // one is the program's tap on the item.
+  // one is the program's tap on the item. A message over the menu (a
+  // method's end) leaves its items there: a tap on one is Esc and the tap,
+  // so that the next method still takes one tap.
   showTargets() {
     const box = $("targets");
-    const targets = logic.screenTargets(this.entries, this.lang);
+    const offered = logic.screenTargets(this.entries, this.lang);
+    if (offered.length)
+      this.menuTargets = offered;
+    const targets = offered.length ? offered
+      : logic.heldTargets(this.menuTargets, this.entries, this.state.taken);
     box.textContent = "";
     box.hidden = targets.length === 0;
     box.removeAttribute("aria-activedescendant");
@@ -171,6 +180,8 @@ class OdelabPage {
         if (!this.state.tap)
           return;
         this.itemTapped = true;
+        if (t.escFirst)
+          this.state.press("Esc");
         this.state.tap(t.x, t.y);
       });
       if (t.marked)

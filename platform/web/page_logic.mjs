@@ -562,6 +562,19 @@ export function screenTargets(entries, lang) {
   }));
 }
 
+// The items of a menu that a message over it holds (a method's end message
+// waits for Esc before the menu takes keys again): while the screen takes
+// Esc alone (`taken`) and every item of the menu last offered (`held`,
+// screenTargets's) still stands where it stood in `entries`, those items,
+// each chosen by Esc first (escFirst); else none.
+export function heldTargets(held, entries, taken) {
+  if (!held.length || !taken || taken.length !== 1 || taken[0] !== "Esc")
+    return [];
+  const standing = (t) => entries.some((e) => e.kind === "T" && e.text === t.text
+    && e.box.x0 <= t.x && t.x <= e.box.x1 && e.box.y0 <= t.y && t.y <= e.box.y1);
+  return held.every(standing) ? held.map((t) => ({ ...t, escFirst: true })) : [];
+}
+
 // The canvas's label: the screen's heading (its first string in reading
 // order) and the item it marks.
 export function screenLabel(entries, lang) {

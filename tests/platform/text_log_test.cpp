@@ -141,4 +141,35 @@ TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
     text_log::reset();
 }
 
+// A kept record comes back whole after the screen was drawn over, and its
+// entries hide as any drawn anew do.
+TEST(TextLog, PutsBackAKeptRecord)
+{
+    text_log::reset();
+    const auto role = [](const text_log::Box&) { return '.'; };
+    EXPECT_TRUE(text_log::keep().shown.empty()) << "nothing kept before the record starts";
+    text_log::start();
+    text_log::note_fill({ 0, 0, 639, 349 });
+    text_log::note_fill({ 10, 8, 440, 27 });
+    text_log::note_text("HEADING", { 126, 13, 322, 22 });
+    text_log::note_text("X0:", { 459, 205, 493, 214 });
+    text_log::note_picture({ 20, 30, 400, 250 });
+    const std::string before = text_log::reader_report(role);
+    const text_log::Kept kept = text_log::keep();
+
+    text_log::note_fill({ 0, 0, 639, 349 });
+    text_log::note_text("VIEW", { 200, 14, 400, 23 });
+    text_log::note_text("off the screen", { 700, 10, 800, 20 });
+    const long drawn = text_log::changes();
+    text_log::put_back(kept);
+    EXPECT_EQ(text_log::reader_report(role), before);
+    EXPECT_NE(text_log::changes(), drawn);
+
+    text_log::note_fill({ 445, 198, 630, 222 });
+    EXPECT_EQ(text_log::reader_report(role),
+        "F 0 0 639 349\nF 10 8 440 27\nT 126 13 322 22 . HEADING\nP 20 30 400 250 .\n"
+        "F 445 198 630 222\n");
+    text_log::reset();
+}
+
 } // namespace

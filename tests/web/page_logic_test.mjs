@@ -667,6 +667,28 @@ test("the items are targets at their middles, marked as the program marks them",
   assert.equal(logic.screenTargets(pictures, "ru")[1].text, "пункт 2");
 });
 
+test("a method's end message holds the menu's items, each chosen by Esc first", () => {
+  const menu = logic.parseRecord(experimentRecord);
+  const held = logic.screenTargets(menu, "en");
+  const ended = logic.parseRecord(experimentRecord.replace(/ [*+] /g, " . ")
+    .replace("Enter-Select     F10-Exit", "The trajectory left the window  Esc-Exit"));
+  assert.deepEqual(logic.screenTargets(ended, "en"), [], "no item takes a tap");
+  assert.deepEqual(logic.heldTargets(held, ended, ["Esc"]),
+    held.map((t) => ({ ...t, escFirst: true })));
+  const cases = [
+    { name: "a screen taking more than Esc", taken: ["Esc", "Enter"], entries: ended },
+    { name: "before the program said", taken: null, entries: ended },
+    { name: "another screen under the message", taken: ["Esc"],
+      entries: logic.parseRecord("T 136 26 502 37 . CHOOSE AN EQUATION\n") },
+    { name: "an item moved", taken: ["Esc"],
+      entries: ended.map((e) => e.text === "Direction field"
+        ? { ...e, box: { ...e.box, y0: e.box.y0 + 40, y1: e.box.y1 + 40 } } : e) },
+  ];
+  for (const c of cases)
+    assert.deepEqual(logic.heldTargets(held, c.entries, c.taken), [], c.name);
+  assert.deepEqual(logic.heldTargets([], ended, ["Esc"]), []);
+});
+
 test("the canvas's label names the screen and its marked item", () => {
   const entries = logic.parseRecord(experimentRecord);
   assert.equal(logic.screenLabel(entries, "en"), "NUMERICAL EXPERIMENT: Choose equation");
