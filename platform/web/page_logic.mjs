@@ -16,7 +16,8 @@ const TEXTS = {
         + "does not take them. Tap or click a menu item (on the picture or in the list) to "
         + "choose it; while the start point is placed, tap the phase window to move it there. "
         + "A tap on the title page is Enter, on a page of text the next page (its lower half) "
-        + "or the one before (its upper half). F12 or PrintScreen saves the picture.",
+        + "or the one before (its upper half). L or \"Read screen\" reads every string of the "
+        + "screen, one window after another. F12 or PrintScreen saves the picture.",
       read: "Read screen",
       wide: "Enlarge the picture",
       save: "Save picture",
@@ -41,7 +42,7 @@ const TEXTS = {
       ['#keys [data-key="Grey+"]', "aria-label", "Grey plus"],
       ["#ctrl", "title", "Ctrl with the next arrow, Home, End, PgUp or PgDn"],
       ["#targets", "aria-label", "The items of the screen"],
-      ["#read", "title", "Reads out every string of the screen, from the top"],
+      ["#read", "title", "Reads out every string of the screen, window by window (the key L)"],
       ["#wide", "title", "The picture over the page's whole width"],
     ],
     messages: {
@@ -75,7 +76,8 @@ const TEXTS = {
         + "Касание или щелчок по пункту меню (на картинке или в списке) выбирает его; пока "
         + "ставится начальная точка, касание фазового окна переносит её туда. Касание "
         + "титульной страницы — Enter, страницы текста — следующая страница (нижняя половина) "
-        + "или предыдущая (верхняя). F12 или PrintScreen сохраняет картинку.",
+        + "или предыдущая (верхняя). L или «Прочитать экран» читает все строки экрана, окно за "
+        + "окном. F12 или PrintScreen сохраняет картинку.",
       read: "Прочитать экран",
       wide: "Увеличить картинку",
       save: "Сохранить картинку",
@@ -100,7 +102,7 @@ const TEXTS = {
       ['#keys [data-key="Grey+"]', "aria-label", "Серый плюс"],
       ["#ctrl", "title", "Ctrl со следующей стрелкой, Home, End, PgUp или PgDn"],
       ["#targets", "aria-label", "Пункты экрана"],
-      ["#read", "title", "Читает вслух все строки экрана, сверху вниз"],
+      ["#read", "title", "Читает вслух все строки экрана, окно за окном (клавиша L)"],
       ["#wide", "title", "Картинка во всю ширину страницы"],
     ],
     messages: {

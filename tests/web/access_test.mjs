@@ -129,7 +129,7 @@ test("a tap on the title page is Enter, on a page of text the page keys", async 
   assert.deepEqual(problems, []);
 });
 
-test("Read screen gives the screen's strings from the top, each row from the left", async () => {
+test("Read screen gives the screen's strings from the top, the status line last", async () => {
   for (const [lang, first, word] of [["en-US", "NUMERICAL EXPERIMENT", "X0:"],
     ["ru-RU", null, "X0"]]) {
     const page = await h.openPage(suite.browser, suite.server.url, problems, h.DESKTOP, lang);
@@ -144,8 +144,8 @@ test("Read screen gives the screen's strings from the top, each row from the lef
     // The status line is the last row.
     assert.match(lines[lines.length - 1], /F10/);
     assert.equal(await page.getAttribute("#read", "title"),
-      lang === "en-US" ? "Reads out every string of the screen, from the top"
-        : "Читает вслух все строки экрана, сверху вниз");
+      lang === "en-US" ? "Reads out every string of the screen, window by window (the key L)"
+        : "Читает вслух все строки экрана, окно за окном (клавиша L)");
     await page.close();
   }
   assert.deepEqual(problems, []);
