@@ -108,12 +108,13 @@ KeptScreen::KeptScreen()
     const int right = getmaxx(), bottom = getmaxy();
     m_image.resize(imagesize(0, 0, right, bottom));
     getimage(0, 0, right, bottom, m_image.data());
+    m_record = text_log::keep();
 }
 
 void KeptScreen::put_back() const
 {
     putimage(0, 0, m_image.data(), COPY_PUT);
-    text_log::note_image(0, 0, m_image.data());
+    text_log::put_back(m_record);
 }
 
 bool open_view(int key, const LastRun& last)

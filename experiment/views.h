@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "experiment/run_trace.h"
+#include "platform/text_log.h"
 
 // Opens the view of `key`, or the page of the views for F1, and returns
 // once it is left with the screen put back as it was; false for a key of
@@ -22,4 +23,5 @@ public:
 
 private:
     std::vector<unsigned char> m_image;
+    text_log::Kept m_record;
 };

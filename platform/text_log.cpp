@@ -168,11 +168,15 @@ std::string reader_report(const std::function<char(const Box&)>& role_of,
 {
     std::string out;
     for (const Entry& e : g_log.entries) {
-        if (!e.shown || e.kind == 'F')
+        if (!e.shown)
             continue;
         out += e.kind;
         for (int v : { e.box.x0, e.box.y0, e.box.x1, e.box.y1 })
             out += ' ' + std::to_string(v);
+        if (e.kind == 'F') {
+            out += '\n';
+            continue;
+        }
         out += ' ';
         out += role_of(e.box);
         if (e.kind == 'T')
@@ -180,6 +184,25 @@ std::string reader_report(const std::function<char(const Box&)>& role_of,
         out += '\n';
     }
     return out;
+}
+
+Kept keep()
+{
+    Kept kept;
+    for (const Entry& e : g_log.entries)
+        if (e.shown)
+            kept.shown.push_back({ e.kind, e.box, e.text });
+    return kept;
+}
+
+void put_back(const Kept& kept)
+{
+    if (!g_log.recording)
+        return;
+    constexpr int far = 1 << 20;
+    g_log.cover({ -far, -far, far, far });
+    for (const Kept::Shown& e : kept.shown)
+        g_log.add(e.kind, e.box, e.text);
 }
 
 long changes()

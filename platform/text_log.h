@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace text_log {
 
@@ -41,15 +42,32 @@ std::string report();
 // screen reader support) takes it again only when the screen changed.
 long changes();
 
-// What a reader of the screen is given (the web page's): the strings and
-// pictures on it, one line each, in drawing order,
+// What a reader of the screen is given (the web page's): the strings,
+// pictures and filled rectangles (the windows the strings stand in) on it,
+// one line each, in drawing order,
 //     T x0 y0 x1 y1 role text
 //     P x0 y0 x1 y1 role
+//     F x0 y0 x1 y1
 // with `role_of`'s character for each box (the page's: what a tap there
 // does) and the text as `text_of` gives it (code page 866 as it is when
 // none is given).
 std::string reader_report(const std::function<char(const Box&)>& role_of,
     const std::function<std::string(const std::string&)>& text_of = {});
+
+// The entries shown now, kept with a picture of the whole screen that is
+// put back later (a view drawn over a screen and then left).
+struct Kept {
+    struct Shown {
+        char kind;
+        Box box;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+};
+Kept keep();
+// After the kept picture is put back: the record is again what was shown
+// when it was kept, each entry drawn anew (what stood since is hidden).
+void put_back(const Kept& kept);
 
 void reset();
 

@@ -45,14 +45,17 @@
 //   taken      the scripted-display names of the keys the current screen
 //              takes ("Enter", "Ctrl+Left", ...), from web_offer.
 //   help       the screen's help line in UTF-8, from web_offer.
-//   record     the strings and pictures on the screen, from web_record:
-//              one line each, in drawing order (text_log::reader_report),
+//   record     the strings, pictures and filled rectangles on the screen,
+//              from web_record: one line each, in drawing order
+//              (text_log::reader_report),
 //                  T x0 y0 x1 y1 role text      a string (UTF-8)
 //                  P x0 y0 x1 y1 role           a picture
+//                  F x0 y0 x1 y1                a fill: a window's ground
 //              a box of screen pixels inclusive at both corners, and the
 //              role of a tap at its centre: "*" the item the screen marks
 //              (the tap is Enter), "+" another item (the tap moves the mark
-//              there and is Enter), "." nothing of a menu.
+//              there and is Enter), "." nothing of a menu. The last fill
+//              drawn before a string that holds its box is its window.
 //   press(name)  the page's key bar presses a key by its scripted-display
 //              name; false for a name the program does not know.
 //   tap(x, y)  a tap or click at the screen point (x, y) of the canvas; the

@@ -25,6 +25,9 @@ class OdelabPage {
     // The screen's strings as last recorded (page_logic's parseRecord), and
     // whether the last thing done was a tap on one of its items.
     this.entries = [];
+    this.windows = [];
+    // The items of the last menu offered, which a message over it holds.
+    this.menuTargets = [];
     this.itemTapped = false;
     // The lab's parameters as the page's sliders show them.
     this.sliders = [];
@@ -110,6 +113,7 @@ class OdelabPage {
     this.showTaken();
     this.showLegend();
     this.showParameters();
+    this.showTargets();
     // A method chosen by a tap runs at once, as its keys run it: the step's
     // sign prompt that follows is answered with Enter. Any key of the
     // student's before it leaves the prompt to them.
@@ -133,14 +137,40 @@ class OdelabPage {
     if (change)
       this.say(change);
     this.entries = entries;
+    this.windows = logic.parseWindows(record);
     this.showTargets();
   }
 
+  // Every string of the screen, window by window, into the live region.
+  readOut() {
+    this.say(logic.readScreen(this.entries, this.windows));
+  }
+
+  // "Read screen" and the key L read the screen out; L only where it is
+  // not typed into one of the page's fields, and never reaches the program
+  // (no screen of it takes letters).
+  wireReading() {
+    $("read").addEventListener("click", () => this.readOut());
+    document.addEventListener("keydown", (e) => {
+      if (e.code !== "KeyL" || e.ctrlKey || e.altKey || e.metaKey || logic.isTextField(e.target))
+        return;
+      e.preventDefault();
+      e.stopPropagation();
+      this.readOut();
+    }, true);
+  }
+
   // The items as a listbox of options, each as large as a finger; a tap on
-  // one is the program's tap on the item.
+  // one is the program's tap on the item. A message over the menu (a
+  // method's end) leaves its items there: a tap on one is Esc and the tap,
+  // so that the next method still takes one tap.
   showTargets() {
     const box = $("targets");
-    const targets = logic.screenTargets(this.entries, this.lang);
+    const offered = logic.screenTargets(this.entries, this.lang);
+    if (offered.length)
+      this.menuTargets = offered;
+    const targets = offered.length ? offered
+      : logic.heldTargets(this.menuTargets, this.entries, this.state.taken);
     box.textContent = "";
     box.hidden = targets.length === 0;
     box.removeAttribute("aria-activedescendant");
@@ -155,6 +185,8 @@ class OdelabPage {
         if (!this.state.tap)
           return;
         this.itemTapped = true;
+        if (t.escFirst)
+          this.state.press("Esc");
         this.state.tap(t.x, t.y);
       });
       if (t.marked)
@@ -293,7 +325,7 @@ class OdelabPage {
   wire() {
     const page = this.state;
     $("save").addEventListener("click", () => this.savePicture());
-    $("read").addEventListener("click", () => this.say(logic.readScreen(this.entries)));
+    this.wireReading();
     const wide = $("wide");
     wide.addEventListener("click", () => {
       const on = document.body.classList.toggle("wide");

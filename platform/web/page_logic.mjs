@@ -16,7 +16,8 @@ const TEXTS = {
         + "does not take them. Tap or click a menu item (on the picture or in the list) to "
         + "choose it; while the start point is placed, tap the phase window to move it there. "
         + "A tap on the title page is Enter, on a page of text the next page (its lower half) "
-        + "or the one before (its upper half). F12 or PrintScreen saves the picture.",
+        + "or the one before (its upper half). L or \"Read screen\" reads every string of the "
+        + "screen, one window after another. F12 or PrintScreen saves the picture.",
       read: "Read screen",
       wide: "Enlarge the picture",
       save: "Save picture",
@@ -44,7 +45,7 @@ const TEXTS = {
       ['#keys [data-key="Grey+"]', "aria-label", "Grey plus"],
       ["#ctrl", "title", "Ctrl with the next arrow, Home, End, PgUp or PgDn"],
       ["#targets", "aria-label", "The items of the screen"],
-      ["#read", "title", "Reads out every string of the screen, from the top"],
+      ["#read", "title", "Reads out every string of the screen, window by window (the key L)"],
       ["#wide", "title", "The picture over the page's whole width"],
       ["#params", "aria-label", "The lab's parameters"],
     ],
@@ -87,7 +88,8 @@ const TEXTS = {
         + "Касание или щелчок по пункту меню (на картинке или в списке) выбирает его; пока "
         + "ставится начальная точка, касание фазового окна переносит её туда. Касание "
         + "титульной страницы — Enter, страницы текста — следующая страница (нижняя половина) "
-        + "или предыдущая (верхняя). F12 или PrintScreen сохраняет картинку.",
+        + "или предыдущая (верхняя). L или «Прочитать экран» читает все строки экрана, окно за "
+        + "окном. F12 или PrintScreen сохраняет картинку.",
       read: "Прочитать экран",
       wide: "Увеличить картинку",
       save: "Сохранить картинку",
@@ -115,7 +117,7 @@ const TEXTS = {
       ['#keys [data-key="Grey+"]', "aria-label", "Серый плюс"],
       ["#ctrl", "title", "Ctrl со следующей стрелкой, Home, End, PgUp или PgDn"],
       ["#targets", "aria-label", "Пункты экрана"],
-      ["#read", "title", "Читает вслух все строки экрана, сверху вниз"],
+      ["#read", "title", "Читает вслух все строки экрана, окно за окном (клавиша L)"],
       ["#wide", "title", "Картинка во всю ширину страницы"],
       ["#params", "aria-label", "Параметры работы"],
     ],
@@ -581,9 +583,121 @@ export function readingRows(entries) {
   return rows.map((r) => ({ y: r.y0, strings: r.strings }));
 }
 
-// Everything the screen says, in reading order, a row a line.
-export function readScreen(entries) {
-  return readingRows(entries).map((r) => r.strings.map((e) => e.text).join("  ")).join("\n");
+// The fills of the record (its "F" lines), in drawing order: the grounds
+// of the windows, bars and cleared areas the strings stand in.
+export function parseWindows(record) {
+  const windows = [];
+  for (const line of (record || "").split("\n")) {
+    const m = /^F (-?\d+) (-?\d+) (-?\d+) (-?\d+)$/.exec(line);
+    if (m)
+      windows.push({ x0: +m[1], y0: +m[2], x1: +m[3], y1: +m[4] });
+  }
+  return windows;
+}
+
+// The status line: the screen's bottom bar, its last 18 pixel rows.
+export const STATUS_TOP = 332;
+// Windows whose tops are this close stand side by side: left to right.
+const SIDE_BY_SIDE = 16;
+// Without windows, strings of one window are at most this far apart: a
+// few blanks on a row, the gap between two rows of text.
+const NEAR_ON_ROW = 24;
+const NEAR_ACROSS_ROWS = 9;
+
+const holds = (outer, inner) => outer.x0 <= inner.x0 && inner.x1 <= outer.x1
+  && outer.y0 <= inner.y0 && inner.y1 <= outer.y1;
+const around = (boxes) => ({ x0: Math.min(...boxes.map((b) => b.x0)),
+  y0: Math.min(...boxes.map((b) => b.y0)), x1: Math.max(...boxes.map((b) => b.x1)),
+  y1: Math.max(...boxes.map((b) => b.y1)) });
+
+// Strings close enough to belong to one window, where no window is known:
+// side by side on a row with a few blanks between, or a row under another
+// that it overlaps. Each group is a list of entries.
+function nearGroups(strings) {
+  const parent = strings.map((_, i) => i);
+  const find = (i) => (parent[i] === i ? i : (parent[i] = find(parent[i])));
+  const gap = (a0, a1, b0, b1) => Math.max(a0, b0) - Math.min(a1, b1) - 1;
+  strings.forEach((a, i) => strings.forEach((b, k) => {
+    if (k <= i)
+      return;
+    const across = gap(a.box.x0, a.box.x1, b.box.x0, b.box.x1);
+    const down = gap(a.box.y0, a.box.y1, b.box.y0, b.box.y1);
+    if (down < 0 && across <= NEAR_ON_ROW || across < 0 && down <= NEAR_ACROSS_ROWS)
+      parent[find(i)] = find(k);
+  }));
+  const groups = new Map();
+  strings.forEach((e, i) => {
+    const root = find(i);
+    if (!groups.has(root))
+      groups.set(root, []);
+    groups.get(root).push(e);
+  });
+  return Array.from(groups.values());
+}
+
+// The screen's strings grouped by window, in the order a reader meets the
+// windows: from the top, windows side by side (tops within SIDE_BY_SIDE)
+// from the left; inside each window its rows (readingRows); the status line
+// last. A string's window is the last fill of `windows` (parseWindows,
+// drawing order) that holds its box; strings in none are grouped by their
+// boxes alone (nearGroups). Each group is { box, status, rows }.
+export function readingGroups(entries, windows = []) {
+  const strings = entries.filter((e) => e.kind === "T" && e.text);
+  const status = strings.filter((e) => e.box.y0 >= STATUS_TOP);
+  const byWindow = new Map();
+  const loose = [];
+  for (const e of strings) {
+    if (e.box.y0 >= STATUS_TOP)
+      continue;
+    let at = -1;
+    windows.forEach((w, i) => { if (holds(w, e.box)) at = i; });
+    if (at < 0) {
+      loose.push(e);
+      continue;
+    }
+    if (!byWindow.has(at))
+      byWindow.set(at, []);
+    byWindow.get(at).push(e);
+  }
+  const groups = Array.from(byWindow, ([at, members]) => ({ box: windows[at], members }))
+    .concat(nearGroups(loose).map((members) => ({ box: around(members.map((e) => e.box)),
+      members })))
+    .sort((a, b) => a.box.y0 - b.box.y0 || a.box.x0 - b.box.x0);
+  // Bands of windows side by side, each from the left.
+  const ordered = [];
+  for (let i = 0; i < groups.length;) {
+    let k = i;
+    while (k < groups.length && groups[k].box.y0 - groups[i].box.y0 <= SIDE_BY_SIDE)
+      ++k;
+    ordered.push(...groups.slice(i, k).sort((a, b) => a.box.x0 - b.box.x0 || a.box.y0 - b.box.y0));
+    i = k;
+  }
+  if (status.length)
+    ordered.push({ box: around(status.map((e) => e.box)), members: status, status: true });
+  return ordered.map((g) => ({ box: g.box, status: Boolean(g.status),
+    rows: readingRows(g.members).map((r) => r.strings) }));
+}
+
+// Everything the screen says, window by window (readingGroups), a row of a
+// window a line.
+export function readScreen(entries, windows = []) {
+  return readingGroups(entries, windows).flatMap((g) => g.rows)
+    .map((row) => row.map((e) => e.text).join("  ")).join("\n");
+}
+
+// Whether `element` (a key's target) takes typed text: a text area, an
+// editable element or an input of a typed kind (not a button, a box to
+// tick or a file's).
+export function isTextField(element) {
+  if (!element)
+    return false;
+  if (element.isContentEditable)
+    return true;
+  const tag = String(element.tagName || "").toUpperCase();
+  if (tag === "TEXTAREA")
+    return true;
+  return tag === "INPUT" && !["button", "checkbox", "color", "file", "hidden", "image", "radio",
+    "range", "reset", "submit"].includes(String(element.type || "text").toLowerCase());
 }
 
 // The items a tap chooses (role "*" or "+"), top to bottom; a picture item
@@ -597,6 +711,19 @@ export function screenTargets(entries, lang) {
     x: Math.floor((e.box.x0 + e.box.x1) / 2),
     y: Math.floor((e.box.y0 + e.box.y1) / 2),
   }));
+}
+
+// The items of a menu that a message over it holds (a method's end message
+// waits for Esc before the menu takes keys again): while the screen takes
+// Esc alone (`taken`) and every item of the menu last offered (`held`,
+// screenTargets's) still stands where it stood in `entries`, those items,
+// each chosen by Esc first (escFirst); else none.
+export function heldTargets(held, entries, taken) {
+  if (!held.length || !taken || taken.length !== 1 || taken[0] !== "Esc")
+    return [];
+  const standing = (t) => entries.some((e) => e.kind === "T" && e.text === t.text
+    && e.box.x0 <= t.x && t.x <= e.box.x1 && e.box.y0 <= t.y && t.y <= e.box.y1);
+  return held.every(standing) ? held.map((t) => ({ ...t, escFirst: true })) : [];
 }
 
 // The canvas's label: the screen's heading (its first string in reading

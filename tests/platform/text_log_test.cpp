@@ -115,9 +115,9 @@ TEST(TextLog, RecordsNothingBeforeItStarts)
     EXPECT_EQ(text_log::report(), "");
 }
 
-// The reader's record leaves the fills out, gives each string and picture
-// its role and its text as converted, and changes its count exactly when
-// the record changes.
+// The reader's record gives the fills as their boxes (the windows the
+// strings stand in), each string and picture its role and its text as
+// converted, and changes its count exactly when the record changes.
 TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
 {
     text_log::reset();
@@ -135,9 +135,40 @@ TEST(TextLog, GivesAReaderTheStringsWithTheirRoles)
 
     const auto role = [](const text_log::Box& b) { return b.y0 == 30 ? '*' : '.'; };
     EXPECT_EQ(text_log::reader_report(role),
-        "T 10 10 40 20 . Euler\nT 10 30 40 40 * Exit\nP 50 10 59 14 .\n");
+        "F 0 0 99 49\nT 10 10 40 20 . Euler\nT 10 30 40 40 * Exit\nP 50 10 59 14 .\n");
     EXPECT_EQ(text_log::reader_report(role, [](const std::string& t) { return "<" + t + ">"; }),
-        "T 10 10 40 20 . <Euler>\nT 10 30 40 40 * <Exit>\nP 50 10 59 14 .\n");
+        "F 0 0 99 49\nT 10 10 40 20 . <Euler>\nT 10 30 40 40 * <Exit>\nP 50 10 59 14 .\n");
+    text_log::reset();
+}
+
+// A kept record comes back whole after the screen was drawn over, and its
+// entries hide as any drawn anew do.
+TEST(TextLog, PutsBackAKeptRecord)
+{
+    text_log::reset();
+    const auto role = [](const text_log::Box&) { return '.'; };
+    EXPECT_TRUE(text_log::keep().shown.empty()) << "nothing kept before the record starts";
+    text_log::start();
+    text_log::note_fill({ 0, 0, 639, 349 });
+    text_log::note_fill({ 10, 8, 440, 27 });
+    text_log::note_text("HEADING", { 126, 13, 322, 22 });
+    text_log::note_text("X0:", { 459, 205, 493, 214 });
+    text_log::note_picture({ 20, 30, 400, 250 });
+    const std::string before = text_log::reader_report(role);
+    const text_log::Kept kept = text_log::keep();
+
+    text_log::note_fill({ 0, 0, 639, 349 });
+    text_log::note_text("VIEW", { 200, 14, 400, 23 });
+    text_log::note_text("off the screen", { 700, 10, 800, 20 });
+    const long drawn = text_log::changes();
+    text_log::put_back(kept);
+    EXPECT_EQ(text_log::reader_report(role), before);
+    EXPECT_NE(text_log::changes(), drawn);
+
+    text_log::note_fill({ 445, 198, 630, 222 });
+    EXPECT_EQ(text_log::reader_report(role),
+        "F 0 0 639 349\nF 10 8 440 27\nT 126 13 322 22 . HEADING\nP 20 30 400 250 .\n"
+        "F 445 198 630 222\n");
     text_log::reset();
 }
 

@@ -180,28 +180,8 @@ for (const t of menuTaps) {
   });
 }
 
-// The cursor of the start-point entry: where the screen changes when it
-// moves 10 pixels right, in the phase window left of its scale, the left of
-// the two places.
-function cursorAt(keys) {
-  const a = h.nativeColours(program, data, keys);
-  const b = h.nativeColours(program, data, [...keys, "Ctrl+Right"]);
-  const changed = [];
-  for (let i = 0; i < a.pixels.length; i++) {
-    const x = i % a.width, y = Math.floor(i / a.width);
-    if (a.pixels[i] !== b.pixels[i] && x < 400 && y > 20 && y < 250)
-      changed.push([x, y]);
-  }
-  assert.ok(changed.length > 0, "the cursor moves");
-  const left = Math.min(...changed.map((p) => p[0]));
-  const cursor = changed.filter((p) => p[0] < left + 5);
-  const xs = cursor.map((p) => p[0]), ys = cursor.map((p) => p[1]);
-  return { x: Math.round((Math.min(...xs) + Math.max(...xs)) / 2),
-    y: Math.round((Math.min(...ys) + Math.max(...ys)) / 2) };
-}
-
 test("a start point placed by a tap is the one the keys give", async () => {
-  const cursor = cursorAt(startEntry);
+  const cursor = h.startCursor(program, data, startEntry);
   // 38 pixels right and 52 down: the keys reach it in steps of 2.
   const keys = [...startEntry, ...Array(19).fill("Right"), ...Array(26).fill("Down")];
   for (const [device, touch] of [[h.PHONE, true], [h.DESKTOP, false]]) {

@@ -72,9 +72,10 @@ export function launch() {
   });
 }
 
-// Screens the page is tried on: a desktop with a mouse, and a phone held
+// Screens the page is tried on: desktops with a mouse, and a phone held
 // upright and sideways with touch.
 export const DESKTOP = { viewport: { width: 1024, height: 800 } };
+export const DESKTOP_WIDE = { viewport: { width: 1280, height: 800 } };
 export const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 export const PHONE_SIDEWAYS = { viewport: { width: 844, height: 390 }, hasTouch: true,
   isMobile: true };
@@ -269,6 +270,27 @@ export async function pointAt(page, x, y, touch) {
     await page.touchscreen.tap(p.x, p.y);
   else
     await page.mouse.click(p.x, p.y);
+}
+
+// The cursor of the start-point entry after `keys`, from the scripted
+// display's screens alone: where the screen changes when it moves 10 pixels
+// right, in the phase window left of its scale, the left of the two places.
+export function startCursor(program, dataDir, keys) {
+  const a = nativeColours(program, dataDir, keys);
+  const b = nativeColours(program, dataDir, [...keys, "Ctrl+Right"]);
+  const changed = [];
+  for (let i = 0; i < a.pixels.length; i++) {
+    const x = i % a.width, y = Math.floor(i / a.width);
+    if (a.pixels[i] !== b.pixels[i] && x < 400 && y > 20 && y < 250)
+      changed.push([x, y]);
+  }
+  if (changed.length === 0)
+    throw new Error("the cursor does not move");
+  const left = Math.min(...changed.map((p) => p[0]));
+  const cursor = changed.filter((p) => p[0] < left + 5);
+  const xs = cursor.map((p) => p[0]), ys = cursor.map((p) => p[1]);
+  return { x: Math.round((Math.min(...xs) + Math.max(...xs)) / 2),
+    y: Math.round((Math.min(...ys) + Math.max(...ys)) / 2) };
 }
 
 // Key scripts of the tour: n presses of Down; equation e picked for the

@@ -565,17 +565,25 @@ test("the service worker swaps every file of the page together or none", async (
 // A record as the program gives it: the experiment menu with its marked
 // item, the read-outs and the status line (odelab_bridge.js's record).
 const experimentRecord = [
+  "F 0 0 639 349",
+  "F 6 5 633 328",
+  "F 445 6 630 197",
   "T 457 12 575 23 * Choose equation",
+  "F 10 8 440 27",
   "T 126 13 322 22 . NUMERICAL EXPERIMENT",
   "T 457 29 575 38 + Direction field",
   "T 457 97 567 108 + Explicit Euler",
+  "F 445 198 630 222",
   "T 459 205 493 214 . X0:",
   "T 510 206 606 215 . -1.62566841",
+  "F 20 288 200 318",
   "T 35 299 65 310 . Step",
   "T 133 299 163 308 .  0.20 ",
+  "F 205 288 400 318",
   "T 221 299 290 308 . Tolerance",
   "T 318 299 348 308 .  0.02 ",
   "P 20 30 400 250 .",
+  "F 0 332 639 348",
   "T 10 334 330 344 . Enter-Select     F10-Exit",
   "F 1 2 3 4 junk",
   "",
@@ -593,20 +601,79 @@ test("the record of the screen parses into strings, pictures and their roles", (
   assert.deepEqual(logic.parseRecord(null), []);
 });
 
-test("the screen reads in rows from the top, each from the left", () => {
-  const entries = logic.parseRecord(experimentRecord);
-  assert.equal(logic.readScreen(entries), [
-    "NUMERICAL EXPERIMENT  Choose equation",
+test("the screen reads window by window, each window by rows, the status line last", () => {
+  const record = experimentRecord;
+  const windows = logic.parseWindows(record);
+  assert.equal(windows.length, 8, "the junk fill line is no window");
+  assert.deepEqual(windows[2], { x0: 445, y0: 6, x1: 630, y1: 197 });
+  // The heading's window is left of the menu's, whose top is higher.
+  assert.equal(logic.readScreen(logic.parseRecord(record), windows), [
+    "NUMERICAL EXPERIMENT",
+    "Choose equation",
     "Direction field",
     "Explicit Euler",
     "X0:  -1.62566841",
-    "Step  0.20  Tolerance  0.02",
+    "Step  0.20",
+    "Tolerance  0.02",
     "Enter-Select     F10-Exit",
   ].join("\n"));
-  // A string whose middle is below a row's band starts a row of its own.
+  const groups = logic.readingGroups(logic.parseRecord(record), windows);
+  assert.deepEqual(groups.map((g) => g.status), [false, false, false, false, false, true]);
+  assert.deepEqual(groups[1].box, windows[2], "a window is its fill");
+
+  // Windows side by side whose rows interleave: each window whole, the left
+  // one first; the last fill that holds a string is its window, the nested
+  // one; a string in no window but the screen's stands alone.
+  const table = [
+    "F 0 0 639 349",
+    "F 10 40 200 200", "T 20 50 60 60 . a1", "T 20 80 60 90 . a2",
+    "F 300 30 600 200", "T 310 45 360 55 . b1", "T 310 65 360 75 . b2", "T 310 85 360 95 . b3",
+    "F 320 120 590 190", "T 330 130 380 140 . inner",
+    "F 10 210 600 230", "T 20 215 40 225 . c", "T 100 215 140 225 . d",
+    "T 20 336 100 346 . status", "F 630 336 639 346",
+  ].join("\n");
+  const read = (text) => logic.readScreen(logic.parseRecord(text), logic.parseWindows(text));
+  assert.equal(read(table), ["a1", "a2", "b1", "b2", "b3", "inner", "c  d", "status"].join("\n"));
+  // Tops more than a row apart: the lower window after the higher one,
+  // whatever their sides.
+  const stacked = table.replace("F 300 30 600 200", "F 300 10 600 200");
+  assert.equal(read(stacked), ["b1", "b2", "b3", "a1", "a2", "inner", "c  d", "status"].join("\n"));
+
+  // Without windows the boxes alone group the strings: near on a row or
+  // just under each other, one window; columns far apart, one each.
+  const bare = [
+    "T 400 10 470 20 . right1", "T 10 12 90 22 . left1", "T 100 12 130 22 . more",
+    "T 10 27 60 37 . left2", "T 400 26 460 36 . right2",
+    "T 10 100 60 110 . below", "T 300 339 340 349 . status",
+  ].join("\n");
+  assert.equal(logic.readScreen(logic.parseRecord(bare)),
+    ["left1  more", "left2", "right1", "right2", "below", "status"].join("\n"));
+  assert.deepEqual(logic.readingGroups(logic.parseRecord(bare)).map((g) => g.rows.length),
+    [2, 2, 1, 1]);
+  assert.equal(logic.readScreen([]), "");
+  // Inside a window, a string whose middle is below a row's band starts a
+  // row of its own.
   const rows = logic.readingRows(logic.parseRecord(
     "T 100 10 150 20 . b\nT 10 12 50 22 . a\nT 10 21 50 31 . c\n"));
   assert.deepEqual(rows.map((r) => r.strings.map((e) => e.text)), [["a", "b"], ["c"]]);
+});
+
+test("the key L reads the screen except where it is typed into a field", () => {
+  const cases = [
+    [{ tagName: "CANVAS" }, false],
+    [{ tagName: "INPUT" }, true],
+    [{ tagName: "INPUT", type: "text" }, true],
+    [{ tagName: "input", type: "search" }, true],
+    [{ tagName: "INPUT", type: "file" }, false],
+    [{ tagName: "INPUT", type: "checkbox" }, false],
+    [{ tagName: "INPUT", type: "submit" }, false],
+    [{ tagName: "TEXTAREA" }, true],
+    [{ tagName: "DIV", isContentEditable: true }, true],
+    [{ tagName: "BUTTON" }, false],
+    [null, false],
+  ];
+  for (const [element, field] of cases)
+    assert.equal(logic.isTextField(element), field, JSON.stringify(element));
 });
 
 test("the items are targets at their middles, marked as the program marks them", () => {
@@ -623,6 +690,28 @@ test("the items are targets at their middles, marked as the program marks them",
   assert.deepEqual(logic.screenTargets(pictures, "en").map((t) => [t.text, t.marked]),
     [["item 1", false], ["item 2", true]]);
   assert.equal(logic.screenTargets(pictures, "ru")[1].text, "пункт 2");
+});
+
+test("a method's end message holds the menu's items, each chosen by Esc first", () => {
+  const menu = logic.parseRecord(experimentRecord);
+  const held = logic.screenTargets(menu, "en");
+  const ended = logic.parseRecord(experimentRecord.replace(/ [*+] /g, " . ")
+    .replace("Enter-Select     F10-Exit", "The trajectory left the window  Esc-Exit"));
+  assert.deepEqual(logic.screenTargets(ended, "en"), [], "no item takes a tap");
+  assert.deepEqual(logic.heldTargets(held, ended, ["Esc"]),
+    held.map((t) => ({ ...t, escFirst: true })));
+  const cases = [
+    { name: "a screen taking more than Esc", taken: ["Esc", "Enter"], entries: ended },
+    { name: "before the program said", taken: null, entries: ended },
+    { name: "another screen under the message", taken: ["Esc"],
+      entries: logic.parseRecord("T 136 26 502 37 . CHOOSE AN EQUATION\n") },
+    { name: "an item moved", taken: ["Esc"],
+      entries: ended.map((e) => e.text === "Direction field"
+        ? { ...e, box: { ...e.box, y0: e.box.y0 + 40, y1: e.box.y1 + 40 } } : e) },
+  ];
+  for (const c of cases)
+    assert.deepEqual(logic.heldTargets(held, c.entries, c.taken), [], c.name);
+  assert.deepEqual(logic.heldTargets([], ended, ["Esc"]), []);
 });
 
 test("the canvas's label names the screen and its marked item", () => {
