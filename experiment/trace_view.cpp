@@ -247,6 +247,12 @@ void trace_view(const LastRun& run)
 {
     const KeptScreen kept;
     define_windows();
+    // The two windows meet inside the experiment's caption: the part of the
+    // screen they replace is cleared first, so that the caption's strings
+    // leave the screen's record as they leave the screen.
+    const window_frame& readout = frame[kReadoutWindow];
+    setfillstyle(SOLID_FILL, 0);
+    bar(readout.startx + Dx, readout.starty + Dy, readout.endx + Dx, frame[kSayWindow].endy + Dy);
     const RunTrace t = run_trace(run);
     draw_run(t);
     const PhaseImage phase;
