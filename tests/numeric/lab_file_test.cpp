@@ -130,6 +130,26 @@ struct BadCase {
     std::string en, ru; // the message's beginning in each language
 };
 
+// The lab `c.text` refused in both languages with its message, in one line
+// of printable characters and in none of the TOML library's words.
+void expect_refused(const BadCase& c)
+{
+    SCOPED_TRACE(c.text);
+    for (const Language l : { Language::en, Language::ru }) {
+        set_language(l);
+        Lab lab;
+        std::string error;
+        ASSERT_FALSE(read_lab(c.text, "lab.toml", lab, error));
+        for (const char ch : error)
+            ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << error;
+        const std::string& want = l == Language::en ? c.en : c.ru;
+        EXPECT_EQ(error.substr(0, want.size()), want);
+        for (const char* theirs :
+            { "Error while parsing", "expected '", "saw", "prohibited", "encountered", "TOML 1.0" })
+            EXPECT_EQ(error.find(theirs), std::string::npos) << error;
+    }
+}
+
 TEST(LabFile, EachProblemIsOneLineWithItsPlace)
 {
     const std::string eq = "[[equation]]\nname = \"e\"\n";
@@ -328,19 +348,8 @@ TEST(LabFile, EachProblemIsOneLineWithItsPlace)
             "lab.toml:4:1: неизвестный ключ \"colour\" (известны: name, rhs, parameters, x, y, "
             "start, step, tolerance, exact, caption)" },
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        for (const Language l : { Language::en, Language::ru }) {
-            set_language(l);
-            Lab lab;
-            std::string error;
-            ASSERT_FALSE(read_lab(c.text, "lab.toml", lab, error));
-            for (const char ch : error)
-                ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << error;
-            const std::string& want = l == Language::en ? c.en : c.ru;
-            EXPECT_EQ(error.substr(0, want.size()), want);
-        }
-    }
+    for (const BadCase& c : cases)
+        expect_refused(c);
     set_language(Language::ru);
 }
 
@@ -435,20 +444,8 @@ TEST(LabFile, TomlMistakesAreSaidInTheLabsWords)
         { eq + "x = tru\n", "lab.toml:4:8: x: expected a value",
             "lab.toml:4:8: x: ожидается значение" },
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        for (const Language l : { Language::en, Language::ru }) {
-            set_language(l);
-            Lab lab;
-            std::string error;
-            ASSERT_FALSE(read_lab(c.text, "lab.toml", lab, error));
-            const std::string& want = l == Language::en ? c.en : c.ru;
-            EXPECT_EQ(error.substr(0, want.size()), want);
-            for (const char* theirs : { "Error while parsing", "expected '", "saw", "prohibited",
-                     "encountered", "TOML 1.0" })
-                EXPECT_EQ(error.find(theirs), std::string::npos) << error;
-        }
-    }
+    for (const BadCase& c : cases)
+        expect_refused(c);
     set_language(Language::ru);
 }
 
@@ -503,17 +500,8 @@ TEST(LabFile, TextsInLanguagesFollowTheEdition)
             "lab.toml:1:16: title.en: longer than 60 characters",
             "lab.toml:1:16: title.en: число символов больше 60" },
     };
-    for (const BadCase& c : bad) {
-        SCOPED_TRACE(c.text);
-        for (const Language l : { Language::en, Language::ru }) {
-            set_language(l);
-            Lab lab;
-            std::string error;
-            ASSERT_FALSE(read_lab(c.text, "lab.toml", lab, error));
-            const std::string& want = l == Language::en ? c.en : c.ru;
-            EXPECT_EQ(error.substr(0, want.size()), want);
-        }
-    }
+    for (const BadCase& c : bad)
+        expect_refused(c);
     set_language(Language::ru);
 }
 
