@@ -132,7 +132,7 @@ test("a problem of the form names its field, of a file the file, in both languag
     { locale: "en-GB", fields: { "#own-rhs": "y' = a*y", "#own-params": "a=0,5" },
       message: "Parameters: a: \"0,5\" is not a number (write a decimal point, not a comma: 0.1)" },
     { locale: "ru-RU", fields: { "#own-rhs": "y' = a*y", "#own-params": "a=1", "#own-x": "1" },
-      message: "Пределы x: \"1\" is not a point X,Y" },
+      message: "Пределы x: \"1\" - не точка X,Y" },
     { locale: "en-GB", fields: { "#own-rhs": "y' = y", "#own-step": "0" },
       message: "Step: the step must not be zero" },
     { locale: "ru-RU", fields: { "#own-rhs": "y' = y", "#own-start": "0,9" },
@@ -161,7 +161,9 @@ test("a problem of the form names its field, of a file the file, in both languag
       await page.evaluate(() => { document.getElementById("lab-message").textContent = ""; });
       await page.setInputFiles("#lab-file", file);
       await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
-      assert.match(await page.textContent("#lab-message"), /^Lab 3, Ivanov\.toml:3:\d+: rhs: unknown name "q"/);
+      const unknown = c.locale === "ru-RU" ? "неизвестное имя" : "unknown name";
+      assert.match(await page.textContent("#lab-message"),
+        new RegExp(`^Lab 3, Ivanov\\.toml:3:\\d+: rhs: ${unknown} "q"`));
       assert.equal(await page.evaluate(() => window.odelab.ended), false);
       await page.close();
     }
@@ -182,7 +184,7 @@ test("the lab file button reads a file here; a bad file is named", async () => {
     const before = await starts(page);
     await page.setInputFiles("#lab-file", bad);
     await page.waitForFunction(() => document.getElementById("lab-message").textContent !== "");
-    assert.equal(await page.textContent("#lab-message"), "bad.toml:4:5: x: expected two numbers [A, B]");
+    assert.equal(await page.textContent("#lab-message"), "bad.toml:4:5: x: ожидаются два числа [A, B]");
     assert.equal(await starts(page), before);
     const good = path.join(data, "labs", "pendulum.toml");
     await page.setInputFiles("#lab-file", good);
@@ -235,8 +237,10 @@ test("?lab= that the server redirects, even to a lab with CORS *, is refused; th
 
 // The native program's word on a lab file: null when it takes it, else its
 // one line with the file named by its own name, as the page names it.
-function nativeVerdict(file) {
-  const run = spawnSync(program, ["table", "--lab", file, "--equation", "1", "--steps", "1"],
+// The native program's verdict on a lab file, in the language `lang`.
+function nativeVerdict(file, lang) {
+  const run = spawnSync(program,
+    ["table", "--lab", file, "--equation", "1", "--steps", "1", "--lang", lang],
     { encoding: "utf8" });
   if (run.status === 0)
     return null;
@@ -287,7 +291,7 @@ test("a bad lab file of any kind leaves the program running; a BOM is judged as 
         const before = await starts(page);
         const taken = [];
         for (const f of files) {
-          const native = nativeVerdict(f.file);
+          const native = nativeVerdict(f.file, lang);
           const what = `${path.basename(f.file)} ${lang}`;
           if (f[lang])
             assert.notEqual(native, null, what + ": the native program takes it");

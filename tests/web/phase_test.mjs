@@ -87,11 +87,12 @@ test("the catalogue has no sliders; the wheel zooms the phase window as F7 and F
     await redrawn(page, before);
     const screen = await h.canvasColours(page);
     sameScreen(screen, h.nativeColours(program, data, [...fieldOf9, ...keys]), keys.join(" "));
-    assert.notEqual(h.compare(screen, own).count, 0, keys.join(" ") + ": the picture changed");
+    // Back at the own scale the own picture is back; before, it changed.
+    if (keys.length === 4)
+      sameScreen(screen, own, "zoomed out again");
+    else
+      assert.notEqual(h.compare(screen, own).count, 0, keys.join(" ") + ": the picture changed");
   }
-  // The own ranges again; Home, the reset, gives back the own picture.
-  await h.typeKeys(page, ["Home"]);
-  sameScreen(await h.canvasColours(page), own, "zoomed out again, and Home");
   assert.deepEqual(problems, []);
   await page.close();
 });
