@@ -9,6 +9,7 @@
 #include "experiment/lab.h"
 #include "experiment/parameter_view.h"
 #include "numeric/lab_file.h"
+#include "numeric/lab_texts.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -60,7 +61,7 @@ std::string check_lab_text(const std::string& text)
     // The page hands the file to the program as /lab.toml, which the
     // program reads as any lab file: the same limit, the same words.
     if (text.size() > max_lab_file)
-        return "lab.toml: cannot read the lab file: larger than " + size_text(max_lab_file);
+        return "lab.toml: " + lab_text(LabText::cannot_read, { larger_than(max_lab_file) });
     Lab lab;
     std::string error;
     read_lab(text, "lab.toml", lab, error);

@@ -2,7 +2,6 @@
 #include "platform/data_dir.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -24,6 +23,13 @@ bool holds_data(const fs::path& dir)
 {
     std::error_code ec;
     return fs::is_regular_file(dir / kDataMarker, ec);
+}
+
+// "cannot change to the data directory DIR: REASON".
+std::string cannot_enter(const std::string& dir, int error)
+{
+    return say("нельзя перейти в каталог данных {1}: {2}",
+        "cannot change to the data directory {1}: {2}", { dir, system_reason(error) });
 }
 
 } // namespace
@@ -64,14 +70,15 @@ bool enter_data_dir(const std::string& given, std::string& error)
 {
     std::string dir = choose_data_dir(given);
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        error = "cannot change to the data directory " + dir + ": " + std::strerror(errno);
+        error = cannot_enter(dir, errno);
         return false;
     }
     // Another language's data files are a folder of the data directory.
     const std::string folder = language_folder(language());
     if (folder.empty() || chdir(folder.c_str()) == 0)
         return true;
+    const int e = errno;
     dir = (dir.empty() ? std::string(".") : dir) + "/" + folder;
-    error = "cannot change to the data directory " + dir + ": " + std::strerror(errno);
+    error = cannot_enter(dir, e);
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -12,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/png_writer.h"
 #include "platform/temp_files.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ bool copy_attributes(const std::string& path, int fd)
 
 std::string wait_text(int ms)
 {
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+    return ms % 1000 == 0 ? say("{1} с", "{1} s", { std::to_string(ms / 1000) })
+                          : say("{1} мс", "{1} ms", { std::to_string(ms) });
 }
 } // namespace
 
@@ -110,7 +111,7 @@ bool OutputFile::open_target(const std::string& path, bool probe, std::string& e
     m_refused = false;
     m_path = path;
     if (path.empty())
-        return fail(error, "an output needs a file name", true);
+        return fail(error, say("у вывода нет имени файла", "an output needs a file name"), true);
     if (path == "-") {
         m_file = stdout;
         return true;
@@ -125,7 +126,7 @@ bool OutputFile::open_target(const std::string& path, bool probe, std::string& e
     m_st = r.st;
     const std::string kind = refused_kind(r);
     if (!kind.empty())
-        return fail(error, "cannot write " + path + ": " + kind, true);
+        return fail(error, cannot_write(path, kind), true);
     if (m_exists && !S_ISREG(m_st.st_mode)) {
         // A FIFO or a character device: written as it is.
         if (!probe)
@@ -150,8 +151,10 @@ bool OutputFile::open_direct(std::string& error)
             break;
         if (waited >= m_fifo_wait)
             return fail(error,
-                "cannot write " + m_path + ": no program opened the FIFO for reading within "
-                    + wait_text(m_fifo_wait),
+                cannot_write(m_path,
+                    say("за {1} ни одна программа не открыла FIFO для чтения",
+                        "no program opened the FIFO for reading within {1}",
+                        { wait_text(m_fifo_wait) })),
                 false);
         timespec pause { 0, 50'000'000 };
         while (nanosleep(&pause, &pause) != 0 && errno == EINTR) { }
@@ -161,7 +164,10 @@ bool OutputFile::open_direct(std::string& error)
     struct stat now { };
     if (fstat(fd, &now) != 0 || now.st_dev != m_st.st_dev || now.st_ino != m_st.st_ino) {
         ::close(fd);
-        return fail(error, "cannot write " + m_path + ": it changed while it was opened", true);
+        return fail(error,
+            cannot_write(
+                m_path, say("файл сменился, пока его открывали", "it changed while it was opened")),
+            true);
     }
     if (fifo)
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -248,8 +254,9 @@ bool OutputFile::unchanged(std::string& error)
             || (now.st_dev == m_st.st_dev && now.st_ino == m_st.st_ino
                 && (now.st_mode & S_IFMT) == (m_st.st_mode & S_IFMT) && now.st_uid == m_st.st_uid)))
         return true;
-    error = "cannot write " + m_path
-        + ": it changed during the run (a file or a link was put in its place)";
+    error = cannot_write(m_path,
+        say("файл сменился во время работы (на его место поставлен файл или ссылка)",
+            "it changed during the run (a file or a link was put in its place)"));
     m_refused = true;
     return false;
 }
@@ -264,7 +271,8 @@ bool OutputFile::copy_in_place(std::string& error)
     struct stat now { };
     if (fstat(target, &now) != 0 || now.st_dev != m_st.st_dev || now.st_ino != m_st.st_ino) {
         ::close(target);
-        error = "cannot write " + m_path + ": it changed during the run";
+        error = cannot_write(
+            m_path, say("файл сменился во время работы", "it changed during the run"));
         m_refused = true;
         return false;
     }
@@ -299,14 +307,15 @@ bool OutputFile::commit(std::string& error)
 {
     m_refused = false;
     if (m_file == nullptr) {
-        error = "cannot write " + m_path;
+        error = cannot_write(m_path);
         return false;
     }
     if (m_file == stdout) {
         m_file = nullptr;
         errno = 0;
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            error = "cannot write to standard output: " + std::string(std::strerror(write_errno()));
+            error = say("нельзя записать в стандартный вывод: {1}",
+                "cannot write to standard output: {1}", { system_reason(write_errno()) });
             return false;
         }
         return true;
@@ -400,7 +409,7 @@ bool write_png_file(
         return false;
     std::string message;
     if (!write_indexed_png(out.stream(), fb, monochrome, &message)) {
-        error = "cannot write " + path + ": " + message;
+        error = cannot_write(path, message);
         return false;
     }
     return out.commit(error);

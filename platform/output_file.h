@@ -41,7 +41,7 @@
 //   handlers are the writer's only while a temporary file exists; while one
 //   does, SIGXFSZ is ignored, so that a file size limit is a failed write.
 // - Messages name the target as given, never the temporary file:
-//   "cannot write PATH: REASON", one line.
+//   "cannot write PATH: REASON", one line, in the current language.
 #pragma once
 
 #include <cstdio>

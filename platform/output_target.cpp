@@ -1,13 +1,14 @@
 #include "platform/output_target.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
 #endif
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "platform/texts.h"
 
 namespace {
 
@@ -29,9 +30,16 @@ void close_dir(Resolved& r)
 
 } // namespace
 
+std::string cannot_write(const std::string& path, const std::string& reason)
+{
+    if (reason.empty())
+        return say("нельзя записать {1}", "cannot write {1}", { path });
+    return say("нельзя записать {1}: {2}", "cannot write {1}: {2}", { path, reason });
+}
+
 std::string output_reason(const std::string& path, int error)
 {
-    return "cannot write " + path + ": " + std::strerror(error);
+    return cannot_write(path, system_reason(error));
 }
 
 bool resolve_output(const std::string& path, Resolved& r, std::string& error, bool& refused)
@@ -48,7 +56,7 @@ bool resolve_output(const std::string& path, Resolved& r, std::string& error, bo
             return false;
         }
         refused = true;
-        error = S_ISDIR(st.st_mode) ? "cannot write " + path + ": it is a directory"
+        error = S_ISDIR(st.st_mode) ? cannot_write(path, say("это каталог", "it is a directory"))
                                     : output_reason(path, ENOTDIR);
         return false;
     }
@@ -71,8 +79,9 @@ bool resolve_output(const std::string& path, Resolved& r, std::string& error, bo
                 return false;
             }
             if (depth > 0) {
-                error = "cannot write " + path
-                    + ": the symbolic link leads to nothing (a dangling link is not followed)";
+                error = cannot_write(path,
+                    say("символическая ссылка ведёт в никуда (ссылка в никуда не проходится)",
+                        "the symbolic link leads to nothing (a dangling link is not followed)"));
                 refused = true;
                 close_dir(r);
                 return false;
@@ -86,9 +95,12 @@ bool resolve_output(const std::string& path, Resolved& r, std::string& error, bo
         }
         struct stat folder { };
         if (fstat(r.dir, &folder) != 0 || !may_follow(r.st, folder)) {
-            error = "cannot write " + path
-                + ": a symbolic link in a sticky folder that all may write to is followed only "
-                  "when it is the caller's or the folder owner's";
+            error = cannot_write(path,
+                say("символическая ссылка в каталоге со sticky-битом, куда могут писать все, "
+                    "проходится, только если это ссылка самого вызывающего или владельца "
+                    "каталога",
+                    "a symbolic link in a sticky folder that all may write to is followed only "
+                    "when it is the caller's or the folder owner's"));
             refused = true;
             close_dir(r);
             return false;
@@ -113,11 +125,11 @@ std::string refused_kind(const Resolved& r)
         return {};
     const mode_t mode = r.st.st_mode;
     if (S_ISDIR(mode))
-        return "it is a directory";
+        return say("это каталог", "it is a directory");
     if (S_ISBLK(mode))
-        return "it is a block device";
+        return say("это блочное устройство", "it is a block device");
     if (S_ISSOCK(mode))
-        return "it is a socket";
+        return say("это сокет", "it is a socket");
     if (!S_ISREG(mode))
         return {};
     const int fd = openat(r.dir, r.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -128,9 +140,9 @@ std::string refused_kind(const Resolved& r)
     const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
     if (known && (flags & FS_IMMUTABLE_FL))
-        return "it is immutable (chattr +i)";
+        return say("это неизменяемый файл (chattr +i)", "it is immutable (chattr +i)");
     if (known && (flags & FS_APPEND_FL))
-        return "it is append-only (chattr +a)";
+        return say("это файл только для дописывания (chattr +a)", "it is append-only (chattr +a)");
 #else
     // A system without the Linux file flags (the web page's) has no such files.
     ::close(fd);

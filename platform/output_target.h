@@ -5,7 +5,10 @@
 #include <string>
 #include <sys/stat.h>
 
-// "cannot write PATH: REASON" for an errno.
+// "cannot write PATH: REASON" in the current language (UTF-8), for a reason
+// in words; "cannot write PATH" without one.
+std::string cannot_write(const std::string& path, const std::string& reason = {});
+// The same for an errno, in the system's words (system_reason).
 std::string output_reason(const std::string& path, int error);
 
 struct Resolved {
@@ -21,6 +24,7 @@ struct Resolved {
 // missing folder).
 bool resolve_output(const std::string& path, Resolved& r, std::string& error, bool& refused);
 
-// A target kind the writer refuses: a folder, a block device, a socket, an
-// immutable or append-only file. Empty when it is written.
+// A target kind the writer refuses, in words (the current language's): a
+// folder, a block device, a socket, an immutable or append-only file. Empty
+// when it is written.
 std::string refused_kind(const Resolved& r);

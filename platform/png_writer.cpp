@@ -14,12 +14,19 @@
 #include <new>
 #include <png.h>
 
+#include "platform/texts.h"
+
 namespace {
 
 void set_error(std::string* error, const std::string& text)
 {
     if (error)
         *error = text;
+}
+
+std::string out_of_memory()
+{
+    return say("не хватает памяти", "out of memory");
 }
 
 // libpng's warnings are of no use to the program.
@@ -132,7 +139,7 @@ bool encode_with_libdeflate(
 // The reason a write to `file` failed, from errno.
 bool write_failed(std::string* error)
 {
-    set_error(error, std::strerror(errno != 0 ? errno : EIO));
+    set_error(error, system_reason(errno != 0 ? errno : EIO));
     return false;
 }
 
@@ -141,7 +148,7 @@ bool write_with_libdeflate(
 {
     std::vector<uint8_t> file;
     if (!encode_with_libdeflate(fb, monochrome, level, file)) {
-        set_error(error, "out of memory");
+        set_error(error, out_of_memory());
         return false;
     }
     errno = 0;
@@ -183,7 +190,7 @@ bool write_indexed_png(std::FILE* file, const Framebuffer& fb, bool monochrome, 
     const PngCompression& compression)
 {
     if (fb.width() <= 0 || fb.height() <= 0) {
-        set_error(error, "empty screen");
+        set_error(error, say("пустой экран", "empty screen"));
         return false;
     }
     return write_with_libdeflate(file, fb, monochrome, error, compression.level);
@@ -193,7 +200,7 @@ bool write_rgb_png(
     std::FILE* file, int width, int height, const std::vector<uint8_t>& rgb, std::string* error)
 {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
-        set_error(error, "empty picture");
+        set_error(error, say("пустая картинка", "empty picture"));
         return false;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -207,13 +214,13 @@ bool write_rgb_png(
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        set_error(error, "out of memory");
+        set_error(error, out_of_memory());
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         const int write_error = std::ferror(file) ? errno : 0;
         png_destroy_write_struct(&png, &info);
-        set_error(error, write_error != 0 ? std::strerror(write_error) : message);
+        set_error(error, write_error != 0 ? system_reason(write_error) : message);
         return false;
     }
     png_init_io(png, file);

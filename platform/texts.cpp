@@ -1,7 +1,9 @@
 // The language chosen.
 #include "platform/texts.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/cp866.h"
@@ -61,6 +63,49 @@ std::string say(const char* ru, const char* en, std::initializer_list<std::strin
         }
     }
     return text;
+}
+
+std::string system_reason(int errno_value)
+{
+    if (language() == Language::ru) {
+        switch (errno_value) {
+        case ENOENT:
+            return "нет такого файла или каталога";
+        case EACCES:
+            return "нет прав доступа";
+        case EPERM:
+            return "операция не разрешена";
+        case EISDIR:
+            return "это каталог";
+        case ENOTDIR:
+            return "это не каталог";
+        case ENOSPC:
+            return "на устройстве нет места";
+        case EROFS:
+            return "файловая система только для чтения";
+        case ELOOP:
+            return "слишком много символических ссылок";
+        case EEXIST:
+            return "файл уже есть";
+        case ENAMETOOLONG:
+            return "слишком длинное имя файла";
+        case EFBIG:
+            return "файл слишком велик";
+        case EIO:
+            return "ошибка ввода-вывода";
+#ifdef EDQUOT
+        case EDQUOT:
+            return "превышена дисковая квота";
+#endif
+        case ETXTBSY:
+            return "файл занят: это выполняемая программа";
+        case EBUSY:
+            return "устройство или ресурс заняты";
+        default:
+            break;
+        }
+    }
+    return std::strerror(errno_value);
 }
 
 bool language_named(const std::string& name, Language& l)

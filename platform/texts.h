@@ -38,6 +38,11 @@ struct Bilingual {
 // in it replaced by that one of `args`.
 std::string say(const char* ru, const char* en, std::initializer_list<std::string> args = {});
 
+// The system's words for the error `errno_value` (an errno) in the current
+// language, UTF-8: strerror's in English, Russian ones for the errors a file
+// is read or written with (strerror's for any other).
+std::string system_reason(int errno_value);
+
 // "ru" or "en". False for any other name.
 bool language_named(const std::string& name, Language& l);
 

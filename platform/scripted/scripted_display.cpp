@@ -10,6 +10,7 @@
 #include "platform/key_tables.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
+#include "platform/output_target.h"
 #include "platform/text_log.h"
 #include "platform/texts.h"
 
@@ -184,7 +185,6 @@ bool ScriptedDisplay::write_log(const std::string& path, const std::string& text
         && std::fwrite(text.data(), 1, text.size(), log.stream()) == text.size()
         && log.commit(error))
         return true;
-    std::fprintf(
-        stderr, "odelab: %s\n", error.empty() ? ("cannot write " + path).c_str() : error.c_str());
+    std::fprintf(stderr, "odelab: %s\n", (error.empty() ? cannot_write(path) : error).c_str());
     return false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data_dir.h"
+#include "platform/texts.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -100,9 +101,14 @@ TEST_F(DataDirTest, EnteringTheDataDirectoryChangesToItOrSaysWhyNot)
     ASSERT_TRUE(enter_data_dir("", error)) << error;
     EXPECT_EQ(fs::current_path(), fs::canonical(at("data")));
 
+    set_language(Language::en);
     EXPECT_FALSE(enter_data_dir(at("missing"), error));
-    EXPECT_NE(error.find(at("missing")), std::string::npos) << error;
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_EQ(error,
+        "cannot change to the data directory " + at("missing") + ": No such file or directory");
+    set_language(Language::ru);
+    EXPECT_FALSE(enter_data_dir(at("missing"), error));
+    EXPECT_EQ(error,
+        "нельзя перейти в каталог данных " + at("missing") + ": нет такого файла или каталога");
     EXPECT_EQ(fs::current_path(), fs::canonical(at("data")));
 }
 

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/output_target.h"
 #include "platform/run_files.h"
+#include "platform/texts.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +174,13 @@ const Case cases[] = {
     { "directory", make_directory, false, Kind::none, nullptr, "t: it is a directory", { "t" } },
 };
 
-TEST(OutputFileTest, EachTargetKindIsWrittenByItsRule)
+// The messages these tests expect are the English edition's.
+class OutputFileTest : public testing::Test {
+protected:
+    void SetUp() override { set_language(Language::en); }
+};
+
+TEST_F(OutputFileTest, EachTargetKindIsWrittenByItsRule)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +220,7 @@ TEST(OutputFileTest, EachTargetKindIsWrittenByItsRule)
     }
 }
 
-TEST(OutputFileTest, FifoIsWrittenToItsReaderAndStaysAFifo)
+TEST_F(OutputFileTest, FifoIsWrittenToItsReaderAndStaysAFifo)
 {
     TempDir dir;
     const std::string t = dir.file("t");
@@ -228,7 +236,7 @@ TEST(OutputFileTest, FifoIsWrittenToItsReaderAndStaysAFifo)
     EXPECT_TRUE(check_output(t, error)) << error;
 }
 
-TEST(OutputFileTest, DiscardedOrFailedOutputLeavesTheTargetAsItWas)
+TEST_F(OutputFileTest, DiscardedOrFailedOutputLeavesTheTargetAsItWas)
 {
     TempDir dir;
     const std::string t = dir.file("t");
@@ -249,7 +257,7 @@ TEST(OutputFileTest, DiscardedOrFailedOutputLeavesTheTargetAsItWas)
 
 // A full file system: the picture that was there stays whole. Needs a
 // tmpfs of its own (root); skipped where it cannot be mounted.
-TEST(OutputFileTest, FullDiskKeepsTheOldFileWholeWithOneMessage)
+TEST_F(OutputFileTest, FullDiskKeepsTheOldFileWholeWithOneMessage)
 {
     TempDir dir;
     const std::string small = dir.file("small");
@@ -268,7 +276,7 @@ TEST(OutputFileTest, FullDiskKeepsTheOldFileWholeWithOneMessage)
 
 // SIGINT and SIGTERM remove the temporary file and end the program by the
 // signal (the shell's 128 + signal).
-TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
+TEST_F(OutputFileTest, StopSignalRemovesTheTemporaryFile)
 {
     for (int sig : { SIGINT, SIGTERM }) {
         SCOPED_TRACE(sig);
@@ -310,7 +318,7 @@ TEST(OutputFileTest, StopSignalRemovesTheTemporaryFile)
 // The stop signals are taken only while a temporary file exists: the
 // program's own handler (the window's Ctrl+C) is back after every output,
 // whether it was committed or discarded.
-TEST(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
+TEST_F(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
 {
     static volatile std::sig_atomic_t seen = 0;
     auto own = [](int) { seen = 1; };
@@ -346,7 +354,7 @@ TEST(OutputFileTest, StopSignalsAreTheProgramsOwnBetweenOutputs)
 
 // The stop signals go back to the program's own handler as soon as the
 // output is in place, not only once the output is gone.
-TEST(OutputFileTest, CommittedOutputGivesTheStopSignalsBackAtOnce)
+TEST_F(OutputFileTest, CommittedOutputGivesTheStopSignalsBackAtOnce)
 {
     auto own = [](int) {};
     struct sigaction mine { };
@@ -367,7 +375,7 @@ TEST(OutputFileTest, CommittedOutputGivesTheStopSignalsBackAtOnce)
     sigaction(SIGINT, &before, nullptr);
 }
 
-TEST(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
+TEST_F(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
 {
     struct SyncCase {
         const char* name;
@@ -418,7 +426,7 @@ TEST(OutputFileTest, TemporaryFileAndItsDirectoryAreSyncedAroundTheRename)
     EXPECT_EQ(g_sync.synced, std::vector<std::string> {});
 }
 
-TEST(OutputFileTest, SameFileIsFoundThroughLinksAndSpellings)
+TEST_F(OutputFileTest, SameFileIsFoundThroughLinksAndSpellings)
 {
     TempDir dir;
     write_file(dir.file("a"), "");
@@ -456,7 +464,7 @@ bool link_of(uid_t owner, const std::string& to, const std::string& at)
 // machine's setting: in a sticky folder that all may write to, a link is
 // followed only when it is the caller's or the folder owner's; a dangling
 // link, a block device and a socket are never written.
-TEST(OutputFileTest, LinksAreFollowedAsTheKernelProtectsThem)
+TEST_F(OutputFileTest, LinksAreFollowedAsTheKernelProtectsThem)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "links of another user are made as root";
@@ -529,25 +537,26 @@ bool make_flagged(const std::string& dir, int flag)
 // Kinds that are never written, found before anything is: a block device
 // (of a number no driver has, so that a fault could not reach a disk), a
 // link to one, a socket, an immutable and an append-only file.
-TEST(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
+TEST_F(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
 {
     struct KindCase {
         const char* name;
         bool (*make)(const std::string& dir);
         const char* message;
+        const char* russian; // the Russian edition's reason
     };
     const KindCase kind_cases[] = {
         { "block device",
             [](const std::string& dir) {
                 return mknod((dir + "/t").c_str(), S_IFBLK | 0666, makedev(240, 250)) == 0;
             },
-            "t: it is a block device" },
+            "t: it is a block device", "t: это блочное устройство" },
         { "link to a block device",
             [](const std::string& dir) {
                 return mknod((dir + "/disk").c_str(), S_IFBLK | 0666, makedev(240, 250)) == 0
                     && symlink("disk", (dir + "/t").c_str()) == 0;
             },
-            "t: it is a block device" },
+            "t: it is a block device", "t: это блочное устройство" },
         { "socket",
             [](const std::string& dir) {
                 const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -561,13 +570,13 @@ TEST(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
                 close(fd);
                 return ok;
             },
-            "t: it is a socket" },
+            "t: it is a socket", "t: это сокет" },
         { "immutable file",
             [](const std::string& dir) { return make_flagged(dir, FS_IMMUTABLE_FL); },
-            "t: it is immutable" },
+            "t: it is immutable", "t: это неизменяемый файл (chattr +i)" },
         { "append-only file",
             [](const std::string& dir) { return make_flagged(dir, FS_APPEND_FL); },
-            "t: it is append-only" },
+            "t: it is append-only", "t: это файл только для дописывания (chattr +a)" },
     };
     for (const KindCase& c : kind_cases) {
         SCOPED_TRACE(c.name);
@@ -580,6 +589,10 @@ TEST(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
         EXPECT_FALSE(check_output(dir.file("t"), error, &refused));
         EXPECT_TRUE(refused);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        set_language(Language::ru);
+        EXPECT_FALSE(check_output(dir.file("t"), error));
+        EXPECT_EQ(error, "нельзя записать " + dir.file(c.russian));
+        set_language(Language::en);
         EXPECT_FALSE(write_through(dir.file("t"), text, error));
         EXPECT_EQ(testing_support::file_names(dir.path()), before);
         // The flags are taken off again, so that the folder can go.
@@ -594,10 +607,63 @@ TEST(OutputFileTest, TargetsThatAreNeverWrittenAreRefusedAtOnce)
     }
 }
 
+// The Russian edition's messages: the path as given, the reason in Russian,
+// the system's errors in its words.
+TEST_F(OutputFileTest, MessagesOfTheRussianEdition)
+{
+    set_language(Language::ru);
+    const struct {
+        const char* name;
+        bool (*make)(const std::string& dir);
+        const char* path; // in the directory
+        const char* reason; // after "нельзя записать PATH: "
+    } russian[] = {
+        { "directory", make_directory, "t", "это каталог" },
+        { "folder by its slash", make_directory, "t/", "это каталог" },
+        { "missing folder", make_nothing, "no/t", "нет такого файла или каталога" },
+        { "file as a folder", make_private, "t/u", "это не каталог" },
+        { "dangling link", make_dangling_link, "t",
+            "символическая ссылка ведёт в никуда (ссылка в никуда не проходится)" },
+        { "FIFO without a reader",
+            [](const std::string& dir) { return mkfifo((dir + "/t").c_str(), 0600) == 0; }, "t",
+            "за 100 мс ни одна программа не открыла FIFO для чтения" },
+        { "full device", make_full, "t", "на устройстве нет места" },
+    };
+    for (const auto& c : russian) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.make(dir.path()))
+            continue; // a device node needs root
+        const std::string path = dir.file(c.path);
+        OutputFile out(100);
+        std::string error;
+        if (out.open(path, error)) {
+            std::fputs(text.c_str(), out.stream());
+            EXPECT_FALSE(out.commit(error));
+        }
+        EXPECT_EQ(error, "нельзя записать " + path + ": " + c.reason);
+    }
+    std::string error;
+    EXPECT_FALSE(check_output("", error));
+    EXPECT_EQ(error, "у вывода нет имени файла");
+    // A link put in the target's place before the commit.
+    TempDir dir;
+    const std::string t = dir.file("plot.png");
+    OutputFile out;
+    ASSERT_TRUE(out.open(t, error)) << error;
+    ASSERT_EQ(symlink("victim", t.c_str()), 0);
+    EXPECT_FALSE(out.commit(error));
+    EXPECT_EQ(error,
+        "нельзя записать " + t
+            + ": файл сменился во время работы (на его место поставлен файл или ссылка)");
+    EXPECT_EQ(
+        output_reason(t, EROFS), "нельзя записать " + t + ": файловая система только для чтения");
+}
+
 // A file or link put in the target's place between the open and the commit
 // is refused: the link's file stays as it was, the link stays, and no
 // temporary file is left.
-TEST(OutputFileTest, LinkPlantedDuringTheRunChangesNothing)
+TEST_F(OutputFileTest, LinkPlantedDuringTheRunChangesNothing)
 {
     for (bool existed : { false, true }) {
         SCOPED_TRACE(existed ? "the target existed" : "a new target");
@@ -625,7 +691,7 @@ TEST(OutputFileTest, LinkPlantedDuringTheRunChangesNothing)
 // An ACL (user:nobody:rw-, group::r--, mask::rw-) and a user attribute
 // come back as they were, the group bits with them; skipped where the file
 // system keeps no attributes.
-TEST(OutputFileTest, AclAndExtendedAttributesAreKept)
+TEST_F(OutputFileTest, AclAndExtendedAttributesAreKept)
 {
     TempDir dir;
     const std::string t = dir.file("t");
@@ -672,7 +738,7 @@ TEST(OutputFileTest, AclAndExtendedAttributesAreKept)
 // In a child that runs as another user: the caller does not make another
 // user's file its own. A file it may write is written in place (owner and
 // inode kept); one it may not write is refused and stays as it was.
-TEST(OutputFileTest, AnotherUsersFileKeepsItsOwner)
+TEST_F(OutputFileTest, AnotherUsersFileKeepsItsOwner)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "the child becomes another user from root";
@@ -713,7 +779,7 @@ TEST(OutputFileTest, AnotherUsersFileKeepsItsOwner)
 
 // A FIFO that no program reads is given up after the wait (a short one
 // here) with one line; the FIFO stays.
-TEST(OutputFileTest, FifoWithoutReaderIsGivenUp)
+TEST_F(OutputFileTest, FifoWithoutReaderIsGivenUp)
 {
     TempDir dir;
     const std::string t = dir.file("t");
@@ -728,7 +794,7 @@ TEST(OutputFileTest, FifoWithoutReaderIsGivenUp)
 
 // A file size limit (ulimit -f) is a failed write: the temporary file goes,
 // the target stays, and the program is not stopped by SIGXFSZ.
-TEST(OutputFileTest, FileSizeLimitIsAFailedWrite)
+TEST_F(OutputFileTest, FileSizeLimitIsAFailedWrite)
 {
     TempDir dir;
     const std::string t = dir.file("t");
@@ -754,7 +820,7 @@ TEST(OutputFileTest, FileSizeLimitIsAFailedWrite)
 // Inputs and outputs of one run: each overlap is found (by hard link, by
 // link, by two spellings of one new name), a device read and written is
 // not one, and the message names both.
-TEST(OutputFileTest, RunFilesFindEveryOverlap)
+TEST_F(OutputFileTest, RunFilesFindEveryOverlap)
 {
     TempDir dir;
     write_file(dir.file("lab.toml"), "");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/regular_file.h"
+#include "platform/texts.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST(RegularFile, ReadsARegularFileWholeUpToTheLimit)
 
 TEST(RegularFile, RefusesAllButARegularFileWithinTheLimit)
 {
+    set_language(Language::en);
     TempDir dir;
     dir.write("f", std::string(1025, 'x'));
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
@@ -75,6 +77,7 @@ TEST(RegularFile, RefusesAllButARegularFileWithinTheLimit)
 
 TEST(RegularFile, SizesInTheWordsOfTheMessages)
 {
+    set_language(Language::en);
     const struct {
         size_t limit;
         const char* text;
@@ -89,6 +92,58 @@ TEST(RegularFile, SizesInTheWordsOfTheMessages)
     };
     for (const auto& c : cases)
         EXPECT_EQ(size_text(c.limit), c.text) << c.limit;
+}
+
+// The Russian edition gives every reason in Russian, the page's "1 МБ"
+// among them, and the system's errors in its own words.
+TEST(RegularFile, ReasonsOfTheRussianEdition)
+{
+    set_language(Language::ru);
+    TempDir dir;
+    dir.write("f", std::string(1025, 'x'));
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("dir").c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        size_t limit;
+        const char* reason;
+    } cases[] = {
+        { "", 1 << 20, "пустое имя файла" },
+        { dir.file("missing"), 1 << 20, "нет такого файла или каталога" },
+        { dir.file("f/inside"), 1 << 20, "это не каталог" },
+        { dir.file("f"), 1000, "больше 1000 байт" },
+        { dir.file("f"), 1024, "больше 1 КБ" },
+        { dir.file("fifo"), 1 << 20, "это FIFO, а не обычный файл" },
+        { dir.file("dir"), 1 << 20, "это каталог" },
+        { "/dev/null", 1 << 20, "это устройство, а не обычный файл" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string read;
+        std::string error;
+        EXPECT_FALSE(read_regular_file(c.path, c.limit, read, error));
+        EXPECT_EQ(error, c.reason);
+    }
+    const struct {
+        size_t limit;
+        const char* text;
+    } sizes[] = {
+        { 1 << 20, "1 МБ" },
+        { 64 << 10, "64 КБ" },
+        { 100, "100 байт" },
+        { 1, "1 байт" },
+        { 2, "2 байта" },
+        { 4, "4 байта" },
+        { 5, "5 байт" },
+        { 12, "12 байт" },
+        { 21, "21 байт" },
+        { 22, "22 байта" },
+        { 112, "112 байт" },
+        { 1023, "1023 байта" },
+    };
+    for (const auto& c : sizes)
+        EXPECT_EQ(size_text(c.limit), c.text) << c.limit;
+    EXPECT_EQ(larger_than(1 << 20), "больше 1 МБ");
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(ProbeTest, BadCommandLinesFailAtStartWithoutAPicture)
 TEST_F(ProbeTest, UnwritablePictureIsRefusedBeforeTheScriptRuns)
 {
     out = dir.file("no/such/dir/screen.png");
-    const RunResult r = run("a F10");
+    const RunResult r = run("a F10", "--lang en");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(err().find("--out: cannot write"), std::string::npos) << err();

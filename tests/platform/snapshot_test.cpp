@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/sdl/snapshot.h"
 #include "platform/snapshot.h"
+#include "platform/texts.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -142,6 +143,7 @@ TEST(Snapshot, WindowFileIsThePictureWrittenByTheOutputRules)
 
 TEST(Snapshot, WindowFileThatCannotBeWrittenIsNamed)
 {
+    set_language(Language::en);
     TempDir dir;
     std::filesystem::create_directory(dir.file("taken"));
     const struct {
@@ -160,4 +162,11 @@ TEST(Snapshot, WindowFileThatCannotBeWrittenIsNamed)
     }
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string> { "taken" }));
     EXPECT_TRUE(file_names(dir.file("taken")).empty());
+    // The Russian edition's words, the reason of the picture itself among them.
+    set_language(Language::ru);
+    std::string error;
+    EXPECT_FALSE(write_snapshot_png(dir.file("empty.png"), Framebuffer(), false, &error));
+    EXPECT_EQ(error, "нельзя записать " + dir.file("empty.png") + ": пустой экран");
+    EXPECT_FALSE(write_snapshot_png(dir.file("taken"), Framebuffer(640, 350), false, &error));
+    EXPECT_EQ(error, "нельзя записать " + dir.file("taken") + ": это каталог");
 }

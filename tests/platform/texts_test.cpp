@@ -1,8 +1,11 @@
 // The platform layer's own texts pass the checks of every table of texts,
 // and the language is named and found as the command line and the data
 // directory take it.
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/cp866.h"
@@ -85,6 +88,33 @@ TEST(Texts, TheLocaleNamesTheLanguage)
         EXPECT_EQ(language_of_environment(fake_getenv), c.want) << trace;
     }
     g_environment.clear();
+}
+
+// The system's errors a file is read or written with have Russian words of
+// their own, each different; the English edition keeps strerror's, and an
+// error without Russian words is strerror's in both.
+TEST(Texts, SystemErrorsInTheWordsOfTheEdition)
+{
+    const int russian[] = { ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, ENOSPC, EROFS, ELOOP, EEXIST,
+        ENAMETOOLONG, EFBIG, EIO, EDQUOT, ETXTBSY, EBUSY };
+    std::set<std::string> seen;
+    for (int e : russian) {
+        SCOPED_TRACE(std::strerror(e));
+        set_language(Language::en);
+        EXPECT_EQ(system_reason(e), std::strerror(e));
+        set_language(Language::ru);
+        const std::string words = system_reason(e);
+        EXPECT_TRUE(seen.insert(words).second) << words << " twice";
+        // Cyrillic in UTF-8, no Latin letter.
+        EXPECT_NE(words.find('\xD0'), std::string::npos) << words;
+        for (char c : words)
+            EXPECT_FALSE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) << words;
+    }
+    for (Language l : { Language::ru, Language::en }) {
+        set_language(l);
+        EXPECT_EQ(system_reason(EXDEV), std::strerror(EXDEV));
+        EXPECT_EQ(system_reason(12345), std::strerror(12345));
+    }
 }
 
 } // namespace

@@ -59,18 +59,24 @@ TEST_F(LabInputTest, ALabFileThatIsNoRegularFileWithinTheLimitEndsAtOnce)
         const char* option;
         std::string program; // the program's line, after "odelab: "
         std::string record; // the record command's, after its name
+        const char* russian; // the Russian edition's reason
     } cases[] = {
         { "--lab fifo", "fifo: cannot read the lab file: it is a FIFO, not a regular file",
-            dir.file("fifo") + ": cannot read the lab file: it is a FIFO, not a regular file" },
+            dir.file("fifo") + ": cannot read the lab file: it is a FIFO, not a regular file",
+            "это FIFO, а не обычный файл" },
         { "--lab dir", "dir: cannot read the lab file: it is a directory",
-            dir.file("dir") + ": cannot read the lab file: it is a directory" },
+            dir.file("dir") + ": cannot read the lab file: it is a directory", "это каталог" },
         { "--lab=", "cannot read the lab file: the file name is empty",
-            "cannot read the lab file: the file name is empty" },
+            "cannot read the lab file: the file name is empty", "пустое имя файла" },
         { "--lab big.toml", "big.toml: cannot read the lab file: larger than 1 MB",
-            dir.file("big.toml") + ": cannot read the lab file: larger than 1 MB" },
+            dir.file("big.toml") + ": cannot read the lab file: larger than 1 MB", "больше 1 МБ" },
         { "--lab /dev/null",
             "/dev/null: cannot read the lab file: it is a device, not a regular file",
-            "/dev/null: cannot read the lab file: it is a device, not a regular file" },
+            "/dev/null: cannot read the lab file: it is a device, not a regular file",
+            "это устройство, а не обычный файл" },
+        { "--lab missing.toml", "missing.toml: cannot read the lab file: No such file or directory",
+            dir.file("missing.toml") + ": cannot read the lab file: No such file or directory",
+            "нет такого файла или каталога" },
     };
     for (const Entry& e : entries)
         for (const auto& c : cases) {
@@ -79,7 +85,14 @@ TEST_F(LabInputTest, ALabFileThatIsNoRegularFileWithinTheLimitEndsAtOnce)
             const RunResult r = run(e.command + " --lang en " + c.option);
             EXPECT_EQ(r.status, e.status);
             const std::string title = e.status == 1 ? "odelab" : "odelab " + std::string(e.name);
-            EXPECT_EQ(r.err, title + ": " + (e.status == 1 ? c.program : c.record) + "\n");
+            const std::string line = e.status == 1 ? c.program : c.record;
+            EXPECT_EQ(r.err, title + ": " + line + "\n");
+            // The Russian edition's, with the same file named.
+            const RunResult ru = run(e.command + " --lang ru " + c.option);
+            EXPECT_EQ(ru.status, e.status);
+            const std::string named = line.substr(0, line.find("cannot read the lab file: "));
+            EXPECT_EQ(
+                ru.err, title + ": " + named + "файл работы не прочитан: " + c.russian + "\n");
         }
 }
 

@@ -33,6 +33,8 @@ using testing_support::TempDir;
 using testing_support::write_file;
 
 const std::string odelab = shell_quote(ODELAB_BINARY);
+// The English edition, for the cases that expect its messages.
+const std::string odelab_en = odelab + " --lang en";
 const std::string data = " --data " + shell_quote(ODELAB_DATA_DIR);
 
 class NoHarmTest : public ::testing::Test {
@@ -85,8 +87,8 @@ TEST_F(NoHarmTest, OutputsKeepTheirTargetsKind)
         std::string kind; // of t afterwards
         std::string err; // a part of the one line on standard error (empty: none)
     };
-    const std::string table = odelab + " table --equation 1 --steps 2" + data;
-    const std::string headless = odelab + " --headless --keys F10" + data;
+    const std::string table = odelab_en + " table --equation 1 --steps 2" + data;
+    const std::string headless = odelab_en + " --headless --keys F10" + data;
     const Case cases[] = {
         { "csv into a null device", "mknod t c 1 3", true, table + " --csv t", 0, "device", "" },
         { "png into a null device", "mknod t c 1 3", true, table + " --png t", 0, "device", "" },
@@ -95,7 +97,7 @@ TEST_F(NoHarmTest, OutputsKeepTheirTargetsKind)
         { "csv into a full device", "mknod t c 1 7", true, table + " --csv t", 1, "device",
             "t: No space left on device" },
         { "order's csv into a full device", "mknod t c 1 7", true,
-            odelab + " order --equation 13 --to 0.5 --csv t" + data + " >/dev/null", 1, "device",
+            odelab_en + " order --equation 13 --to 0.5 --csv t" + data + " >/dev/null", 1, "device",
             "t: No space left on device" },
         { "csv into a FIFO", "mkfifo t && (cat t > got &)", false, table + " --csv t", 0, "fifo",
             "" },
@@ -237,17 +239,44 @@ TEST_F(NoHarmTest, UnusableValuesAreRefusedWithOneLine)
 TEST_F(NoHarmTest, FailedWriteToStandardOutputIsReported)
 {
     const std::string cases[] = {
-        odelab + " --help",
-        odelab + " --version",
-        odelab + " table --help",
-        odelab + " table --equation 4" + data,
-        odelab + " order --equation 13 --to 0.5" + data,
+        odelab_en + " --help",
+        odelab_en + " --version",
+        odelab_en + " table --help",
+        odelab_en + " table --equation 4" + data,
+        odelab_en + " order --equation 13 --to 0.5" + data,
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
         const RunResult r = run(c + " >/dev/full");
         EXPECT_EQ(r.status, 1);
         expect_one_line(r, "cannot write to standard output: No space left on device");
+    }
+}
+
+// The Russian edition says why an output is not written in Russian, the
+// system's errors among it, in one line of UTF-8.
+TEST_F(NoHarmTest, RussianEditionSaysWhyInRussian)
+{
+    ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+    const struct {
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        { " --headless --keys F10 --out missing/h.png", 2,
+            "odelab: --out: нельзя записать missing/h.png: нет такого файла или каталога\n" },
+        { " table --equation 1 --csv folder", 2,
+            "odelab table: нельзя записать " + dir + "/folder: это каталог\n" },
+        { " table --equation 1 --csv folder/", 2,
+            "odelab table: нельзя записать " + dir + "/folder/: это каталог\n" },
+        { " table --equation 1 >/dev/full", 1,
+            "odelab table: нельзя записать в стандартный вывод: на устройстве нет места\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(odelab + " --lang ru" + data + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
@@ -363,13 +392,13 @@ TEST_F(NoHarmTest, FullDiskKeepsTheOldPicture)
     fs::create_directory(small);
     if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    const RunResult first = run(odelab + " --headless --keys F10 --out small/h.png" + data);
+    const RunResult first = run(odelab_en + " --headless --keys F10 --out small/h.png" + data);
     EXPECT_EQ(first.status, 0) << first.err;
     const std::string picture = read_file(small + "/h.png");
     ASSERT_FALSE(picture.empty());
     // Fill what is left.
     run("cat /dev/zero > small/filler");
-    const RunResult r = run(odelab + " --headless --keys 'Enter' --out small/h.png" + data);
+    const RunResult r = run(odelab_en + " --headless --keys 'Enter' --out small/h.png" + data);
     EXPECT_EQ(r.status, 1);
     expect_one_line(r, "small/h.png: No space left on device");
     EXPECT_EQ(r.err.find(".XXXXXX"), std::string::npos);
@@ -413,7 +442,7 @@ TEST_F(NoHarmTest, SharedFolderLinksOfAnotherUserAreNotFollowed)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's links are made as root";
-    const std::string table = odelab + " table --equation 4 --steps 3" + data;
+    const std::string table = odelab_en + " table --equation 4 --steps 3" + data;
     struct Case {
         const char* name;
         std::string make; // in the directory, which holds "shared" (1777)
@@ -467,10 +496,10 @@ TEST_F(NoHarmTest, LinkPlantedDuringTheRunIsNotFollowed)
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
     write_file(dir + "/victim", "old\n");
     ASSERT_EQ(mkfifo((dir + "/rows").c_str(), 0600), 0);
-    const pid_t pid
-        = spawn({ ODELAB_BINARY, "table", "--equation", "4", "--steps", "3", "--png",
-                    shared + "/plot.png", "--csv", dir + "/rows", "--data", ODELAB_DATA_DIR },
-            scratch.file("out"), scratch.file("err"));
+    const pid_t pid = spawn(
+        { ODELAB_BINARY, "--lang", "en", "table", "--equation", "4", "--steps", "3", "--png",
+            shared + "/plot.png", "--csv", dir + "/rows", "--data", ODELAB_DATA_DIR },
+        scratch.file("out"), scratch.file("err"));
     ASSERT_GT(pid, 0);
     // The picture's temporary file is made before the FIFO is opened.
     for (int i = 0; i < 1000 && testing_support::file_names(shared).empty(); ++i)
