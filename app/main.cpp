@@ -27,8 +27,10 @@ int flushed(int status)
         errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
-    std::fprintf(stderr, "odelab: cannot write to standard output: %s\n",
-        std::strerror(errno != 0 ? errno : EIO));
+    const std::string line = say("odelab: нельзя записать в стандартный вывод: {1}\n",
+        "odelab: cannot write to standard output: {1}\n",
+        { system_reason(errno != 0 ? errno : EIO) });
+    std::fputs(line.c_str(), stderr);
     return 1;
 }
 

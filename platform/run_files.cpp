@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/output_target.h"
+#include "platform/texts.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -69,8 +71,8 @@ bool input_id(const std::string& path, FileId& id)
 
 std::string same_text(const std::string& a, const std::string& b, const std::string& path)
 {
-    return a + " and " + b + " name the same file, "
-        + (path == "-" ? std::string("standard output") : path);
+    return say("{1} и {2} называют один и тот же файл, {3}", "{1} and {2} name the same file, {3}",
+        { a, b, path == "-" ? say("стандартный вывод", "standard output") : path });
 }
 
 } // namespace

@@ -88,7 +88,7 @@ void add_scripted_display_files(const Options& options, RunFiles& files)
     if (!options.keys_file.empty())
         files.input("--keys-file", options.keys_file);
     const std::string data = choose_data_dir(options.data);
-    files.input_folder("the data file", data.empty() ? "." : data);
+    files.input_folder(say("файл данных", "the data file"), data.empty() ? "." : data);
     if (!options.out.empty())
         files.output("--out", options.out);
     if (!options.text_log.empty())

@@ -6,6 +6,7 @@
 #include "experiment/rhs.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 
@@ -165,7 +166,7 @@ int run_equilibria(const EquilibriaRequest& r, const std::string& data)
     auto fail = [&] { return command_failed("equilibria", error); };
     RunOutputs outputs;
     if (r.csv != "-")
-        outputs.add("the report", "-");
+        outputs.add(say("отчёт", "the report"), "-");
     if (!open_session(data, error, "equilibria", session_needs(r))
         || !outputs.open(r, session_needs(r), error))
         return fail();

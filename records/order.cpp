@@ -12,6 +12,7 @@
 #include "numeric/equations.h"
 #include "numeric/solution.h"
 #include "platform/output_file.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "records/picture.h"
 #include "records/record_texts.h"
@@ -468,7 +469,7 @@ int run_order(const OrderRequest& r, const std::string& data)
     }
     RunOutputs outputs;
     if (r.csv != "-")
-        outputs.add("the report", "-");
+        outputs.add(say("отчёт", "the report"), "-");
     if (!open_session(data, error, "order", session_needs(r))
         || !outputs.open(r, session_needs(r), error))
         return fail();

@@ -24,6 +24,7 @@
 #include "platform/png_writer.h"
 #include "platform/snapshot.h"
 #include "platform/start.h"
+#include "platform/texts.h"
 #include "plot/catalogue.h"
 #include "plot/plot_window.h"
 #include "records/picture.h"
@@ -312,7 +313,7 @@ bool RunOutputs::open(const RunRequest& r, SessionNeeds needs, CommandError& err
         files.input("--lab", r.lab);
     // The session has entered the data directory when it reads from it.
     if (needs != SessionNeeds::nothing)
-        files.input_folder("the data file", current_directory());
+        files.input_folder(say("файл данных", "the data file"), current_directory());
     for (const Output& o : m_outputs)
         files.output(o.what, o.path);
     if (!files.check(error.text)) {

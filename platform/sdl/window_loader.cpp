@@ -101,8 +101,8 @@ std::unique_ptr<Backend> open_window(
 {
     const std::string exe = executable_path();
     if (exe.empty()) {
-        error = std::string("cannot find the program's own path (/proc/self/exe): ")
-            + std::strerror(errno);
+        error = say("не найден путь самой программы (/proc/self/exe): {1}",
+            "cannot find the program's own path (/proc/self/exe): {1}", { system_reason(errno) });
         return nullptr;
     }
     const std::vector<std::string> candidates
@@ -111,27 +111,32 @@ std::unique_ptr<Backend> open_window(
     void* module = nullptr;
     for (const std::string& path : candidates) {
         if (access(path.c_str(), F_OK) != 0) {
-            tried += (tried.empty() ? "" : " or ") + path;
+            tried += (tried.empty() ? "" : say(" или ", " or ")) + path;
             continue;
         }
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* why = dlerror();
-            error = "cannot load the window module " + path + ": " + (why ? why : "unknown error");
+            error
+                = say("модуль окна {1} не загружен: {2}", "cannot load the window module {1}: {2}",
+                    { path, why ? why : say("причина неизвестна", "unknown error") });
             return nullptr;
         }
         break;
     }
     if (!module) {
-        error = "the window module is missing (no " + tried
-            + "); the scripted display still works: odelab --headless --keys \"...\" --out "
-              "screen.png";
+        error = say("нет модуля окна (нет {1}); экран по сценарию работает: odelab --headless "
+                    "--keys \"...\" --out screen.png",
+            "the window module is missing (no {1}); the scripted display still works: odelab "
+            "--headless --keys \"...\" --out screen.png",
+            { tried });
         return nullptr;
     }
     // The module stays loaded to the end: SDL's exit handlers live in it.
     const auto open = reinterpret_cast<OpenWindowFn>(dlsym(module, window_module_entry));
     if (!open) {
-        error = std::string("the window module has no ") + window_module_entry;
+        error
+            = say("в модуле окна нет {1}", "the window module has no {1}", { window_module_entry });
         return nullptr;
     }
     char message[512] = "";
@@ -139,6 +144,6 @@ std::unique_ptr<Backend> open_window(
     std::unique_ptr<Backend> window(
         open(&host, pace, title.c_str(), snapshot_dir.c_str(), message, sizeof message));
     if (!window)
-        error = message[0] ? message : "the window could not be opened";
+        error = message[0] ? message : say("окно не открылось", "the window could not be opened");
     return window;
 }

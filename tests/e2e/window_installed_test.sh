@@ -55,7 +55,7 @@ wait_end "on the key its report waited for"
 
 # Without its module the program cannot open a window: one line says why.
 rm "$work/usr/lib/odelab/window/odelab_window.so"
-"$program" >"$work/out.txt" 2>"$work/err.txt"
+"$program" --lang en >"$work/out.txt" 2>"$work/err.txt"
 status=$?
 [ "$status" -eq 1 ] || fail "exit status $status without the window module"
 [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "not one line about the missing module"

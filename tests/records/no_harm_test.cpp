@@ -158,12 +158,12 @@ TEST_F(NoHarmTest, SameFileTwiceIsRefusedBeforeAnythingIsWritten)
     write_file(dir + "/s.csv", "old\n");
     ASSERT_EQ(symlink("s.csv", (dir + "/to-s").c_str()), 0);
     const std::string cases[] = {
-        odelab + " table --equation 1 --csv s.csv --png s.csv" + data,
-        odelab + " table --equation 1 --csv s.csv --png to-s" + data,
-        odelab + " table --equation 1 --csv - --png -" + data,
-        odelab + " table --equation 1 --png -" + data,
-        odelab + " order --equation 13 --to 0.5 --png -" + data,
-        odelab + " --headless --keys-file k.txt --out k.txt" + data,
+        odelab + " table --equation 1 --csv s.csv --png s.csv" + data + " --lang en",
+        odelab + " table --equation 1 --csv s.csv --png to-s" + data + " --lang en",
+        odelab + " table --equation 1 --csv - --png -" + data + " --lang en",
+        odelab + " table --equation 1 --png -" + data + " --lang en",
+        odelab + " order --equation 13 --to 0.5 --png -" + data + " --lang en",
+        odelab + " --headless --keys-file k.txt --out k.txt" + data + " --lang en",
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
@@ -539,24 +539,25 @@ TEST_F(NoHarmTest, InputsAreNeverOutputs)
         std::string err;
     };
     const Case cases[] = {
-        { "table --lab L.toml --equation 1 --csv L.toml" + data,
+        { "table --lab L.toml --equation 1 --csv L.toml" + data + " --lang en",
             "--lab and --csv name the same file" },
-        { "table --lab L.toml --equation 1 --csv to-lab" + data,
+        { "table --lab L.toml --equation 1 --csv to-lab" + data + " --lang en",
             "--lab and --csv name the same file" },
-        { "order --lab L.toml --equation 1 --to 1 --png L.toml" + data,
+        { "order --lab L.toml --equation 1 --to 1 --png L.toml" + data + " --lang en",
             "--lab and --png name the same file" },
-        { "--headless --keys F10 --lab L.toml --out L.toml" + data,
+        { "--headless --keys F10 --lab L.toml --out L.toml" + data + " --lang en",
             "--lab and --out name the same file" },
-        { "--headless --keys F10 --out x.png --text-log x.png" + data,
+        { "--headless --keys F10 --out x.png --text-log x.png" + data + " --lang en",
             "--out and --text-log name the same file" },
-        { "--headless --keys-file k --text-log k --out y.png" + data,
+        { "--headless --keys-file k --text-log k --out y.png" + data + " --lang en",
             "--keys-file and --text-log name the same file" },
+        // The copied data holds the Russian edition's files only.
         { "table --equation 1 --csv " + shell_quote(copy + "/data_eq.dat") + own_data,
-            "the data file data_eq.dat and --csv name the same file" },
+            "файл данных data_eq.dat и --csv называют один и тот же файл" },
         { "table --equation 1 --png hard.png" + own_data,
-            "the data file kadr.dat and --png name the same file" },
+            "файл данных kadr.dat и --png называют один и тот же файл" },
         { "--headless --keys F10 --out " + shell_quote(copy + "/8x8.fnt") + own_data,
-            "the data file 8x8.fnt and --out name the same file" },
+            "файл данных 8x8.fnt и --out называют один и тот же файл" },
     };
     const std::vector<std::string> before = files();
     for (const Case& c : cases) {
