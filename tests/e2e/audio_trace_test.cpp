@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/records/csv_reader.h"
 #include "tests/support/references.h"
 #include "tests/support/screen_texts.h"
 #include "tests/support/test_support.h"
@@ -81,21 +82,7 @@ std::vector<std::vector<std::string>> table_rows(int eq, const std::string& meth
         + shell_quote(ODELAB_DATA_DIR) + " table --equation " + std::to_string(eq) + " --method "
         + method + (method == "controlled" ? " --trials" : "") + " --steps 5000");
     EXPECT_EQ(table.status, 0);
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(table.out);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::string cell;
-        std::istringstream row(line);
-        while (std::getline(row, cell, ','))
-            cells.push_back(cell);
-        if (!line.empty() && line.back() == ',')
-            cells.emplace_back();
-        rows.push_back(cells);
-    }
-    return rows;
+    return csv::parse(table.out).rows;
 }
 
 TEST(AudioTrace, StoredRunSoundsAsItsReference)

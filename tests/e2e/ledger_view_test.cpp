@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/records/csv_reader.h"
 #include "tests/support/screen_texts.h"
 #include "tests/support/test_support.h"
 
@@ -48,22 +49,12 @@ TEST(LedgerView, ReadOutCountsTheTrialsRows)
             + shell_quote(ODELAB_DATA_DIR) + " table --equation " + std::to_string(eq)
             + " --method controlled --trials --steps 5000");
         ASSERT_EQ(table.status, 0);
-        std::istringstream in(table.out);
-        std::string line;
-        std::getline(in, line);
-        // accepted is the third column from the end (before estimate, end).
+        const csv::Table rows = csv::parse(table.out);
+        ASSERT_EQ(rows.column.count("accepted"), 1u);
+        // The start point's row counts as no step.
         long accepted = -1, rejected = 0;
-        while (std::getline(in, line)) {
-            std::vector<std::string> cells;
-            std::string cell;
-            std::istringstream row(line);
-            while (std::getline(row, cell, ','))
-                cells.push_back(cell);
-            if (!line.empty() && line.back() == ',')
-                cells.emplace_back();
-            ASSERT_GE(cells.size(), 3u);
-            (cells[cells.size() - 3] == "1" ? accepted : rejected) += 1;
-        }
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            (rows.cell(i, "accepted") == "1" ? accepted : rejected) += 1;
         ASSERT_GT(rejected, 0);
         const std::vector<std::string> strings = strings_after(with_field(eq) + " F4");
         EXPECT_EQ(value_of(strings, "accepted"), std::to_string(accepted));

@@ -30,22 +30,28 @@ y = [0, 1]
 start = [0.5, 0.5]
 )lab";
 
-// The program's lab from `args` after --lab FILE.
-bool build(
-    const std::string& path, const std::vector<std::string>& args, Lab& lab, std::string& error)
+// The lab of `words` after "odelab", in the English edition's words.
+bool build_words(std::vector<std::string> words, Lab& lab, std::string& error)
 {
     LabInput in;
-    std::vector<std::string> words { "odelab", "--lab", path };
-    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.begin(), "odelab");
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
-    // The messages these tests read are the English edition's.
     set_language(Language::en);
     const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
     ParsedCommand parsed;
     return parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error)
         && build_program_lab(in, lab, error);
+}
+
+// The program's lab from `args` after --lab FILE.
+bool build(
+    const std::string& path, const std::vector<std::string>& args, Lab& lab, std::string& error)
+{
+    std::vector<std::string> words { "--lab", path };
+    words.insert(words.end(), args.begin(), args.end());
+    return build_words(words, lab, error);
 }
 
 long double y_slope(const LabEquation& e, long double x, long double y)
@@ -108,21 +114,6 @@ TEST(LabParams, EachRefusalIsOneLineNamingTheOption)
         EXPECT_FALSE(build(path, c.args, lab, error));
         EXPECT_EQ(error, c.error);
     }
-}
-
-// The lab of `words` after "odelab".
-bool build_words(std::vector<std::string> words, Lab& lab, std::string& error)
-{
-    LabInput in;
-    words.insert(words.begin(), "odelab");
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    set_language(Language::en);
-    const CommandLine line { "odelab", with_lab_options(Command {}, in), {} };
-    ParsedCommand parsed;
-    return parse_command_line(line, static_cast<int>(argv.size()), argv.data(), parsed, error)
-        && build_program_lab(in, lab, error);
 }
 
 TEST(LabParams, TheCatalogueHasNoParameters)
