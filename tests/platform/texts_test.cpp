@@ -101,7 +101,8 @@ TEST(Texts, SystemErrorsInTheWordsOfTheEdition)
     for (int e : russian) {
         SCOPED_TRACE(std::strerror(e));
         set_language(Language::en);
-        EXPECT_EQ(system_reason(e), std::strerror(e));
+        const std::string system = std::strerror(e);
+        EXPECT_EQ(system_reason(e), system);
         set_language(Language::ru);
         const std::string words = system_reason(e);
         EXPECT_TRUE(seen.insert(words).second) << words << " twice";
@@ -112,8 +113,12 @@ TEST(Texts, SystemErrorsInTheWordsOfTheEdition)
     }
     for (Language l : { Language::ru, Language::en }) {
         set_language(l);
-        EXPECT_EQ(system_reason(EXDEV), std::strerror(EXDEV));
-        EXPECT_EQ(system_reason(12345), std::strerror(12345));
+        // strerror's text is copied first: an unknown number's text lives in a
+        // buffer that the next call frees.
+        for (int e : { EXDEV, 12345 }) {
+            const std::string system = std::strerror(e);
+            EXPECT_EQ(system_reason(e), system);
+        }
     }
 }
 
