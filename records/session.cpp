@@ -139,6 +139,17 @@ bool parse_png_size(const std::string& text, int& width, int& height, std::strin
     return true;
 }
 
+CommandOption to_option(double& to, bool& given)
+{
+    return { "--to", "X1",
+        { "вести каждый метод точно до x = X1 (для системы -\nдо момента X1)",
+            "run each method to x = X1 (the time X1 for a system) exactly" },
+        [&to, &given](const std::string& v, std::string& error) {
+            given = parse_float("--to", v, to, error);
+            return given;
+        } };
+}
+
 CommandOption output_option(
     RunRequest& r, const char* name, std::string& target, const Bilingual& help)
 {

@@ -56,6 +56,8 @@ constexpr int largest_png_side = 6400;
 bool parse_png_size(const std::string& text, int& width, int& height, std::string& error);
 // --precision float|double.
 CommandOption precision_option(RunRequest& request);
+// --to X1: each method run to x = X1 (a system: the time X1) exactly.
+CommandOption to_option(double& to, bool& given);
 
 // The steps of a request: the catalogue's (0 here) or each --step in turn.
 std::vector<double> request_steps(const RunRequest& request);

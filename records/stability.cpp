@@ -107,17 +107,12 @@ Command stability_command(StabilityRequest& r, const std::string& data)
         "h = (X1 - x0) / N.\n" };
     c.options = run_options(r);
     c.instead = { { "--equation", "--rhs" } };
-    c.options.push_back({ "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
-        [&r](const std::string& v, std::string& error) {
-            return parse_count("--steps", v, 1, max_steps, r.steps, error);
-        } });
-    c.options.push_back({ "--to", "X1",
-        { "вести каждый метод точно до x = X1 (для системы -\nдо момента X1)",
-            "run each method to x = X1 (the time X1 for a system) exactly" },
-        [&r](const std::string& v, std::string& error) {
-            r.to_given = parse_float("--to", v, r.to, error);
-            return r.to_given;
-        } });
+    c.options.push_back(
+        { "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
+            [&r](const std::string& v, std::string& error) {
+                return parse_count("--steps", v, 1, max_steps, r.steps, error);
+            } });
+    c.options.push_back(to_option(r.to, r.to_given));
     c.options.push_back(output_option(r, "--csv", r.csv,
         { "записать таблицу в FILE (по умолчанию - в стандартный\nвывод)",
             "write the table to FILE (default: standard output)" }));
@@ -186,7 +181,8 @@ bool write_stability(const StabilityRequest& r, std::FILE* out, bool draw, Comma
             return false;
         }
         if (span / s.H0 > static_cast<double>(max_steps)) {
-            error = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
+            error
+                = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
             return false;
         }
         // N = round((X1 - x0) / h) steps of (X1 - x0) / N, the step that ends on X1.

@@ -265,22 +265,20 @@ Command table_command(TableRequest& r, const std::string& data)
     c.options.push_back({ "--method", "M",
         { "euler, heun, controlled, rk4, exact, all (по умолчанию),\nсписок",
             "euler, heun, controlled, rk4, exact, all (default), a list" },
-        [&r](const std::string& v, std::string& error) { return methods_of(v, r.methods, error); } });
-    c.options.push_back({ "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
         [&r](const std::string& v, std::string& error) {
-            r.steps_given = true;
-            return parse_count("--steps", v, 1, max_steps, r.steps, error);
+            return methods_of(v, r.methods, error);
         } });
-    c.options.push_back({ "--to", "X1",
-        { "вести каждый метод точно до x = X1 (для системы -\nдо момента X1)",
-            "run each method to x = X1 (the time X1 for a system) exactly" },
-        [&r](const std::string& v, std::string& error) {
-            r.to_given = parse_float("--to", v, r.to, error);
-            return r.to_given;
-        } });
+    c.options.push_back(
+        { "--steps", "K", { "наибольшее число точек счёта", "the most points of a run" },
+            [&r](const std::string& v, std::string& error) {
+                r.steps_given = true;
+                return parse_count("--steps", v, 1, max_steps, r.steps, error);
+            } });
+    c.options.push_back(to_option(r.to, r.to_given));
     c.options.push_back({ "--trials", "",
         { "и отвергнутые пробы метода с контролем шага строками\n(столбцы accepted 0/1, estimate)",
-            "the controlled method's rejected trials as rows too\n(columns accepted 0/1, estimate)" },
+            "the controlled method's rejected trials as rows too\n(columns accepted 0/1, "
+            "estimate)" },
         [&r](const std::string&, std::string&) {
             r.trials = true;
             return true;
@@ -289,8 +287,8 @@ Command table_command(TableRequest& r, const std::string& data)
     c.options.push_back(output_option(r, "--csv", r.csv,
         { "записать таблицу в FILE (по умолчанию - в стандартный\nвывод)",
             "write the table to FILE (default: standard output)" }));
-    for (CommandOption& o :
-        picture_options(r, { "траектории и точное решение", "the trajectories and the exact solution" }))
+    for (CommandOption& o : picture_options(
+             r, { "траектории и точное решение", "the trajectories and the exact solution" }))
         c.options.push_back(std::move(o));
     c.notes = { "Столбцы: method; h0 (заданный шаг; h - сделанный), если --step дан не раз:\n"
                 "по блоку строк на каждый шаг; step,x,y,h; t (время) для систем 9-12;\n"
@@ -369,7 +367,8 @@ bool write_table(const TableRequest& r, std::FILE* out, bool draw, CommandError&
             return false;
         }
         if (r.to_given && span / h > static_cast<double>(max_steps)) {
-            error = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
+            error
+                = { 2, say("--to: до X1 слишком много шагов", "--to: too many steps to reach X1") };
             return false;
         }
     }
