@@ -37,9 +37,6 @@ constexpr int kReadBaseline = 74, kReadLine = 14;
 constexpr int kColLabel = 392, kColValue = 440, kColName = 408, kColNumber = 488;
 constexpr int kColOrder = 528, kColFloor = 576;
 
-// The largest and smallest step the keys reach.
-constexpr float kLargestStep = 1e4f, kSmallestStep = 1e-6f;
-
 // The methods in the read-out's order: Euler, Heun, the controlled
 // method, Runge-Kutta (the methods' numbers mt).
 constexpr int kMethods[] = { 1, 2, 3, 4 };
@@ -487,12 +484,7 @@ void accuracy_view()
         const int key = key_up();
         if (key == kEsc)
             break;
-        const float a = std::fabs(h);
-        if (key == kPgUp && a < kLargestStep)
-            h *= 2;
-        else if (key == kPgDn && a > kSmallestStep)
-            h /= 2;
-        else if (key == kEnter)
+        if (key == kEnter)
             in_double = !in_double;
         else if (key == kHome)
             to = edge;
@@ -507,7 +499,7 @@ void accuracy_view()
             char shown[32];
             std::snprintf(shown, sizeof shown, "%.6g", start + std::round(ahead) * tenth);
             to = std::strtod(shown, nullptr);
-        } else
+        } else if (!step_key(key, h))
             continue;
         s = accuracy_scene(x0, y0, h, to, in_double);
         draw_plot(s);

@@ -49,9 +49,6 @@ constexpr int kPhaseLeft = 276, kPhaseRight = 622, kPhaseTop = 58, kPhaseBottom 
 constexpr int kReadBaseline = 224, kReadLine = 14;
 constexpr int kColSwatch = 279, kColName = 296, kColGrowth = 400, kColStep = 472, kColLimit = 544;
 
-// The largest and smallest step the keys reach.
-constexpr float kLargestStep = 1e4f, kSmallestStep = 1e-6f;
-
 // The fill patterns of the explicit methods' regions (8 x 8, anchored to the
 // screen, bit 7 leftmost): Euler's slanted lines, Heun's dots, RK4's
 // sparse dots, legible apart on the monochrome display too.
@@ -444,12 +441,7 @@ void stability_view()
         const int key = key_up();
         if (key == kEsc)
             break;
-        const float a = std::fabs(h);
-        if (key == kPgUp && a < kLargestStep)
-            h *= 2;
-        else if (key == kPgDn && a > kSmallestStep)
-            h /= 2;
-        else
+        if (!step_key(key, h))
             continue;
         s = stability_scene(m, x0, y0, h, yy_step);
         draw_plane(s);

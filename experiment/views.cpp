@@ -1,5 +1,6 @@
 #include "experiment/views.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/config.h"
@@ -129,4 +130,17 @@ bool open_view(int key, const LastRun& last)
             return true;
         }
     return false;
+}
+
+bool step_key(int key, float& h)
+{
+    constexpr float largest = 1e4f, smallest = 1e-6f;
+    const float a = std::fabs(h);
+    if (key == kPgUp && a < largest)
+        h *= 2;
+    else if (key == kPgDn && a > smallest)
+        h /= 2;
+    else
+        return false;
+    return true;
 }

@@ -13,6 +13,10 @@
 // no view. The page opens the audio trace of `last`, the screen's last run.
 bool open_view(int key, const LastRun& last = {});
 
+// The step keys of the views: PgUp doubles the step h, PgDn halves it,
+// while its size stays within 1e-6..1e4. True when h changed.
+bool step_key(int key, float& h);
+
 // The whole screen as it stands, to be put back: a view draws over the
 // experiment screen and leaves it as it was.
 class KeptScreen {
